@@ -134,27 +134,18 @@ private:
     {
         if (item.CtlID != static_cast<UINT>(kDlgDsListId) || item.itemID == static_cast<UINT>(-1))
             return false;
-        RECT box = item.rcItem;
-        RECT client{};
-        GetClientRect(item.hwndItem, &client);
-        if (box.bottom > client.bottom)
-            box.bottom = client.bottom;
-        const bool selected = (item.itemState & ODS_SELECTED) != 0;
-        FillRect(item.hDC, &box, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        const DlgListRowPaint row(item);
+        const RECT& box = row.Box();
         if (box.right - box.left <= 5)
             return true;
         const auto serial = static_cast<int32_t>(item.itemData);
         const std::u16string name = styles.RowName(serial);
         const std::u16string count = yqFormatPrintf(u" %d", {styles.RowReferences(serial)});
-        const HGDIOBJ font = SelectObject(item.hDC, GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(item.hDC, TRANSPARENT);
-        SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT clip{box.left, box.top, box.right - 1, box.bottom};
         ExtTextOutW(item.hDC, box.left + 1, box.top + 2, ETO_CLIPPED, &clip, yqW(name.c_str()),
                     static_cast<UINT>(name.size()), nullptr);
         RECT right{box.left, box.top + 2, box.right - 1, box.bottom};
         DrawTextW(item.hDC, yqW(count.c_str()), static_cast<int>(count.size()), &right, DT_RIGHT | DT_SINGLELINE);
-        SelectObject(item.hDC, font);
         return true;
     }
 

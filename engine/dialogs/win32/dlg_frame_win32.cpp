@@ -307,6 +307,24 @@ std::u16string dlgItemText(HWND dialog, int id)
     return yqU(text.data());
 }
 
+DlgListRowPaint::DlgListRowPaint(const DRAWITEMSTRUCT& item) : dc(item.hDC), box(item.rcItem)
+{
+    RECT client{};
+    GetClientRect(item.hwndItem, &client);
+    if (box.bottom > client.bottom)
+        box.bottom = client.bottom;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(dc, &box, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+}
+
+DlgListRowPaint::~DlgListRowPaint()
+{
+    SelectObject(dc, font);
+}
+
 void dlgSetItemText(HWND dialog, int id, std::u16string_view text)
 {
     const std::u16string held(text);

@@ -94,6 +94,21 @@ void dlgNameRefusedField(HWND dialog, int32_t controlId, std::u16string_view lab
 // A control's whole text.
 std::u16string dlgItemText(HWND dialog, int id);
 void dlgSetItemText(HWND dialog, int id, std::u16string_view text);
+// An owner-drawn list row of the dialogs being painted: its box kept inside the list, filled with
+// the colour of its selection, the text colour and the dialog font chosen; the font put back at the end.
+class DlgListRowPaint {
+public:
+    explicit DlgListRowPaint(const DRAWITEMSTRUCT& item);
+    ~DlgListRowPaint();
+    DlgListRowPaint(const DlgListRowPaint&) = delete;
+    DlgListRowPaint& operator=(const DlgListRowPaint&) = delete;
+    const RECT& Box() const { return box; }
+
+private:
+    HDC dc;
+    RECT box;
+    HGDIOBJ font = nullptr;
+};
 // The image save chooser starting in the folder of the current name, else the engine's folder;
 // the default extension is libraryExt with the outside image library, else "bmp". True with the
 // chosen name.

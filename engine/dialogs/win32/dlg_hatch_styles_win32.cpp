@@ -172,20 +172,11 @@ private:
     {
         if (item.CtlID != static_cast<UINT>(kDlgHatStylesListId) || item.itemID == static_cast<UINT>(-1))
             return false;
-        RECT box = item.rcItem;
-        RECT client{};
-        GetClientRect(item.hwndItem, &client);
-        if (box.bottom > client.bottom)
-            box.bottom = client.bottom;
-        const bool selected = (item.itemState & ODS_SELECTED) != 0;
-        FillRect(item.hDC, &box, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        const DlgListRowPaint row(item);
+        const RECT& box = row.Box();
         const std::u16string name = NameOf(static_cast<int32_t>(item.itemData));
-        const HGDIOBJ font = SelectObject(item.hDC, GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(item.hDC, TRANSPARENT);
-        SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         ExtTextOutW(item.hDC, box.left + 1, box.top + 2, ETO_CLIPPED, &box, yqW(name.c_str()),
                     static_cast<UINT>(name.size()), nullptr);
-        SelectObject(item.hDC, font);
         return true;
     }
 
