@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -36,6 +37,10 @@ size_t CuNameStart(std::u16string_view name)
 std::u16string CuFileDialog(bool save, std::u16string_view filter, std::u16string_view initialDir)
 {
     KsFileDialogData data{std::u16string(filter), std::u16string(initialDir), {}};
+    if (data.initialDir.empty() && ForceCurrentDirectory) {
+        std::error_code error;
+        data.initialDir = std::filesystem::current_path(error).u16string();
+    }
     const std::optional<int32_t> answer = ksAnswers().AskDialog(save ? u"SaveFileDialog" : u"OpenFileDialog", &data);
     const bool ok = answer ? *answer == kKsIdOk : ksShowFileDialog(save, data);
     return ok ? data.fileName : std::u16string();

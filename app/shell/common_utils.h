@@ -66,6 +66,10 @@ std::u16string cuAppFileNameFileExt();
 std::u16string cuAppPath();
 std::u16string cuAppFullPath();
 
+// The file dialogs' switch: while it is on, a dialog given no initial folder starts in the
+// process's current folder rather than wherever the system last left it.
+inline bool ForceCurrentDirectory = false;
+
 // The chosen full name, or "" when the user cancels. Asked through the answer seam as
 // "OpenFileDialog" and "SaveFileDialog" with a KsFileDialogData.
 std::u16string cuOpenFileDialog(std::u16string_view aFilter, std::u16string_view aInitialDir);

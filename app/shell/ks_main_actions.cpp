@@ -22,6 +22,7 @@ void EnterApplicationsFolder()
 {
     std::error_code error;
     std::filesystem::current_path(std::filesystem::path(ApplicationsPath()), error);
+    ForceCurrentDirectory = true;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // IDE engine opens and runs (the Apps menu's applications run there too).
 #pragma once
 
+#include "app/shell/common_utils.h"
 #include "platform/scripter/scproject.h"
 #include "platform/scripter/scunits.h"
 
@@ -11,9 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The class library's switch: file dialogs without an initial folder open in the current folder.
-inline bool ForceCurrentDirectory = false;
 
 // What closing the IDE does: hide it, or close all its windows.
 enum TIDECloseAction : unsigned char { icaHide = 0, icaCloseAll = 1 };

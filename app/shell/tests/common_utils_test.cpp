@@ -255,4 +255,29 @@ TEST(CommonUtilsDialogs, OpenAndSaveAskTheSeamAndCancelGivesNothing)
     EXPECT_EQ(answers.Questions().at(1).text, u"SaveFileDialog");
 }
 
+TEST(CommonUtilsDialogs, ForceCurrentDirectoryStartsADialogWithoutAFolderInTheCurrentFolder)
+{
+    const KsTestFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const bool wasForced = ForceCurrentDirectory;
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    struct Case {
+        bool forced;
+        std::u16string_view initialDir;
+        std::u16string expected;
+    };
+    const std::u16string current = std::filesystem::current_path().u16string();
+    for (const Case& c : {Case{true, u"", current}, Case{false, u"", u""}, Case{true, u"C:\\data\\", u"C:\\data\\"}}) {
+        ForceCurrentDirectory = c.forced;
+        std::u16string seen = u"(not asked)";
+        answers.ExpectDialog(kKsIdCancel, [&](void* data) { seen = static_cast<KsFileDialogData*>(data)->initialDir; });
+        EXPECT_EQ(cuSaveFileDialog(u"", c.initialDir), u"");
+        EXPECT_EQ(seen, c.expected);
+    }
+    ForceCurrentDirectory = wasForced;
+    std::filesystem::current_path(before);
+}
+
 } // namespace
