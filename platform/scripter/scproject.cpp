@@ -179,6 +179,28 @@ TScProjectFile ScReadProjectFile(std::string_view bytes)
     return project;
 }
 
+std::string ScWriteProjectFile(const TScProjectFile& project)
+{
+    const auto oneLine = [](std::u16string_view v) {
+        return !v.empty() && TrimBlanks(v).size() == v.size() && v.find_first_of(u"\r\n") == std::u16string_view::npos;
+    };
+    if (!oneLine(project.name) || project.name.front() == u';')
+        throw TScError(u"The project's name cannot be written: '" + project.name + u"'");
+    if (project.units.empty())
+        throw TScError(u"The project has no units");
+    if (project.units.size() > kScMaxProjectUnits)
+        throw TScError(u"Too many units in the project");
+    std::string bytes = "Name=" + ScNarrow(project.name) + "\r\n";
+    for (const std::u16string& unit : project.units) {
+        if (!oneLine(unit) || !ScIsProjectRelativePath(unit))
+            throw TScError(u"Unit file outside the project's folder: '" + unit + u"'");
+        bytes += "Unit=" + ScNarrow(unit) + "\r\n";
+    }
+    if (bytes.size() > kScMaxProjectFileBytes)
+        throw TScError(u"Project file too large");
+    return bytes;
+}
+
 bool ScIsPlainUnitName(std::u16string_view name)
 {
     if (name.empty() || name.size() > 255 || (name[0] >= u'0' && name[0] <= u'9'))

@@ -27,6 +27,10 @@ struct TScProjectFile {
 // Reads a project file's bytes (UTF-8, with or without its mark); throws TScError with the
 // line of the first fault.
 TScProjectFile ScReadProjectFile(std::string_view bytes);
+// The bytes of a project file that ScReadProjectFile reads back as `project` (UTF-8, "\r\n" after
+// each line); throws TScError for a project it would refuse (no name, a name with a line break,
+// no units, too many, a unit path outside the project's folder).
+std::string ScWriteProjectFile(const TScProjectFile& project);
 // A source file's bytes as text: UTF-16 when it starts with that mark, otherwise UTF-8 (bytes
 // that are no UTF-8 read as U+FFFD).
 std::u16string ScDecodeSourceBytes(std::string_view bytes);

@@ -289,6 +289,35 @@ TEST(ScriptProjectFile, ReaderAcceptsItsFormAndNamesTheLineOfEachFault)
     EXPECT_THROW(ScReadProjectFile(std::string(kScMaxProjectFileBytes + 1, ';')), TScError);
 }
 
+TEST(ScriptProjectFile, AWrittenProjectReadsBackAndOneThatWouldNotIsRefused)
+{
+    TScProjectFile p;
+    p.name = u"Caf\u00e9 App";
+    p.units = {u"Main.psc", u"sub\\B\u00e9.bsc", u"Form1.sfm"};
+    const std::string bytes = ScWriteProjectFile(p);
+    WriteProjectSeed(bytes);
+    const TScProjectFile back = ScReadProjectFile(bytes);
+    EXPECT_EQ(back.name, p.name);
+    EXPECT_EQ(back.units, p.units);
+    EXPECT_EQ(ScWriteProjectFile(back), bytes);
+
+    struct Case {
+        std::u16string name;
+        std::vector<std::u16string> units;
+    };
+    const Case refused[] = {
+        {u"", {u"a.psc"}},          {u"A\nUnit=x.psc", {u"a.psc"}}, {u" A", {u"a.psc"}},      {u";A", {u"a.psc"}},
+        {u"A", {}},                 {u"A", {u"..\\a.psc"}},          {u"A", {u"/etc/a.psc"}}, {u"A", {u"a.psc\r\nUnit=b.psc"}},
+        {u"A", {u"a.psc "}},
+    };
+    for (const Case& c : refused) {
+        TScProjectFile bad;
+        bad.name = c.name;
+        bad.units = c.units;
+        EXPECT_THROW(ScWriteProjectFile(bad), TScError) << Utf8(c.name);
+    }
+}
+
 TEST(ScriptProjectFile, SourceBytesDecodeAsUtf8OrUtf16)
 {
     EXPECT_EQ(ScDecodeSourceBytes("\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), u"a\u00e9\u20ac\U0001F600");
