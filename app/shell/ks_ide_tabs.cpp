@@ -73,6 +73,8 @@ bool TKsIdeTabs::NewProject()
     error.clear();
     if (!QueryClose())
         return false;
+    if (beforeClose)
+        beforeClose();
     project.New(newProjectSource);
     Show(0);
     return true;
@@ -92,6 +94,8 @@ bool TKsIdeTabs::OpenProject(const fs::path& projectFile)
     error.clear();
     if (!QueryClose())
         return false;
+    if (beforeClose)
+        beforeClose();
     if (!project.Open(projectFile, error))
         return false;
     Show(0);

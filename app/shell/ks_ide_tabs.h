@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     // (Yes saves them all, No lets them go, Cancel keeps everything); true when it may close.
     bool QueryClose();
     const std::u16string& LastError() const { return error; }
+    // Called once the user let the open project go, before New or Open replaces it.
+    void OnBeforeClose(std::function<void()> handler) { beforeClose = std::move(handler); }
 
 private:
     // Asks a name for a unit not saved yet (a dialog in `folder`); "" when cancelled.
@@ -52,6 +55,7 @@ private:
     TEdBuffer& editor;
     std::u16string newProjectSource;
     std::u16string error;
+    std::function<void()> beforeClose;
 };
 
 // The dialogs' filters and the caption of the IDE's questions.

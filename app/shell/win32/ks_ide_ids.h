@@ -11,3 +11,9 @@ enum : int {
     kKsIdeIdStepOver = 3114, kKsIdeIdStepOut = 3115, kKsIdeIdRunToCursor = 3116, kKsIdeIdStop = 3117, kKsIdeIdOpen = 3118,
     kKsIdeIdPalette = 3119,
 };
+
+// The editor's tabs and the file commands of units and projects (Open Project and Save All are above).
+enum : int {
+    kKsIdeIdTabs = 3130, kKsIdeIdNewProject = 3131, kKsIdeIdNewUnit = 3132, kKsIdeIdSaveUnit = 3133, kKsIdeIdSaveUnitAs = 3134,
+    kKsIdeIdSaveProjectAs = 3135,
+};

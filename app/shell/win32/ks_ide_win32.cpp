@@ -29,6 +29,10 @@ constexpr TKsIdeButton kKsIdeButtons[] = {
     {kKsIdeIdRunToCursor, L"Run to Cursor"}, {kKsIdeIdStop, L"Stop"},
 };
 
+std::unique_ptr<TKsIdeWindow> gKsIdeWindow;
+
+}  // namespace
+
 void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines)
 {
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
@@ -38,10 +42,6 @@ void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines)
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
-
-std::unique_ptr<TKsIdeWindow> gKsIdeWindow;
-
-}  // namespace
 
 void ksCreateIdeWindow(uintptr_t mainWindow)
 {
@@ -137,13 +137,17 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (!editor.Create(window, kKsIdeIdEditor, RECT{0, 0, 10, 10}))
             return -1;
+        CreateFileControls();
         editor.OnGutterClick([this](size_t line) {
-            if (!session || (!Bound() && project.Units().empty()))
+            if (!EnsureSession() || (!Bound() && project.Units().empty()))
                 return;
             session->ToggleBreakpoint(CurrentUnitFile(), static_cast<int>(line) + 1);
             ShowBreakpoints();
         });
-        editor.OnChange([this] { Recolour(); });
+        editor.OnChange([this] {
+            Recolour();
+            ShowTabs();
+        });
         Layout();
         return 0;
     }
@@ -156,8 +160,14 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(gone, message, wParam, lParam);
     }
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_NOTIFY:
+        if (OnNotify(*reinterpret_cast<const NMHDR*>(lParam)))
+            return 0;
+        break;
     case WM_CLOSE:
         // The IDE is hidden, not destroyed; a running script is stopped.
+        if (!QueryHide())
+            return 0;
         if (session)
             session->Stop();
         ShowWindow(window, SW_HIDE);
@@ -181,8 +191,7 @@ void TKsIdeWindow::Layout()
     const int middleH = std::max(60, h - top - outputH - 12);
     MoveWindow(GetDlgItem(window, kKsIdeIdUnits), 6, top, left - 10, middleH / 3, TRUE);
     MoveWindow(GetDlgItem(window, kKsIdeIdPalette), 6, top + middleH / 3 + 4, left - 10, middleH - middleH / 3 - 4, TRUE);
-    if (editor.Window())
-        MoveWindow(editor.Window(), left, top, std::max(60, w - left - right - 6), middleH, TRUE);
+    LayoutEditor(left, top, std::max(60, w - left - right - 6), middleH);
     const int rx = w - right;
     MoveWindow(GetDlgItem(window, kKsIdeIdStack), rx, top, right - 6, middleH / 4, TRUE);
     MoveWindow(GetDlgItem(window, kKsIdeIdLocals), rx, top + middleH / 4 + 4, right - 6, middleH / 2 - 4, TRUE);
@@ -192,41 +201,19 @@ void TKsIdeWindow::Layout()
 
 bool TKsIdeWindow::OpenProject(const std::filesystem::path& projectFile)
 {
-    if (session && session->State() != TKsDebugState::Idle)
+    if (Bound() || (session && session->State() != TKsDebugState::Idle))
         return false;
-    std::u16string error;
-    session = nullptr;
-    bound = nullptr;
-    ownSession.reset();
-    if (!project.Open(projectFile, error)) {
-        KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {error});
+    if (!tabs.OpenProject(projectFile)) {
+        if (!tabs.LastError().empty())
+            KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {tabs.LastError()});
         return false;
     }
-    ownSession = std::make_unique<TKsDebugSession>(project.Engine()->Scripter());
-    session = ownSession.get();
-    session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
-    // A long run lets the window's messages through, so its Pause and Stop can be clicked.
-    session->SetPollHost([this] {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                // The program ends: the script with it; the loop outside sees the quit again.
-                PostQuitMessage(static_cast<int>(message.wParam));
-                if (session)
-                    session->Stop();
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    });
+    EnsureSession();
     std::vector<std::u16string> names;
     for (const TKsIdeUnit& u : project.Units())
         names.push_back(u.file);
     KsIdeFillList(GetDlgItem(window, kKsIdeIdUnits), names);
-    shownUnit = 0;
-    editor.SetText(project.Units().front().text.Text());
-    Recolour();
+    AfterUnitShown();
     ShowOutput();
     return true;
 }
@@ -235,13 +222,14 @@ void TKsIdeWindow::BindScriptDebugger(TKsScriptDebugger& debugger, const std::u1
 {
     if (session && session->State() != TKsDebugState::Idle)
         return;
-    ownSession.reset();
+    DropSession();
+    project.Close();
     bound = &debugger;
     session = &debugger.Session();
     ShowWindow(GetDlgItem(window, kKsIdeIdOpen), SW_HIDE);  // the window stays on this source
     session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
     KsIdeFillList(GetDlgItem(window, kKsIdeIdUnits), {caption});
-    shownUnit = 0;
+    ShowTabs();
     editor.SetReadOnly(false);
     editor.SetText(debugger.Source().Text());
     Recolour();
@@ -251,15 +239,10 @@ void TKsIdeWindow::BindScriptDebugger(TKsScriptDebugger& debugger, const std::u1
 
 void TKsIdeWindow::SyncEditor()
 {
-    if (!editor.Buffer().Modified())
+    // A unit's text is the editor's own while its tab shows; only a bound source is a copy.
+    if (!Bound() || !editor.Buffer().Modified())
         return;
-    TEdBuffer* target = nullptr;
-    if (Bound())
-        target = &bound->Source();
-    else if (shownUnit < project.Units().size() && !project.Units()[shownUnit].isForm)
-        target = &project.Units()[shownUnit].text;
-    if (!target)
-        return;
+    TEdBuffer* target = &bound->Source();
     target->SelectAll();
     target->ReplaceSelection(editor.Buffer().Text());
     editor.Buffer().MarkSaved();
@@ -269,27 +252,22 @@ std::u16string TKsIdeWindow::CurrentUnitFile()
 {
     if (Bound())
         return bound->Session().Engine().SourceFileName();
-    return shownUnit < project.Units().size() ? project.Units()[shownUnit].path.filename().u16string() : std::u16string();
+    const size_t shown = tabs.Shown();
+    return shown < project.Units().size() ? std::filesystem::path(project.Units()[shown].file).filename().u16string() : std::u16string();
 }
 
 void TKsIdeWindow::ShowUnit(size_t index)
 {
-    // What was typed goes into the unit (or the bound source) before another one is shown.
-    SyncEditor();
     if (Bound() || index >= project.Units().size())
         return;
-    shownUnit = index;
-    const TKsIdeUnit& to = project.Units()[index];
-    editor.SetReadOnly(to.isForm);
-    editor.SetText(to.isForm ? u"(a script form: listed, not run here)" : to.text.Text());
-    SendMessageW(GetDlgItem(window, kKsIdeIdUnits), LB_SETCURSEL, index, 0);
-    Recolour();
-    ShowBreakpoints();
+    tabs.Show(index);
+    AfterUnitShown();
 }
 
 void TKsIdeWindow::Recolour()
 {
-    const bool plain = !Bound() && (shownUnit >= project.Units().size() || project.Units()[shownUnit].isForm);
+    const size_t shown = tabs.Shown();
+    const bool plain = !Bound() && (shown >= project.Units().size() || project.Units()[shown].isForm);
     if (plain) {
         editor.SetSpans({});
         return;
@@ -300,7 +278,7 @@ void TKsIdeWindow::Recolour()
             text.push_back(u'\n');
         text += editor.Buffer().Line(i);
     }
-    editor.SetSpans(KsScriptColourSpans(text, Bound() ? bound->Session().Engine().Language() : project.Units()[shownUnit].dialect));
+    editor.SetSpans(KsScriptColourSpans(text, Bound() ? bound->Session().Engine().Language() : project.Units()[shown].dialect));
 }
 
 void TKsIdeWindow::ShowBreakpoints()
@@ -326,10 +304,9 @@ void TKsIdeWindow::ShowOutput()
 
 void TKsIdeWindow::ShowPause()
 {
-    const std::u16string unit = session->CurrentUnit();
-    for (size_t i = 0; !Bound() && i < project.Units().size(); ++i)
-        if (ScSameText(project.Units()[i].path.filename().u16string(), unit) && i != shownUnit)
-            ShowUnit(i);
+    // The tab of the unit the script stands in comes to the front, with its current-line mark.
+    if (!Bound())
+        ShowUnit(project.IndexOf(session->CurrentUnit()));
     editor.SetCurrentLine(session->CurrentLine() - 1);
     std::vector<std::u16string> stack, locals, watches;
     for (const TScStackEntry& e : session->CallStack())
@@ -385,26 +362,19 @@ void TKsIdeWindow::OnCommand(int id, int code)
         const size_t first = Bound() ? 0 : project.FormNotes().size();
         if (row >= first && row - first < session->Output().size()) {
             const TKsOutputLine& l = session->Output()[row - first];
-            for (size_t i = 0; i < project.Units().size() && l.line > 0; ++i)
-                if (ScSameText(project.Units()[i].path.filename().u16string(), l.unit)) {
-                    ShowUnit(i);
-                    editor.Buffer().SetCaret({static_cast<size_t>(l.line - 1), 0});
-                    SetFocus(editor.Window());
-                }
+            const size_t unit = project.IndexOf(l.unit);
+            if (!Bound() && l.line > 0 && unit != TKsIdeProject::npos) {
+                ShowUnit(unit);
+                editor.Buffer().SetCaret(editor.Buffer().Clamp({static_cast<size_t>(l.line - 1), 0}));
+                editor.Reshow();
+                SetFocus(editor.Window());
+            }
         }
         return;
     }
-    if (code != BN_CLICKED)
+    if (code != BN_CLICKED || OnFileCommand(id))
         return;
-    if (id == kKsIdeIdOpen) {
-        if (Bound() || (session && session->State() != TKsDebugState::Idle))
-            return;
-        const std::u16string file = cuOpenFileDialog(u"Script projects (*.ssproj)|*.ssproj", ApplicationsPath());
-        if (!file.empty())
-            OpenProject(std::filesystem::path(file));
-        return;
-    }
-    if (!session)
+    if (!EnsureSession())
         return;
     const TKsDebugState state = session->State();
     const auto startRun = [&](const std::function<bool()>& start) {

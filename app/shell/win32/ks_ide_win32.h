@@ -5,6 +5,7 @@
 
 #include "app/shell/ks_debug_session.h"
 #include "app/shell/ks_ide_project.h"
+#include "app/shell/ks_ide_tabs.h"
 #include "app/shell/ks_script_debugger.h"
 #include "app/shell/win32/ks_ide_ids.h"
 #include "platform/editor/win32/ed_view_win32.h"
@@ -15,9 +16,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 
 class TKsIdeWindow;
+
+// A list box's lines replaced, drawn once.
+void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines);
 
 // The program's IDE window (frmScripterMain's dialog): made hidden at start-up, owned by the main
 // window; the action shows it, or hides it when it shows.
@@ -31,7 +36,7 @@ void ksShowScriptDebugger(HWND owner, std::unique_ptr<TKsIdeWindow>& window, std
 
 class TKsIdeWindow {
 public:
-    TKsIdeWindow() = default;
+    TKsIdeWindow();
     ~TKsIdeWindow();
     TKsIdeWindow(const TKsIdeWindow&) = delete;
     TKsIdeWindow& operator=(const TKsIdeWindow&) = delete;
@@ -47,8 +52,9 @@ public:
     // window's "Debug Script"); Save All then writes that source back. The debugger must outlive
     // the binding (until the next Bind or OpenProject, or the window's end).
     void BindScriptDebugger(TKsScriptDebugger& debugger, const std::u16string& caption);
-    // Shows a unit of the project in the editor.
+    // Shows a unit of the project in the editor, on its tab.
     void ShowUnit(size_t index);
+    TKsIdeTabs& Tabs() { return tabs; }
     // Called after the window showed a pause (the lists filled, the current line marked).
     void OnPaused(std::function<void()> handler) { paused = std::move(handler); }
 
@@ -64,18 +70,33 @@ private:
     void PumpWhilePaused(TKsDebugSession& s);
     std::u16string CurrentUnitFile();
 
+    // The editor's tabs and the file commands (ks_ide_tabs_win32.cpp).
+    void CreateFileControls();
+    void LayoutEditor(int x, int y, int width, int height);
+    void ShowTabs();
+    void AfterUnitShown();
+    bool OnFileCommand(int id);
+    bool OnNotify(const NMHDR& header);
+    // Whether the window may hide now: asked about changes not saved (No lets them go).
+    bool QueryHide();
+    // The project's debugging session, made when the project has an engine object and none is
+    // bound to it; dropped before the project closes.
+    TKsDebugSession* EnsureSession();
+    void DropSession();
+
     HWND window = nullptr;
     HFONT font = nullptr;
     TEdView editor;
     TKsIdeProject project;
+    TKsIdeTabs tabs;
     // What is typed in the editor goes into the shown unit, or the bound debugger's source.
     void SyncEditor();
     bool Bound() const { return bound != nullptr; }
 
     std::unique_ptr<TKsDebugSession> ownSession;
     TKsDebugSession* session = nullptr;      // ownSession's, or the bound debugger's
+    TatScriptProject* sessionEngine = nullptr;  // the project engine ownSession is bound to
     TKsScriptDebugger* bound = nullptr;
-    size_t shownUnit = 0;
     bool pauseShown = false;  // the lists show the pause the script waits in
     std::function<void()> paused;
 };

@@ -209,6 +209,12 @@ void TEdView::SetText(std::u16string_view text)
     Scroll(0);
 }
 
+void TEdView::Reshow()
+{
+    top = std::min(top, buffer.LineCount() - 1);
+    ShowCaret();
+}
+
 void TEdView::SetSpans(std::vector<TEdSpan> colours)
 {
     spans = std::move(colours);

@@ -47,6 +47,9 @@ public:
 
     // Replaces the text (an undo history of its own starts) and scrolls to the top.
     void SetText(std::u16string_view text);
+    // After the buffer was swapped for another text (an editor tab of another file): the caret
+    // scrolled into view, everything drawn again.
+    void Reshow();
     void SetSpans(std::vector<TEdSpan> colours);
     // Lines (from 0) that carry a breakpoint mark.
     void SetBreakpoints(std::set<size_t> lines);

@@ -4,13 +4,18 @@
 // A picture of the IDE paused at the breakpoint is kept in the artefacts folder.
 #include "app/shell/win32/ks_ide_win32.h"
 
+#include "app/shell/ks_answers.h"
+#include "app/shell/ks_platform.h"
 #include "app/shell/ks_scripter_main.h"
 #include "app/shell/tests/ks_test_folder.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 #include "zv_test_paths.h"
 
+#include <commctrl.h>
+
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -101,6 +106,126 @@ TEST(KsIdeWindowWin32, RunsAProjectAndStopsAtAGutterBreakpointToStepAndReadALoca
     EXPECT_EQ(pauses, 2);
     EXPECT_EQ(editor.CurrentLine(), -1);
     EXPECT_TRUE(KsIdeHasLine(GetDlgItem(window, kKsIdeIdOutput), u"Total 18"));
+}
+
+std::vector<std::u16string> KsIdeTabCaptions(HWND tabControl)
+{
+    std::vector<std::u16string> captions;
+    const LRESULT n = SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        wchar_t text[MAX_PATH] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        SendMessageW(tabControl, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        captions.push_back(ksU(text));
+    }
+    return captions;
+}
+
+// A click on a tab as the tab control reports it.
+void KsIdeClickTab(HWND window, int index)
+{
+    const HWND tabControl = GetDlgItem(window, kKsIdeIdTabs);
+    SendMessageW(tabControl, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    NMHDR header{tabControl, static_cast<UINT_PTR>(kKsIdeIdTabs), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(window, WM_NOTIFY, kKsIdeIdTabs, reinterpret_cast<LPARAM>(&header));
+}
+
+void KsIdeType(HWND editor, std::wstring_view text)
+{
+    for (const wchar_t c : text)
+        SendMessageW(editor, WM_CHAR, c, 0);
+}
+
+TEST(KsIdeWindowWin32, TabsKeepEachUnitFollowTheDebuggerAndNewUnitsAreSavedUnderTheirNames)
+{
+    const KsTestFolder folder;
+    std::ofstream(folder.Path() / "Main.psc") << "uses Helper;\nvar Total: Integer;\nbegin\n  Total := Square(4);\n"
+                                                 "  ShowMessage('Total ' + IntToStr(Total));\nend.\n";
+    std::ofstream(folder.Path() / "Helper.bsc") << "' Squares for the main unit\nFunction Square(ByVal N As Integer) As Integer\n"
+                                                   "  Dim R As Integer\n  R = N * N\n  Square = R\nEnd Function\n";
+    std::ofstream(folder.Path() / "Demo.ssproj") << "Name=Demo\nUnit=Main.psc\nUnit=Helper.bsc\n";
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+
+    TKsIdeWindow ide;
+    ASSERT_TRUE(ide.Create(nullptr, frmScripterMain().IDEDialog1.Title));
+    const HWND window = ide.Window();
+    const HWND tabControl = GetDlgItem(window, kKsIdeIdTabs);
+    ShowWindow(window, SW_SHOW);
+    ASSERT_TRUE(ide.OpenProject(folder.Path() / "Demo.ssproj"));
+    EXPECT_EQ(KsIdeTabCaptions(tabControl), (std::vector<std::u16string>{u"Main.psc", u"Helper.bsc"}));
+
+    // Typed into the main unit: its tab shows the mark; the other tab shows its own text.
+    TEdView& editor = ide.Editor();
+    editor.Buffer().SetCaret({2, 0});
+    KsIdeType(editor.Window(), L"{ x }");
+    EXPECT_EQ(KsIdeTabCaptions(tabControl), (std::vector<std::u16string>{u"Main.psc *", u"Helper.bsc"}));
+    KsIdeClickTab(window, 1);
+    EXPECT_EQ(editor.Buffer().Line(0), u"' Squares for the main unit");
+    EXPECT_EQ(SendMessageW(GetDlgItem(window, kKsIdeIdUnits), LB_GETCURSEL, 0, 0), 1);
+    KsIdeClickTab(window, 0);
+    EXPECT_EQ(editor.Buffer().Line(2), u"{ x }begin");
+    EXPECT_EQ(editor.Buffer().Caret(), (TEdPos{2, 5}));
+    for (int i = 0; i < 5; ++i)
+        SendMessageW(editor.Window(), WM_COMMAND, kEdCmdUndo, 0);
+    EXPECT_EQ(editor.Buffer().Line(2), u"begin");
+    EXPECT_EQ(KsIdeTabCaptions(tabControl), (std::vector<std::u16string>{u"Main.psc", u"Helper.bsc"}));
+
+    // A breakpoint in the Basic unit: the run stops there with that unit's tab in front.
+    KsIdeClickTab(window, 1);
+    SendMessageW(editor.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, editor.LineTop(3) + editor.LineHeight() / 2));
+    SendMessageW(editor.Window(), WM_LBUTTONUP, 0, MAKELPARAM(10, editor.LineTop(3) + editor.LineHeight() / 2));
+    KsIdeClickTab(window, 0);
+    int pauses = 0;
+    ide.OnPaused([&] {
+        ++pauses;
+        EXPECT_EQ(SendMessageW(tabControl, TCM_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(editor.CurrentLine(), 3);
+        // Looking at the other tab hides the mark there; coming back shows it again.
+        KsIdeClickTab(window, 0);
+        EXPECT_EQ(editor.CurrentLine(), -1);
+        KsIdeClickTab(window, 1);
+        EXPECT_EQ(editor.CurrentLine(), 3);
+        KsIdePump(300);
+        fs::create_directories(ksShotDir);
+        EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(ksShotDir) / "kelvaro_ide_tabs.bmp").wstring()));
+        KsIdeClick(window, kKsIdeIdRun);  // continue
+    });
+    KsIdeClick(window, kKsIdeIdRun);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(KsIdeHasLine(GetDlgItem(window, kKsIdeIdOutput), u"Total 16"));
+
+    // File > New Unit, typed into, saved under a name of the user's: renamed in the project.
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(kKsIdeIdNewUnit, 0), 0);
+    EXPECT_EQ(KsIdeTabCaptions(tabControl).size(), 3u);
+    EXPECT_EQ(SendMessageW(tabControl, TCM_GETCURSEL, 0, 0), 2);
+    KsIdeType(editor.Window(), L"procedure Hello;\rbegin\rend;\r");
+    EXPECT_EQ(KsIdeTabCaptions(tabControl).back(), u"Unit1.psc *");
+    answers.ExpectDialog(kKsIdOk, [&](void* data) {
+        auto& d = *static_cast<KsFileDialogData*>(data);
+        EXPECT_EQ(fs::path(d.initialDir), folder.Path());
+        d.fileName = (folder.Path() / "Greeter").u16string();
+    });
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(kKsIdeIdSaveUnitAs, 0), 0);
+    EXPECT_EQ(KsIdeTabCaptions(tabControl).back(), u"Greeter.psc");
+    EXPECT_TRUE(fs::exists(folder.Path() / "Greeter.psc"));
+    EXPECT_EQ(KsIdeListLines(GetDlgItem(window, kKsIdeIdUnits)).back(), u"Greeter.psc");
+
+    // Closing with the project's list not saved asks; Cancel keeps the window and everything in it.
+    answers.ExpectMessageBox(kKsIdCancel);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(KsIdeTabCaptions(tabControl).size(), 3u);
+    answers.ExpectMessageBox(kKsIdYes);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(window));
+    std::ifstream in(folder.Path() / "Demo.ssproj", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "Name=Demo\r\nUnit=Main.psc\r\nUnit=Helper.bsc\r\nUnit=Greeter.psc\r\n");
+    EXPECT_EQ(answers.PendingAnswers(), 0u);
 }
 
 }  // namespace
