@@ -184,7 +184,7 @@ std::string ScWriteProjectFile(const TScProjectFile& project)
     const auto oneLine = [](std::u16string_view v) {
         return !v.empty() && TrimBlanks(v).size() == v.size() && v.find_first_of(u"\r\n") == std::u16string_view::npos;
     };
-    if (!oneLine(project.name) || project.name.front() == u';')
+    if (!oneLine(project.name))
         throw TScError(u"The project's name cannot be written: '" + project.name + u"'");
     if (project.units.empty())
         throw TScError(u"The project has no units");

@@ -86,8 +86,13 @@ void TKsIdeWindow::ShowTabs()
     const HWND tabControl = GetDlgItem(window, kKsIdeIdTabs);
     if (!tabControl)
         return;
-    // A bound debugger shows one source: no tabs.
+    // A bound debugger shows one source: no tabs, no File menu.
     const bool shown = !Bound();
+    if (Bound() && GetMenu(window)) {
+        const HMENU bar = GetMenu(window);
+        SetMenu(window, nullptr);
+        DestroyMenu(bar);
+    }
     if (shown != (IsWindowVisible(tabControl) != FALSE)) {
         ShowWindow(tabControl, shown ? SW_SHOW : SW_HIDE);
         Layout();

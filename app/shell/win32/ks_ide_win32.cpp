@@ -50,6 +50,11 @@ void ksCreateIdeWindow(uintptr_t mainWindow)
         gKsIdeWindow = std::move(ide);
 }
 
+bool ksQueryCloseIdeWindow()
+{
+    return !gKsIdeWindow || !gKsIdeWindow->Window() || gKsIdeWindow->QueryHide();
+}
+
 void ksToggleIdeWindow()
 {
     if (!gKsIdeWindow)

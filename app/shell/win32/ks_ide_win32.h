@@ -28,6 +28,9 @@ void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines);
 // window; the action shows it, or hides it when it shows.
 void ksCreateIdeWindow(uintptr_t mainWindow);
 void ksToggleIdeWindow();
+// Before the program ends: the IDE's changes not saved are asked about; false when the user
+// cancelled.
+bool ksQueryCloseIdeWindow();
 
 // A tool window's "Debug Script": the debugger window (made hidden on first use, owned by `owner`)
 // bound to `fresh`, which replaces `held` only once bound, then shown.
@@ -55,6 +58,9 @@ public:
     // Shows a unit of the project in the editor, on its tab.
     void ShowUnit(size_t index);
     TKsIdeTabs& Tabs() { return tabs; }
+    // Whether the window may hide (or the program end) now: changes not saved are asked about,
+    // No lets them go with the project.
+    bool QueryHide();
     // Called after the window showed a pause (the lists filled, the current line marked).
     void OnPaused(std::function<void()> handler) { paused = std::move(handler); }
 
@@ -77,8 +83,6 @@ private:
     void AfterUnitShown();
     bool OnFileCommand(int id);
     bool OnNotify(const NMHDR& header);
-    // Whether the window may hide now: asked about changes not saved (No lets them go).
-    bool QueryHide();
     // The project's debugging session, made when the project has an engine object and none is
     // bound to it; dropped before the project closes.
     TKsDebugSession* EnsureSession();

@@ -9,6 +9,7 @@
 #include "app/shell/ks_password.h"
 #include "app/shell/ks_platform.h"
 #include "app/shell/ks_startup.h"
+#include "app/shell/win32/ks_ide_win32.h"
 #include "app/shell/win32/ks_left_panel_win32.h"
 #include "app/shell/win32/ks_toolbars_win32.h"
 
@@ -409,7 +410,8 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             form->RunDeferredCloses();
         return 0;
     case WM_CLOSE:
-        if (form && !form->FormClose())
+        // The script IDE's changes are asked about first: Cancel keeps the program open.
+        if (!ksQueryCloseIdeWindow() || (form && !form->FormClose()))
             return 0;
         DestroyWindow(hwnd);
         return 0;

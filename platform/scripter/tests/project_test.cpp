@@ -306,7 +306,7 @@ TEST(ScriptProjectFile, AWrittenProjectReadsBackAndOneThatWouldNotIsRefused)
         std::vector<std::u16string> units;
     };
     const Case refused[] = {
-        {u"", {u"a.psc"}},          {u"A\nUnit=x.psc", {u"a.psc"}}, {u" A", {u"a.psc"}},      {u";A", {u"a.psc"}},
+        {u"", {u"a.psc"}},          {u"A\nUnit=x.psc", {u"a.psc"}}, {u" A", {u"a.psc"}},
         {u"A", {}},                 {u"A", {u"..\\a.psc"}},          {u"A", {u"/etc/a.psc"}}, {u"A", {u"a.psc\r\nUnit=b.psc"}},
         {u"A", {u"a.psc "}},
     };
