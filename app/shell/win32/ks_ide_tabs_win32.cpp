@@ -7,6 +7,7 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_scripter_main.h"
 #include "app/shell/win32/ks_win32.h"
+#include "platform/scripter/scerror.h"
 
 #include <commctrl.h>
 
@@ -42,6 +43,20 @@ bool KsIdeNeedsNames(const TKsIdeProject& project)
     if (project.Untitled())
         return true;
     return std::any_of(project.Units().begin(), project.Units().end(), [](const TKsIdeUnit& u) { return u.Untitled(); });
+}
+
+void KsIdeMoveBreakpoints(TKsDebugSession& session, const std::u16string& from, const std::u16string& to)
+{
+    const std::u16string oldName = std::filesystem::path(from).filename().u16string();
+    const std::u16string newName = std::filesystem::path(to).filename().u16string();
+    if (ScSameText(oldName, newName))
+        return;
+    const auto marks = session.Breakpoints();  // a copy: toggling changes the set
+    for (const auto& [unit, line] : marks)
+        if (unit == ScLowerText(oldName)) {
+            session.ToggleBreakpoint(oldName, line);
+            session.ToggleBreakpoint(newName, line);
+        }
 }
 
 }  // namespace
@@ -180,6 +195,9 @@ bool TKsIdeWindow::OnFileCommand(int id)
 {
     const bool idle = !session || session->State() == TKsDebugState::Idle;
     bool consumed = true;
+    std::vector<std::u16string> before;
+    for (const TKsIdeUnit& u : project.Units())
+        before.push_back(u.file);
     if (KsIdeIsRunCommand(id)) {
         // A project never saved is named before its first run; cancelled, nothing runs.
         if (Bound() || !idle || !KsIdeNeedsNames(project))
@@ -222,6 +240,10 @@ bool TKsIdeWindow::OnFileCommand(int id)
     std::vector<std::u16string> names;
     for (const TKsIdeUnit& u : project.Units())
         names.push_back(u.file);
+    // A unit saved under a new name keeps its breakpoints.
+    if (session && !Bound() && names.size() == before.size())
+        for (size_t i = 0; i < names.size(); ++i)
+            KsIdeMoveBreakpoints(*session, before[i], names[i]);
     KsIdeFillList(GetDlgItem(window, kKsIdeIdUnits), names);
     if (project.IsOpen())
         EnsureSession();

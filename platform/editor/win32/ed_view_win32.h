@@ -53,6 +53,7 @@ public:
     void SetSpans(std::vector<TEdSpan> colours);
     // Lines (from 0) that carry a breakpoint mark.
     void SetBreakpoints(std::set<size_t> lines);
+    const std::set<size_t>& Breakpoints() const { return breakpoints; }
     // The line (from 0) with the current-line mark, scrolled into view; none when negative.
     void SetCurrentLine(long line);
     long CurrentLine() const { return currentLine; }

@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -204,6 +205,8 @@ TEST(KsIdeWindowWin32, TabsKeepEachUnitFollowTheDebuggerAndNewUnitsAreSavedUnder
     EXPECT_EQ(SendMessageW(tabControl, TCM_GETCURSEL, 0, 0), 2);
     KsIdeType(editor.Window(), L"procedure Hello;\rbegin\rend;\r");
     EXPECT_EQ(KsIdeTabCaptions(tabControl).back(), u"Unit1.psc *");
+    SendMessageW(editor.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, editor.LineTop(1) + editor.LineHeight() / 2));
+    SendMessageW(editor.Window(), WM_LBUTTONUP, 0, MAKELPARAM(10, editor.LineTop(1) + editor.LineHeight() / 2));
     answers.ExpectDialog(kKsIdOk, [&](void* data) {
         auto& d = *static_cast<KsFileDialogData*>(data);
         EXPECT_EQ(fs::path(d.initialDir), folder.Path());
@@ -213,6 +216,11 @@ TEST(KsIdeWindowWin32, TabsKeepEachUnitFollowTheDebuggerAndNewUnitsAreSavedUnder
     EXPECT_EQ(KsIdeTabCaptions(tabControl).back(), u"Greeter.psc");
     EXPECT_TRUE(fs::exists(folder.Path() / "Greeter.psc"));
     EXPECT_EQ(KsIdeListLines(GetDlgItem(window, kKsIdeIdUnits)).back(), u"Greeter.psc");
+    // Its breakpoint went with it.
+    KsIdeClickTab(window, 0);
+    EXPECT_TRUE(editor.Breakpoints().empty());
+    KsIdeClickTab(window, 2);
+    EXPECT_EQ(editor.Breakpoints(), (std::set<size_t>{1}));
 
     // Closing with the project's list not saved asks; Cancel keeps the window and everything in it.
     answers.ExpectMessageBox(kKsIdCancel);
