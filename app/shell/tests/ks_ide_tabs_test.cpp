@@ -3,6 +3,7 @@
 // units and projects, Save and Save As of both, with the dialogs and questions answered in advance.
 #include "app/shell/ks_ide_tabs.h"
 
+#include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_debug_session.h"
 #include "app/shell/ks_platform.h"
@@ -213,10 +214,23 @@ TEST_F(KsIdeTabsTest, ANewProjectIsNamedOnItsFirstSaveAndRuns)
     EXPECT_TRUE(fs::is_empty(app));
     EXPECT_EQ(tabs.Shown(), 0u);
 
-    KsTabsChoose(answers, app / "Hello.ssproj");
+    // A project never saved has no folder: its dialog starts in the current folder, where the
+    // IDE's action put the user.
+    const fs::path before = fs::current_path();
+    fs::current_path(app);
+    const bool wasForced = ForceCurrentDirectory;
+    ForceCurrentDirectory = true;
+    answers.ExpectDialog(kKsIdOk, [&](void* data) {
+        auto& d = *static_cast<KsFileDialogData*>(data);
+        EXPECT_EQ(fs::path(d.initialDir), fs::current_path());
+        d.fileName = (app / "Hello.ssproj").u16string();
+    });
     KsTabsChoose(answers, app / "Hello.psc");
     KsTabsChoose(answers, app / "Greeter.psc");
-    ASSERT_TRUE(tabs.Save()) << KsTabsUtf8(tabs.LastError());
+    const bool saved = tabs.Save();
+    ForceCurrentDirectory = wasForced;
+    fs::current_path(before);
+    ASSERT_TRUE(saved) << KsTabsUtf8(tabs.LastError());
     EXPECT_EQ(KsTabsRead(app / "Hello.ssproj"), "Name=Hello\r\nUnit=Hello.psc\r\nUnit=Greeter.psc\r\n");
     EXPECT_EQ(KsTabsRead(app / "Greeter.psc"), "procedure Greet;\nbegin\n  ShowMessage('Hi');\nend;\n");
     EXPECT_FALSE(project.Modified());
