@@ -66,7 +66,8 @@ protected:
             for (uint32_t x = 0; x < image.Width(); ++x) {
                 uint8_t r = 0, g = 0, b = 0;
                 ASSERT_TRUE(image.GetPixelRgb(x, y, r, g, b));
-                drawn += (r | (g << 8) | (b << 16)) != (bg & 0xFFFFFFu) ? 1 : 0;
+                const YqColour pixel = r | (uint32_t{g} << 8) | (uint32_t{b} << 16);
+                drawn += pixel != (bg & 0xFFFFFFu) ? 1 : 0;
             }
         EXPECT_GT(drawn, 0) << "the line is missing from the picture";
     }
