@@ -6,6 +6,7 @@
 #include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
+#include "engine/api/api_mru_window.h"
 #include "engine/api/api_text.h"
 #include "engine/base/yqfileutil.h"
 #include "engine/base/yqid.h"
@@ -78,17 +79,6 @@ void ShowDrawing(ZvWindow* window, ZvDbDrawing& drawing, bool visible)
     ZvDbBlock* block = visible ? drawing.VisibleBlock() : nullptr;
     window->SetBlock(block ? block : drawing.Blocks().FirstBlock(), true);
     Focus(window);
-}
-
-// The recent-files list keeps the view the window shows of its drawing's file. Thumbnails come
-// with the rasterising of a window's view; until then only the view is kept.
-void RememberView(const ZvWindow* window)
-{
-    const ZvDbDrawing* shown = window ? window->GetDrawing() : nullptr;
-    if (!shown || shown->FileName().empty())
-        return;
-    const CGeRect& v = window->View().visible;
-    apiEngine().mru.SetView(shown->FileName(), v.left, v.bottom, v.right, v.top);
 }
 
 std::u16string Filter(const std::vector<ApiFilterEntry>& entries)
@@ -235,7 +225,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
             fromRecent && engine.mru.GetView(name, recentView.left, recentView.bottom, recentView.right, recentView.top);
 
         if (window) {
-            RememberView(window);
+            apiMruRememberWindow(*window, window->View().visible, false);
             window->SetBlock(nullptr, true);
         }
         FileProgress progress(window, owner, kLoadingText);
@@ -368,7 +358,6 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileNam
                 return 0;
             }
         }
-        // Previews are rendered from the window's view once rasterising is there.
         FileProgress progress(window, owner, kSavingText);
         if (!dbNameEqual(name, drawing->FileName()))
             engine.mru.AddFile(name, drawing->recentFile);
@@ -384,7 +373,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileNam
         drawing->SetVisibleBlock(nullptr, false);
 
         if (window && window->GetDrawing() == drawing)
-            RememberView(window);
+            apiMruRememberWindow(*window, window->View().visible, true);
         progress.Close();
         if (!saved) {
             yqMessageBox(owner, yqFormatPrintf(kSaveFailedText, {name}), wndState().messageCaption,

@@ -5,6 +5,7 @@
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_layer_order.h"
+#include "engine/api/api_mru_window.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
@@ -93,18 +94,6 @@ std::optional<int32_t> FileCommand(ZvWindow& window, ZVHANDLE hZvWnd, int32_t co
     return done;
 }
 
-// The recent-files entry of the window's drawing keeps the view the window closes with.
-void RememberView(const ZvWindow& window)
-{
-    const ZvDbDrawing* drawing = window.GetDrawing();
-    if (!drawing || drawing->FileName().empty())
-        return;
-    // TODO: the entry's preview picture waits for an off-screen painter of a view; the view
-    // rectangle is kept already.
-    const CGeRect& view = window.View().extents;
-    apiEngine().mru.SetView(drawing->FileName(), view.left, view.bottom, view.right, view.top);
-}
-
 } // namespace
 
 extern "C" ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd)
@@ -113,7 +102,7 @@ extern "C" ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd)
         ZvWindow* window = apiCheckWindow(hZvWnd);
         if (!window)
             return 0;
-        RememberView(*window);
+        apiMruRememberWindow(*window, window->View().extents, false);
         if (CBaseCmd* running = window->CurrentCmd()) {
             // The command ends when its loop next looks, as by CAD_CMD_RESET; the host closes the
             // window on its next attempt, after the command's clean-up.

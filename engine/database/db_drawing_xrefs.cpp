@@ -85,7 +85,15 @@ int32_t dbXrefDeleteEntities(ZvDbDrawing& drw, const ZvXrefDrw* record)
     if (!record)
         return 0;
     const DbUndoGroup step(drw.UndoManager());
-    return DeleteXrefsWhere(drw, [record](ZvDbXref& x) { return x.Record() == record && x.SetDeleted(true); });
+    const int32_t deleted =
+        DeleteXrefsWhere(drw, [record](ZvDbXref& x) { return x.Record() == record && x.SetDeleted(true); });
+    // References erased before let go of the record as well, so that only immortal ones and other
+    // drawings keep it listed; an erasure undone later binds them again by their file name.
+    ForEachXref(drw, [record](ZvDbBlock&, ZvDbXref& x) {
+        if (x.Record() == record && x.IsDeleted())
+            x.Detach();
+    });
+    return deleted;
 }
 
 void ZvDbDrawing::DetachXrefs()

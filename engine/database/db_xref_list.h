@@ -92,8 +92,8 @@ int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newF
 // Removes a record of the list that nobody uses.
 bool dbXrefRemove(ZvXrefDrw* record);
 // Marks deleted every live external reference of the drawing's blocks that shows the record, in
-// one undo step of the drawing, and takes each off the record; the number marked. Undone, each
-// reference binds to its file again.
+// one undo step of the drawing, and takes each off the record, those erased before too; the number
+// marked. Immortal references keep the record. Undone, each reference binds to its file again.
 int32_t dbXrefDeleteEntities(ZvDbDrawing& drw, const ZvXrefDrw* record);
 // Removes every record that nobody uses; the number removed. Uses by references inside the
 // external drawings the list holds count only while their own record is used: records that only

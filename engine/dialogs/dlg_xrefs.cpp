@@ -224,7 +224,7 @@ bool DlgXrefs::Delete(YqWindowRef owner)
     if (!record || !drawing)
         return false;
     const int32_t deleted = dbXrefDeleteEntities(*drawing, record);
-    // Still used elsewhere (another drawing, a reference erased before), the record stays listed.
+    // Still used elsewhere (another drawing, an immortal reference), the record stays listed.
     dbXrefRemove(record);
     window.Redraw();
     XreSay(owner, dlgFormatText(u"DG_XREF_NDELS", u"%d Xref entities have been deleted", {u"d"}, {deleted}),

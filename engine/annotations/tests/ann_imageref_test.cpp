@@ -192,6 +192,32 @@ TEST_F(ImageRef, AReferenceWithoutRecordKeepsItsFrameOnly)
     EXPECT_EQ(text, u"");
 }
 
+// Deleting an image erases the references that show it, but an immortal one stays, with its
+// frame and without the record, and so it reopens from the drawing file.
+TEST_F(ImageRef, AnImmortalReferenceOutlivesItsDeletedImageAndReopens)
+{
+    ZvDbImage* image = Picture(4, 4, 24, u"gone");
+    ZvDbImageRef* kept = Ref(image, {0, 0}, 4, 4);
+    ZvDbImageRef* erased = Ref(image, {10, 0}, 6, 6);
+    ASSERT_TRUE(kept->SetImmortal(true));
+    ASSERT_TRUE(drw.DeleteImage(image));
+    EXPECT_FALSE(kept->IsDeleted());
+    EXPECT_TRUE(erased->IsDeleted());
+    EXPECT_EQ(kept->Image(), nullptr);
+
+    const Bytes bytes = ToMemory(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    std::vector<const ZvDbImageRef*> live;
+    for (const ZvDbEntity* e = back.Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity())
+        if (e->TypeCode() == kEntTypeImageRef && !e->IsDeleted())
+            live.push_back(static_cast<const ZvDbImageRef*>(e));
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_TRUE(live[0]->IsImmortal());
+    EXPECT_EQ(live[0]->Image(), nullptr);
+    EXPECT_TRUE(Near(live[0]->Width(), 4.0));
+}
+
 TEST_F(ImageRef, SettersReportChangesAndRefuseBadValues)
 {
     ZvDbImageRef* r = Ref(Picture(10, 5), {0, 0}, 20, 10);

@@ -310,7 +310,7 @@ TEST_F(DbXrefList, DeletingTheReferencesOfARecordIsOneUndoStepThatShowsThemAgain
     ZvXrefDrw* record = shown[0]->Record();
     ASSERT_TRUE(record->Load());
     ASSERT_TRUE(other->Record()->Load());
-    shown[1]->SetDeleted(true); // erased before: neither counted nor brought back below
+    shown[1]->SetDeleted(true); // erased before: neither counted nor brought back below, but let go
     const int32_t before = dbXrefCount();
 
     EXPECT_EQ(dbXrefDeleteEntities(drw, nullptr), 0);
@@ -318,8 +318,8 @@ TEST_F(DbXrefList, DeletingTheReferencesOfARecordIsOneUndoStepThatShowsThemAgain
     EXPECT_TRUE(shown[0]->IsDeleted());
     EXPECT_TRUE(shown[2]->IsDeleted());
     EXPECT_FALSE(other->IsDeleted());
-    EXPECT_EQ(record->UseCount(), 1); // the one erased before still holds it
-    shown[1]->Detach();
+    EXPECT_EQ(shown[1]->Record(), nullptr);
+    EXPECT_EQ(record->UseCount(), 0);
     ASSERT_TRUE(dbXrefRemove(record));
     EXPECT_EQ(dbXrefCount(), before - 1);
 

@@ -93,10 +93,18 @@ TEST_F(XrefsDialog, RowsShowNameStatusCounterAndFolderAndTheMenuOffersOnlyExitWi
     ASSERT_EQ(DlgXrefs::MenuItems(false).size(), 1u);
     EXPECT_EQ(DlgXrefs::MenuItems(false)[0].command, kDlgXreMenuExit);
     const std::vector<YqMenuItem> full = DlgXrefs::MenuItems(true);
-    ASSERT_EQ(full.size(), 7u);
-    EXPECT_EQ(full[0].text, u"Reload");
-    EXPECT_EQ(full[2].flags, kMfSeparator);
-    EXPECT_EQ(full[4].command, kDlgXreMenuDelete);
+    const std::vector<std::pair<int32_t, std::u16string>> menu{
+        {kDlgXreMenuReload, u"Reload File"}, {kDlgXreMenuFolder, u"Reload Directory"}, {0, u""},
+        {kDlgXreMenuUnload, u"Unload File"}, {kDlgXreMenuDelete, u"Delete"},         {0, u""},
+        {kDlgXreMenuExit, u"Exit"}};
+    ASSERT_EQ(full.size(), menu.size());
+    for (size_t i = 0; i < menu.size(); ++i) {
+        EXPECT_EQ(full[i].command, menu[i].first) << i;
+        EXPECT_EQ(full[i].text, menu[i].second) << i;
+        EXPECT_EQ(full[i].flags, menu[i].first == 0 ? kMfSeparator : 0u) << i;
+    }
+    EXPECT_EQ(dlgKeyText(u"DG_XRE_H_NAME"), u"FileName");
+    EXPECT_EQ(dlgKeyText(u"DG_XRE_H_REFS"), u"Counter");
 
     WriteDrawing("Loaded.zvd", 1);
     WriteDrawing("b-there.zvd", 1);
@@ -189,6 +197,49 @@ TEST_F(XrefsDialog, DeleteAskedNoKeepsAllAndYesDeletesTheReferencesInOneUndoStep
     EXPECT_EQ(first->Extents().right, shown.right);
     EXPECT_EQ(dbXrefCount(), before);
     EXPECT_FALSE(drw.UndoManager().Undo(*model));
+}
+
+// A reference erased before no longer keeps a deleted record listed; an immortal one stays, showing
+// its file, and so does the record it uses.
+TEST_F(XrefsDialog, DeleteRemovesTheRecordThatOnlyErasedReferencesHoldAndKeepsOneAnImmortalShows)
+{
+    WriteDrawing("part.zvd", 1);
+    WriteDrawing("fixed.zvd", 1);
+    ZvDbXref* live = AddReference("part.zvd");
+    ZvDbXref* erased = AddReference("part.zvd");
+    ZvDbXref* plain = AddReference("fixed.zvd");
+    ZvDbXref* immortal = AddReference("fixed.zvd");
+    ASSERT_TRUE(erased->SetDeleted(true));
+    ASSERT_TRUE(immortal->SetImmortal(true));
+    ZvXrefDrw* const part = live->Record();
+    ZvXrefDrw* const fixed = plain->Record();
+    DlgXrefs state(*window);
+    const int32_t before = dbXrefCount();
+
+    struct Case {
+        const char* name;
+        ZvXrefDrw* record;
+        ZvDbXref* deleted;
+        bool listed;
+    };
+    const Case cases[] = {{"erased before", part, live, false}, {"immortal", fixed, plain, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.Clear();
+        DlgXrefs::Pick(c.record);
+        answers.ExpectMessageBox(kIdYes);
+        answers.ExpectMessageBox(kIdOk);
+        EXPECT_TRUE(state.Delete(0));
+        EXPECT_TRUE(c.deleted->IsDeleted());
+        EXPECT_EQ(dbXrefContains(c.record), c.listed);
+        ASSERT_EQ(answers.Questions().size(), 2u);
+        EXPECT_EQ(answers.Questions()[1].text, u"1 Xref entities have been deleted");
+    }
+    EXPECT_EQ(dbXrefCount(), before - 1);
+    EXPECT_FALSE(immortal->IsDeleted());
+    EXPECT_EQ(immortal->Record(), fixed);
+    EXPECT_EQ(fixed->UseCount(), 1);
+    EXPECT_EQ(DlgXrefs::CellText(*fixed, kDlgXreColRefs), u"1");
 }
 
 TEST_F(XrefsDialog, AFailedReloadKeepsTheOldDrawingAndSaysSoAndAGoodOneReplacesIt)
