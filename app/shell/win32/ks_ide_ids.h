@@ -11,3 +11,6 @@ enum : int {
     kKsIdeIdStepOver = 3114, kKsIdeIdStepOut = 3115, kKsIdeIdRunToCursor = 3116, kKsIdeIdStop = 3117, kKsIdeIdOpen = 3118,
     kKsIdeIdPalette = 3119,
 };
+
+// The watch pane's buttons and the locals pane's value button.
+enum : int { kKsIdeIdAddWatch = 3140, kKsIdeIdEditWatch = 3141, kKsIdeIdRemoveWatch = 3142, kKsIdeIdEditValue = 3143 };

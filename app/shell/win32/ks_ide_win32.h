@@ -15,9 +15,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 
 class TKsIdeWindow;
+
+// Fills a list box with the lines, replacing what it held.
+void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines);
 
 // The program's IDE window (frmScripterMain's dialog): made hidden at start-up, owned by the main
 // window; the action shows it, or hides it when it shows.
@@ -51,6 +55,9 @@ public:
     void ShowUnit(size_t index);
     // Called after the window showed a pause (the lists filled, the current line marked).
     void OnPaused(std::function<void()> handler) { paused = std::move(handler); }
+    // Adds the read-only palette view: the IDE's own, the debugger windows of the tool windows
+    // have none.
+    void AddPaletteView();
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -63,6 +70,16 @@ private:
     void ShowBreakpoints();
     void PumpWhilePaused(TKsDebugSession& s);
     std::u16string CurrentUnitFile();
+
+    // The watch pane and the editing of variables (ks_ide_watches_win32.cpp).
+    void CreateWatchControls();
+    void LayoutVariablePanes(int x, int top, int width, int height);
+    bool OnWatchCommand(int id, int code);  // true when it was the watches' or the variables'
+    void ShowWatches();
+    void AddWatch();
+    void EditWatch();
+    void RemoveWatch();
+    void EditVariable();
 
     HWND window = nullptr;
     HFONT font = nullptr;
