@@ -24,7 +24,7 @@ constexpr TKsIdeVariablePaneButton kKsIdeVariablePaneButtons[] = {
     {kKsIdeIdEditValue, L"Edit Value..."},
     {kKsIdeIdAddWatch, L"Add Watch..."},
     {kKsIdeIdEditWatch, L"Edit Watch..."},
-    {kKsIdeIdRemoveWatch, L"Remove Watch"},
+    {kKsIdeIdRemoveWatch, L"Remove"},
 };
 
 constexpr int kKsIdeVariableButtonH = 24;
