@@ -1,5 +1,5 @@
 // The IDE window's watch pane and the editing of variables: watches added, edited and removed
-// through the one-line input dialog and shown with their values after every pause and step; a
+// through the program's one-line input dialog and shown with their values after every pause and step; a
 // local or a global of the paused script set from a value typed in the same dialog, a value the
 // variable refuses told in a message box and nothing changed.
 #include "app/shell/win32/ks_ide_win32.h"
@@ -36,6 +36,7 @@ std::optional<std::u16string> KsIdeAskText(const std::u16string& caption, const 
     ask.caption = caption;
     ask.label = label;
     ask.text = text;
+    ask.cancel = u"Cancel";
     if (ask.ShowModal() != kKsIdOk)
         return std::nullopt;
     const size_t first = ask.text.find_first_not_of(u" \t");

@@ -1406,6 +1406,16 @@ bool IdeWatchesRun(HWND ide, const Program& program, const std::wstring& artefac
     std::printf("ide: watches %s | %s\n", Narrow(IdeListLines(watches)[0]).c_str(), Narrow(IdeListLines(watches)[1]).c_str());
 
     SendMessageW(locals, LB_SETCURSEL, 0, 0);
+    PostMessageW(GetDlgItem(ide, kKsIdeIdEditValue), BM_CLICK, 0, 0);
+    const HWND valueDialog = WaitFor(kKsClassGetString, L"Edit Value", program);
+    if (!valueDialog)
+        return Fail("Edit Value shows no value dialog");
+    Sleep(300);
+    if (!SavePicture(valueDialog, artefacts + L"\\kelvaro_ide_value.bmp"))
+        return false;
+    PostMessageW(GetDlgItem(valueDialog, IDCANCEL), BM_CLICK, 0, 0);
+    if (!WaitGone(kKsClassGetString) || !IdeListHas(locals, L"N = 9"))
+        return Fail("Cancel in the value dialog changes N or leaves the dialog open");
     if (!answer(kKsIdeIdEditValue, L"Edit Value", L"N:", L"9", L"10") ||
         !WaitUntil([&] { return IdeListHas(locals, L"N = 10") && IdeListHas(watches, L"N * 2 = 20"); }))
         return Fail("the changed local is not shown in the locals and the watch");
