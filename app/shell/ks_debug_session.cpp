@@ -42,6 +42,11 @@ std::u16string ksDebugValueText(const TScValue& value)
     return quoted;
 }
 
+std::u16string ksWatchLineText(const TKsWatchRow& row)
+{
+    return row.expression + (row.valid ? u" = " : u": ") + row.value;
+}
+
 TKsDebugSession::TKsDebugSession(TatScripter& scripter)
     : engine(scripter), debugger(std::make_unique<TScDebugger>(scripter))
 {
@@ -229,6 +234,23 @@ bool TKsDebugSession::SetVariable(std::u16string_view name, std::u16string_view 
         return false;
     }
     return debugger->WriteVariable(selectedFrame, name, text, error);
+}
+
+bool TKsDebugSession::SetGlobal(std::u16string_view name, std::u16string_view text, std::u16string& error)
+{
+    const size_t frames = CallStack().size();
+    if (state != TKsDebugState::Paused || frames == 0) {
+        error = u"The script is not paused";
+        return false;
+    }
+    // The outermost frame is the main block: it has no locals to hide a global.
+    return debugger->WriteVariable(frames - 1, name, text, error);
+}
+
+void TKsDebugSession::SetWatch(size_t index, std::u16string expression)
+{
+    if (index < watches.size())
+        watches[index] = std::move(expression);
 }
 
 void TKsDebugSession::RemoveWatch(size_t index)

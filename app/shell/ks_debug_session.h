@@ -40,6 +40,8 @@ struct TKsWatchRow {
 
 // A value as the debugger shows it.
 std::u16string ksDebugValueText(const TScValue& value);
+// A watch as its list shows it: "expression = value", or "expression: why there is none".
+std::u16string ksWatchLineText(const TKsWatchRow& row);
 
 class TKsDebugSession {
 public:
@@ -95,8 +97,13 @@ public:
     // Sets a variable of the selected frame (or a global) from the text typed in the list: the
     // text is read as an expression. False with the reason when paused nowhere or refused.
     bool SetVariable(std::u16string_view name, std::u16string_view text, std::u16string& error);
+    // Sets a global, also one that a local of the selected frame hides; the text is read as an
+    // expression of the main block.
+    bool SetGlobal(std::u16string_view name, std::u16string_view text, std::u16string& error);
 
     void AddWatch(std::u16string expression) { watches.push_back(std::move(expression)); }
+    // Replaces the expression of a watch; an index past the end changes nothing.
+    void SetWatch(size_t index, std::u16string expression);
     void RemoveWatch(size_t index);
     std::vector<TKsWatchRow> Watches();
 

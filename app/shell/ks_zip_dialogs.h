@@ -16,6 +16,7 @@ struct TfrmGetString {
     std::u16string caption;
     std::u16string label = u"GetString";
     std::u16string text;
+    std::u16string cancel = u"Abbruch";  // the cancel button's caption
     // The button that ended it: 1 (OK) or 2 (Cancel).
     int32_t ShowModal();
 };

@@ -375,6 +375,9 @@ struct TScParam {
 struct TScRoutine {
     std::u16string name;
     bool isFunction = false;
+    // Basic: the result is assigned through the function's name only, and Result is an
+    // ordinary name; Pascal has both.
+    bool resultByName = false;
     std::vector<TScParam> params;
     const TScTypeInfo* resultType = nullptr;
     std::vector<TScVarDecl> locals;

@@ -233,6 +233,7 @@ private:
         const bool isFunction = ScSameText(Take().text, u"function");
         const TScToken& nameTok = ExpectName();
         auto r = std::make_unique<TScRoutine>();
+        r->resultByName = true;
         r->name = nameTok.text;
         r->isFunction = isFunction;
         r->line = nameTok.line;

@@ -174,7 +174,8 @@ TScValue* TScDebugger::FindSlot(size_t frame, std::u16string_view name, const TS
         return nullptr;
     const TFrameRecord& f = stack[stack.size() - 1 - frame];
     const std::u16string key = ScLowerText(name);
-    if (f.routine != nullptr && f.routine->isFunction && (key == u"result" || key == ScLowerText(f.routine->name))) {
+    if (f.routine != nullptr && f.routine->isFunction &&
+        ((key == u"result" && !f.routine->resultByName) || key == ScLowerText(f.routine->name))) {
         type = f.routine->resultType;
         return &f.frame.slots[f.routine->resultSlot];
     }
@@ -226,8 +227,8 @@ std::vector<std::pair<std::u16string, TScValue>> TScDebugger::Locals(size_t fram
         return r;
     for (const TScParam& p : f.routine->params)
         r.emplace_back(p.name, p.byRef ? *f.frame.refs[p.slot].slot : f.frame.slots[p.slot]);
-    if (f.routine->isFunction)
-        r.emplace_back(u"Result", f.frame.slots[f.routine->resultSlot]);
+    if (f.routine->isFunction)  // a Basic function returns through its own name, a Pascal one through Result
+        r.emplace_back(f.routine->resultByName ? f.routine->name : std::u16string(u"Result"), f.frame.slots[f.routine->resultSlot]);
     for (size_t k = 0; k < f.routine->locals.size(); ++k)
         r.emplace_back(f.routine->locals[k].name, f.frame.slots[f.routine->localSlots[k]]);
     return r;

@@ -58,7 +58,8 @@ public:
     // Sets a variable from text: the text is evaluated as an expression of the frame and
     // converted to the variable's type. False with `error` set when it cannot be.
     bool WriteVariable(size_t frame, std::u16string_view name, std::u16string_view text, std::u16string& error);
-    // The parameters and locals of a frame (with the result of a function), in declared order.
+    // The parameters and locals of a frame (with the result of a function: Result in Pascal, the
+    // function's own name in Basic), in declared order.
     std::vector<std::pair<std::u16string, TScValue>> Locals(size_t frame) const;
     // The program's variables, its units' among them, in declared order; constants not listed.
     std::vector<std::pair<std::u16string, TScValue>> Globals() const;

@@ -419,7 +419,7 @@ private:
     {
         const std::u16string key = ScLowerText(n.name);
         if (current != nullptr && current->isFunction &&
-            (key == u"result" || (target && ScSameText(n.name, current->name)))) {
+            ((key == u"result" && !current->resultByName) || (target && ScSameText(n.name, current->name)))) {
             n.kind = TScName::TKind::Local;
             n.index = current->resultSlot;
             n.type = current->resultType;

@@ -146,7 +146,7 @@ TEST_F(KsDebugSessionTest, BreakpointAndStepInTheBasicUnitThenStop)
     });
     pauses.push_back([this](TKsDebugSession& s) {
         EXPECT_EQ(Where(s), "Helper.bsc:4");
-        EXPECT_EQ(Rows(s.Locals()), "N=3 Result=0 R=9 ");
+        EXPECT_EQ(Rows(s.Locals()), "N=3 Square=0 R=9 ");  // a Basic function returns through its name
         EXPECT_EQ(Utf8Of(s.Watches()[0].value), "12");  // read in the Basic dialect
         s.Stop();
     });
@@ -160,6 +160,85 @@ TEST_F(KsDebugSessionTest, BreakpointAndStepInTheBasicUnitThenStop)
     EXPECT_TRUE(session.Breakpoints().empty());
     EXPECT_TRUE(session.Run());
     EXPECT_EQ(LastOutput(), "Total 18");
+}
+
+std::string KsWatchLines(TKsDebugSession& s)
+{
+    std::string text;
+    for (const TKsWatchRow& w : s.Watches())
+        text += Utf8Of(ksWatchLineText(w)) + "|";
+    return text;
+}
+
+TEST_F(KsDebugSessionTest, WatchesAddedEditedAndRemovedAndValuesChangedWhilePausedReachTheOutput)
+{
+    session.ToggleBreakpoint(u"Main.psc", 6);
+    session.AddWatch(u"N * 2");
+    EXPECT_EQ(KsWatchLines(session), "N * 2: (not paused)|");
+    pauses.push_back([](TKsDebugSession& s) {
+        s.AddWatch(u"Nobody + 1");
+        s.AddWatch(u"Twice");
+        const std::vector<TKsWatchRow> rows = s.Watches();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(Utf8Of(ksWatchLineText(rows[0])), "N * 2 = 18");
+        EXPECT_FALSE(rows[1].valid);
+        EXPECT_NE(Utf8Of(rows[1].value).find("Nobody"), std::string::npos) << Utf8Of(rows[1].value);
+        s.SetWatch(2, u"N - 1");
+        s.SetWatch(7, u"past the end");  // changes nothing
+        s.RemoveWatch(1);
+        s.RemoveWatch(7);
+        EXPECT_EQ(KsWatchLines(s), "N * 2 = 18|N - 1 = 8|");
+
+        // Values the variable's type refuses are errors and change nothing.
+        std::u16string error;
+        for (const char16_t* refused : {u"'abc'", u"(", u"Nobody", u"[1, 2]"}) {
+            error.clear();
+            EXPECT_FALSE(s.SetVariable(u"Twice", refused, error)) << Utf8Of(refused);
+            EXPECT_FALSE(error.empty()) << Utf8Of(refused);
+        }
+        EXPECT_EQ(Rows(s.Locals()), "N=9 Twice=0 ");
+        EXPECT_FALSE(s.SetGlobal(u"Nobody", u"1", error));
+        EXPECT_EQ(Utf8Of(error), "Undeclared identifier: 'Nobody'");
+
+        EXPECT_TRUE(s.SetVariable(u"N", u"10", error)) << Utf8Of(error);
+        EXPECT_TRUE(s.SetGlobal(u"Total", u"5", error)) << Utf8Of(error);
+        EXPECT_EQ(KsWatchLines(s), "N * 2 = 20|N - 1 = 9|");  // the watches see the change at once
+        s.StepOver();
+    });
+    pauses.push_back([](TKsDebugSession& s) {
+        EXPECT_EQ(KsWatchLines(s), "N * 2 = 20|N - 1 = 9|");  // and after the step
+        EXPECT_EQ(Rows(s.Locals()), "N=10 Twice=20 ");
+        s.Run();
+    });
+    EXPECT_TRUE(session.Run());
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_EQ(LastOutput(), "Total 25");
+    std::u16string error;
+    EXPECT_FALSE(session.SetGlobal(u"Total", u"1", error));
+    EXPECT_EQ(Utf8Of(error), "The script is not paused");
+}
+
+TEST(KsDebugSession, AGlobalHiddenByALocalIsSetAsTheGlobal)
+{
+    TatScripter engine;
+    ASSERT_TRUE(engine.SetSourceText(u"var X: Integer;\nprocedure P;\nvar X: Integer;\nbegin\n  X := 1;\nend;\n"
+                                     u"begin\n  X := 7;\n  P;\n  ShowMessage(IntToStr(X));\nend."));
+    TKsDebugSession session(engine);
+    session.ToggleBreakpoint(u"", 5);
+    int pauses = 0;
+    session.SetPauseHost([&](TKsDebugSession& s) {
+        ++pauses;
+        std::u16string error;
+        EXPECT_TRUE(s.SetGlobal(u"X", u"40 + 2", error)) << Utf8Of(error);
+        ASSERT_EQ(s.Globals().size(), 1u);
+        EXPECT_EQ(Utf8Of(s.Globals()[0].value), "42");
+        EXPECT_EQ(Utf8Of(s.Locals()[0].value), "0");  // the local is left alone
+        s.Run();
+    });
+    EXPECT_TRUE(session.Run());
+    EXPECT_EQ(pauses, 1);
+    ASSERT_FALSE(session.Output().empty());
+    EXPECT_EQ(Utf8Of(session.Output().back().text), "42");
 }
 
 TEST_F(KsDebugSessionTest, StepsAndRunToCursorStartARunWhenIdle)

@@ -17,3 +17,5 @@ enum : int {
     kKsIdeIdTabs = 3130, kKsIdeIdNewProject = 3131, kKsIdeIdNewUnit = 3132, kKsIdeIdSaveUnit = 3133, kKsIdeIdSaveUnitAs = 3134,
     kKsIdeIdSaveProjectAs = 3135,
 };
+// The watch pane's buttons and the locals pane's value button.
+enum : int { kKsIdeIdAddWatch = 3140, kKsIdeIdEditWatch = 3141, kKsIdeIdRemoveWatch = 3142, kKsIdeIdEditValue = 3143 };

@@ -15,6 +15,16 @@
 #include <string>
 #include <vector>
 
+void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines)
+{
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const std::u16string& l : lines)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ksW(l)));
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
 namespace {
 
 
@@ -33,21 +43,13 @@ std::unique_ptr<TKsIdeWindow> gKsIdeWindow;
 
 }  // namespace
 
-void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines)
-{
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    for (const std::u16string& l : lines)
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ksW(l)));
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
-}
-
 void ksCreateIdeWindow(uintptr_t mainWindow)
 {
     auto ide = std::make_unique<TKsIdeWindow>();
-    if (ide->Create(reinterpret_cast<HWND>(mainWindow), frmScripterMain().IDEDialog1.Title))
+    if (ide->Create(reinterpret_cast<HWND>(mainWindow), frmScripterMain().IDEDialog1.Title)) {
+        ide->AddPaletteView();
         gKsIdeWindow = std::move(ide);
+    }
 }
 
 bool ksQueryCloseIdeWindow()
@@ -119,27 +121,9 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         for (const int id : {kKsIdeIdUnits, kKsIdeIdStack, kKsIdeIdLocals, kKsIdeIdWatches, kKsIdeIdOutput})
             CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0,
                             10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-        // The palette by name only: the classes the script forms may use, not clicked.
-        const HWND palette =
-            CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
-                            0, 0, 10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdeIdPalette)), instance, nullptr);
+        CreateWatchControls();
         for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        const std::vector<std::u16string> paletteLines = ksPaletteViewLines(frmScripterMain().IDEEngine1);
-        KsIdeFillList(palette, paletteLines);
-        // The longest line scrolls into view rather than being cut off.
-        if (const HDC dc = GetDC(palette)) {
-            const HGDIOBJ previous = SelectObject(dc, font);
-            LONG widest = 0;
-            for (const std::u16string& l : paletteLines) {
-                SIZE extent{};
-                GetTextExtentPoint32W(dc, ksW(l), static_cast<int>(l.size()), &extent);
-                widest = std::max(widest, extent.cx);
-            }
-            SelectObject(dc, previous);
-            ReleaseDC(palette, dc);
-            SendMessageW(palette, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
-        }
         if (!editor.Create(window, kKsIdeIdEditor, RECT{0, 0, 10, 10}))
             return -1;
         CreateFileControls();
@@ -182,6 +166,33 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+void TKsIdeWindow::AddPaletteView()
+{
+    if (GetDlgItem(window, kKsIdeIdPalette))
+        return;
+    // The palette by name only: the classes the script forms may use, not clicked.
+    const HWND palette =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 0,
+                        0, 10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdeIdPalette)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(palette, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const std::vector<std::u16string> paletteLines = ksPaletteViewLines(frmScripterMain().IDEEngine1);
+    KsIdeFillList(palette, paletteLines);
+    // The longest line scrolls into view rather than being cut off.
+    if (const HDC dc = GetDC(palette)) {
+        const HGDIOBJ previous = SelectObject(dc, font);
+        LONG widest = 0;
+        for (const std::u16string& l : paletteLines) {
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, ksW(l), static_cast<int>(l.size()), &extent);
+            widest = std::max(widest, extent.cx);
+        }
+        SelectObject(dc, previous);
+        ReleaseDC(palette, dc);
+        SendMessageW(palette, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    }
+    Layout();
+}
+
 void TKsIdeWindow::Layout()
 {
     RECT r{};
@@ -194,13 +205,14 @@ void TKsIdeWindow::Layout()
     }
     const int top = 40, outputH = 150, left = 230, right = 300;
     const int middleH = std::max(60, h - top - outputH - 12);
-    MoveWindow(GetDlgItem(window, kKsIdeIdUnits), 6, top, left - 10, middleH / 3, TRUE);
-    MoveWindow(GetDlgItem(window, kKsIdeIdPalette), 6, top + middleH / 3 + 4, left - 10, middleH - middleH / 3 - 4, TRUE);
+    // The units' list takes the whole column where there is no palette view.
+    const HWND palette = GetDlgItem(window, kKsIdeIdPalette);
+    MoveWindow(GetDlgItem(window, kKsIdeIdUnits), 6, top, left - 10, palette ? middleH / 3 : middleH, TRUE);
+    if (palette)
+        MoveWindow(palette, 6, top + middleH / 3 + 4, left - 10, middleH - middleH / 3 - 4, TRUE);
     LayoutEditor(left, top, std::max(60, w - left - right - 6), middleH);
     const int rx = w - right;
-    MoveWindow(GetDlgItem(window, kKsIdeIdStack), rx, top, right - 6, middleH / 4, TRUE);
-    MoveWindow(GetDlgItem(window, kKsIdeIdLocals), rx, top + middleH / 4 + 4, right - 6, middleH / 2 - 4, TRUE);
-    MoveWindow(GetDlgItem(window, kKsIdeIdWatches), rx, top + 3 * middleH / 4 + 4, right - 6, middleH / 4 - 4, TRUE);
+    LayoutVariablePanes(rx, top, right - 6, middleH);
     MoveWindow(GetDlgItem(window, kKsIdeIdOutput), 6, top + middleH + 6, w - 12, outputH, TRUE);
 }
 
@@ -220,6 +232,7 @@ bool TKsIdeWindow::OpenProject(const std::filesystem::path& projectFile)
     KsIdeFillList(GetDlgItem(window, kKsIdeIdUnits), names);
     AfterUnitShown();
     ShowOutput();
+    ShowWatches();
     return true;
 }
 
@@ -240,6 +253,7 @@ void TKsIdeWindow::BindScriptDebugger(TKsScriptDebugger& debugger, const std::u1
     Recolour();
     ShowBreakpoints();
     ShowOutput();
+    ShowWatches();
 }
 
 void TKsIdeWindow::SyncEditor()
@@ -313,18 +327,16 @@ void TKsIdeWindow::ShowPause()
     if (!Bound())
         ShowUnit(project.IndexOf(session->CurrentUnit()));
     editor.SetCurrentLine(session->CurrentLine() - 1);
-    std::vector<std::u16string> stack, locals, watches;
+    std::vector<std::u16string> stack, locals;
     for (const TScStackEntry& e : session->CallStack())
         stack.push_back((e.routine.empty() ? u"(main)" : e.routine) + u" - " + e.unit + u":" + ksU(std::to_wstring(e.line).c_str()));
     for (const TKsVariableRow& v : session->Locals())
         locals.push_back(v.name + u" = " + v.value);
     for (const TKsVariableRow& v : session->Globals())
         locals.push_back(u"(global) " + v.name + u" = " + v.value);
-    for (const TKsWatchRow& w : session->Watches())
-        watches.push_back(w.expression + u" = " + w.value);
     KsIdeFillList(GetDlgItem(window, kKsIdeIdStack), stack);
     KsIdeFillList(GetDlgItem(window, kKsIdeIdLocals), locals);
-    KsIdeFillList(GetDlgItem(window, kKsIdeIdWatches), watches);
+    ShowWatches();
     ShowOutput();
     UpdateWindow(window);
 }
@@ -357,6 +369,8 @@ void TKsIdeWindow::PumpWhilePaused(TKsDebugSession& s)
 
 void TKsIdeWindow::OnCommand(int id, int code)
 {
+    if (OnWatchCommand(id, code))
+        return;
     if (id == kKsIdeIdUnits && code == LBN_SELCHANGE) {
         ShowUnit(static_cast<size_t>(SendMessageW(GetDlgItem(window, kKsIdeIdUnits), LB_GETCURSEL, 0, 0)));
         return;
@@ -396,8 +410,9 @@ void TKsIdeWindow::OnCommand(int id, int code)
         session->ClearOutput();
         start();
         // The run has ended: no stack, no variables any more.
-        for (const int list : {kKsIdeIdStack, kKsIdeIdLocals, kKsIdeIdWatches})
+        for (const int list : {kKsIdeIdStack, kKsIdeIdLocals})
             KsIdeFillList(GetDlgItem(window, list), {});
+        ShowWatches();
         ShowOutput();
     };
     switch (id) {

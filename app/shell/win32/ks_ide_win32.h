@@ -63,6 +63,9 @@ public:
     bool QueryHide();
     // Called after the window showed a pause (the lists filled, the current line marked).
     void OnPaused(std::function<void()> handler) { paused = std::move(handler); }
+    // Adds the read-only palette view: the IDE's own, the debugger windows of the tool windows
+    // have none.
+    void AddPaletteView();
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -87,6 +90,15 @@ private:
     // bound to it; dropped before the project closes.
     TKsDebugSession* EnsureSession();
     void DropSession();
+    // The watch pane and the editing of variables (ks_ide_watches_win32.cpp).
+    void CreateWatchControls();
+    void LayoutVariablePanes(int x, int top, int width, int height);
+    bool OnWatchCommand(int id, int code);  // true when it was the watches' or the variables'
+    void ShowWatches();
+    void AddWatch();
+    void EditWatch();
+    void RemoveWatch();
+    void EditVariable();
 
     HWND window = nullptr;
     HFONT font = nullptr;

@@ -121,7 +121,7 @@ private:
                                           GetModuleHandleW(nullptr), nullptr);
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(f), FALSE);
         ksAddControl(hwnd, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 111, 150, 90, 28, IDOK, f);
-        ksAddControl(hwnd, L"BUTTON", L"Abbruch", WS_TABSTOP, 207, 150, 90, 28, IDCANCEL, f);
+        ksAddControl(hwnd, L"BUTTON", ksW(form.cancel), WS_TABSTOP, 207, 150, 90, 28, IDCANCEL, f);
     }
 
     void OnOk(HWND hwnd)

@@ -124,6 +124,19 @@ TEST(ScriptBasic, UntypedDimHoldsAnyValueAndNamesIgnoreCase)
     EXPECT_EQ(r.output, "3x\n9\n");
 }
 
+TEST(ScriptBasic, AFunctionReturnsThroughItsNameAndResultIsAnOrdinaryName)
+{
+    // A local called Result is the function's own variable, not its result.
+    const ScriptResult r = RunBasic(u"Imports TestOut\nFunction F(ByVal N As Integer) As Integer\n  Dim Result As Integer\n"
+                                    u"  F = N\n  Result = 5\n  Print(Result)\nEnd Function\nPrint(F(2))\n");
+    EXPECT_TRUE(r.ran) << Utf8(r.error.message);
+    EXPECT_EQ(r.output, "5\n2\n");
+    // Without a declaration, Result names nothing.
+    const ScriptResult undeclared = RunBasic(u"Function G() As Integer\n  Result = 1\nEnd Function\nG()\n");
+    EXPECT_FALSE(undeclared.ran);
+    EXPECT_NE(Utf8(undeclared.error.message).find("Result"), std::string::npos) << Utf8(undeclared.error.message);
+}
+
 TEST(ScriptBasic, StepCountsBothWaysAndStopsAtTheEndOfTheRange)
 {
     const ScriptResult r = RunBasic(u"Imports TestOut\nDim I, S\nS = \"\"\nFor I = 10 To 1 Step -3\n  S = S & I & \" \"\nNext\n"

@@ -222,9 +222,13 @@ TEST(ScriptDebugger, UnitsOfBothDialectsShowInTheStackAndWatchesUseTheFramesDial
     TScDebugger d(s);
     d.SetBreakpoint(u"shapes", 4);
     const std::vector<PauseStep> steps = {
-        {"Area@Shapes.bsc:4 (main)@Main.psc:3 ", "W=2 H=3 Result=0 A=6 ", [](TScDebugger& dbg) {
+        // The Basic function's result goes by the function's name, and is written through it.
+        {"Area@Shapes.bsc:4 (main)@Main.psc:3 ", "W=2 H=3 Area=0 A=6 ", [](TScDebugger& dbg) {
              TScValue v;
              std::u16string error;
+             EXPECT_TRUE(dbg.WriteVariable(0, u"Area", u"A + 1", error)) << Utf8(error);
+             EXPECT_TRUE(dbg.ReadVariable(0, u"area", v));
+             EXPECT_EQ(v.ToReal(), 7.0);
              EXPECT_TRUE(dbg.Evaluate(0, u"A & \"!\"", v, error)) << Utf8(error);
              EXPECT_EQ(Utf8(v.ToText()), "6!");
              EXPECT_TRUE(dbg.Evaluate(1, u"'pascal' + 'frame'", v, error)) << Utf8(error);

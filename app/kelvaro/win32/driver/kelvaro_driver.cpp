@@ -1371,6 +1371,74 @@ int IdeEditorLineHeight()
     return std::max<int>(tm.tmHeight, 8);
 }
 
+// The watch pane and a changed local, the IDE paused at its breakpoint in Add (Main.psc:6, N = 9):
+// a watch added and one that cannot be evaluated, N changed to 10 through the value dialog, a value
+// Twice refuses told in a box and nothing changed, continue; the output says the changed value.
+bool IdeWatchesRun(HWND ide, const Program& program, const std::wstring& artefacts)
+{
+    const HWND stack = GetDlgItem(ide, kKsIdeIdStack);
+    const HWND locals = GetDlgItem(ide, kKsIdeIdLocals);
+    const HWND watches = GetDlgItem(ide, kKsIdeIdWatches);
+    const HWND output = GetDlgItem(ide, kKsIdeIdOutput);
+    // The one-line input dialog asked with that caption: what it shows is checked, `typed` put in
+    // its field and OK pressed.
+    const auto answer = [&](int button, const wchar_t* caption, const std::wstring& label, const std::wstring& shown,
+                            const wchar_t* typed) {
+        PostMessageW(GetDlgItem(ide, button), BM_CLICK, 0, 0);
+        const HWND ask = WaitFor(kKsClassGetString, caption, program);
+        if (!ask)
+            return Fail("the IDE shows no input dialog");
+        if (Text(GetDlgItem(ask, kKsIdGetStringLabel)) != label || Text(GetDlgItem(ask, kKsIdGetStringEdit)) != shown)
+            return Fail("the input dialog does not show the variable and its value");
+        SendMessageW(GetDlgItem(ask, kKsIdGetStringEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed));
+        PostMessageW(GetDlgItem(ask, IDOK), BM_CLICK, 0, 0);
+        return WaitGone(kKsClassGetString) || Fail("the input dialog stays open");
+    };
+    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IdeListHas(stack, L"Add - Main.psc:6") && IdeListHas(locals, L"N = 9"); }))
+        return Fail("the run does not stop at the breakpoint again");
+    if (!answer(kKsIdeIdAddWatch, L"Add Watch", L"Expression:", L"", L"N * 2") ||
+        !WaitUntil([&] { return IdeListHas(watches, L"N * 2 = 18"); }))
+        return Fail("the added watch shows no value");
+    if (!answer(kKsIdeIdAddWatch, L"Add Watch", L"Expression:", L"", L"Nobody") ||
+        !WaitUntil([&] { return IdeListLines(watches).size() == 2 && IdeListLines(watches)[1].rfind(L"Nobody: ", 0) == 0; }))
+        return Fail("a watch that cannot be evaluated shows no error text");
+    std::printf("ide: watches %s | %s\n", Narrow(IdeListLines(watches)[0]).c_str(), Narrow(IdeListLines(watches)[1]).c_str());
+
+    SendMessageW(locals, LB_SETCURSEL, 0, 0);
+    PostMessageW(GetDlgItem(ide, kKsIdeIdEditValue), BM_CLICK, 0, 0);
+    const HWND valueDialog = WaitFor(kKsClassGetString, L"Edit Value", program);
+    if (!valueDialog)
+        return Fail("Edit Value shows no value dialog");
+    Sleep(300);
+    if (!SavePicture(valueDialog, artefacts + L"\\kelvaro_ide_value.bmp"))
+        return false;
+    PostMessageW(GetDlgItem(valueDialog, IDCANCEL), BM_CLICK, 0, 0);
+    if (!WaitGone(kKsClassGetString) || !IdeListHas(locals, L"N = 9"))
+        return Fail("Cancel in the value dialog changes N or leaves the dialog open");
+    if (!answer(kKsIdeIdEditValue, L"Edit Value", L"N:", L"9", L"10") ||
+        !WaitUntil([&] { return IdeListHas(locals, L"N = 10") && IdeListHas(watches, L"N * 2 = 20"); }))
+        return Fail("the changed local is not shown in the locals and the watch");
+    SendMessageW(locals, LB_SETCURSEL, 1, 0);
+    if (!answer(kKsIdeIdEditValue, L"Edit Value", L"Twice:", L"0", L"'abc'"))
+        return false;
+    const HWND box = WaitForBox(L"Edit Value", program);
+    if (!box || BoxText(box).rfind(L"The value of Twice is left as it was: ", 0) != 0)
+        return Fail("a value Twice refuses is not told");
+    std::printf("ide: refused: %s\n", Narrow(BoxText(box)).c_str());
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return !IsWindow(box) && IdeListHas(locals, L"Twice = 0"); }))
+        return Fail("the refused value changes Twice");
+    Sleep(300);
+    if (!SavePicture(ide, artefacts + L"\\kelvaro_ide_watches.bmp"))
+        return false;
+    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IdeListLines(stack).empty() && IdeListHas(output, L"Total 20"); }))
+        return Fail("the script's output does not reflect the changed local");
+    std::printf("ide: N changed to 10 while paused, the script said Total 20\n");
+    return true;
+}
+
 bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
 {
     const std::filesystem::path project = std::filesystem::path(folder) / L"data" / L"IdeDemo";
@@ -1447,6 +1515,8 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!WaitUntil([&] { return IdeListLines(stack).empty() && IdeListHas(output, L"Total 18"); }))
         return Fail("continue does not run the script to its end");
     std::printf("ide: ran, stopped at Main.psc:6, stepped, read Twice = 18, continued\n");
+    if (!IdeWatchesRun(ide, program, artefacts))
+        return false;
 
     // The machines window's Debug Script after a Generate.
     PostMessageW(main, WM_COMMAND, kKsCmdCamPostprocessors, 0);
@@ -1461,6 +1531,11 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("Debug Script opens no debugger");
     if (IdeListLines(GetDlgItem(debugger, kKsIdeIdUnits)).size() != 1)
         return Fail("the debugger does not show the machine's script");
+    if (GetDlgItem(debugger, kKsIdeIdPalette))
+        return Fail("the debugger of the machines window shows the IDE's palette view");
+    Sleep(300);
+    if (!SavePicture(debugger, artefacts + L"\\kelvaro_debug_script.bmp"))
+        return false;
     std::printf("ide: Debug Script shows the script of %s\n", Narrow(IdeListLines(GetDlgItem(debugger, kKsIdeIdUnits))[0]).c_str());
     PostMessageW(main, WM_CLOSE, 0, 0);
     return EndsWithZero(program);
