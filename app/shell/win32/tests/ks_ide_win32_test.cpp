@@ -237,7 +237,6 @@ TEST(KsIdeWindowWin32, TabsKeepEachUnitFollowTheDebuggerAndNewUnitsAreSavedUnder
     EXPECT_EQ(answers.PendingAnswers(), 0u);
 }
 
-
 // The one-line input dialog answered as the user would: what it was asked with is kept, `typed` is
 // put in its field and OK pressed.
 void KsIdeExpectInput(CKsScriptedAnswers& answers, std::u16string typed, std::u16string* askedLabel = nullptr,
