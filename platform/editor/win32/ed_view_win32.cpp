@@ -190,6 +190,27 @@ LRESULT TEdView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU: OnContextMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_COMMAND: RunCommand(LOWORD(wParam)); return 0;
     case WM_SIZE: Scroll(0); return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(buffer.Text().size());
+    case WM_GETTEXT: {
+        // As an edit control: at most wParam - 1 units and the terminating zero.
+        auto* out = reinterpret_cast<wchar_t*>(lParam);
+        if (!out || wParam == 0)
+            return 0;
+        const std::u16string text = buffer.Text();
+        const size_t n = std::min<size_t>(text.size(), wParam - 1);
+        std::copy_n(text.begin(), n, out);
+        out[n] = L'\0';
+        return static_cast<LRESULT>(n);
+    }
+    case WM_SETTEXT: {
+        const auto* in = reinterpret_cast<const wchar_t*>(lParam);
+        SetText(in ? std::u16string_view(reinterpret_cast<const char16_t*>(in)) : std::u16string_view());
+        if (changed)
+            changed();
+        return TRUE;
+    }
+    case EM_GETMODIFY: return buffer.Modified() ? TRUE : FALSE;
+    case EM_SETREADONLY: SetReadOnly(wParam != 0); return TRUE;
     case WM_NCDESTROY: {
         // Destroyed with its parent: nothing is left to destroy later.
         const HWND gone = window;
@@ -207,6 +228,16 @@ void TEdView::SetText(std::u16string_view text)
     buffer.SetText(text);
     top = 0;
     Scroll(0);
+}
+
+void TEdView::SetReadOnly(bool on)
+{
+    readOnly = on;
+    if (window) {
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+        SetWindowLongPtrW(window, GWL_STYLE, on ? (style | ES_READONLY) : (style & ~static_cast<LONG_PTR>(ES_READONLY)));
+        Redraw();
+    }
 }
 
 void TEdView::SetSpans(std::vector<TEdSpan> colours)
@@ -331,8 +362,13 @@ void TEdView::OnKeyDown(WPARAM key)
         case 'C': RunCommand(kEdCmdCopy); return;
         case 'V': RunCommand(kEdCmdPaste); return;
         case 'A': RunCommand(kEdCmdSelectAll); return;
+        case 'F': FindNext(false); return;
         default: break;
         }
+    }
+    if (key == VK_F3) {
+        FindNext(shift);
+        return;
     }
     TEdPos caret = buffer.Caret();
     RECT r{};
@@ -357,6 +393,19 @@ void TEdView::OnKeyDown(WPARAM key)
     }
     buffer.SetSelection(shift ? buffer.Anchor() : caret, caret);
     ShowCaret();
+}
+
+void TEdView::FindNext(bool backwards)
+{
+    // The selection on one line is what is looked for; else the text looked for last.
+    if (buffer.HasSelection() && buffer.SelStart().line == buffer.SelEnd().line)
+        lastFound = buffer.SelectedText();
+    TEdFindOptions options;
+    options.backwards = backwards;
+    if (!lastFound.empty() && buffer.Find(lastFound, options))
+        ShowCaret();
+    else
+        MessageBeep(MB_OK);
 }
 
 void TEdView::OnChar(wchar_t c)

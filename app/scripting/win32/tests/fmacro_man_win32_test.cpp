@@ -226,3 +226,74 @@ TEST_F(MacroManWindowWin32, OutsideDeveloperModeOnlyFieldValuesCanBeChanged)
 }
 
 } // namespace
+
+namespace {
+
+std::u16string MmEditorText(HWND editor)
+{
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(editor)) + 1, L'\0');
+    const LRESULT got = SendMessageW(editor, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    return std::u16string(text.begin(), text.begin() + got);
+}
+
+void MmType(HWND editor, std::wstring_view text)
+{
+    for (const wchar_t c : text) SendMessageW(editor, WM_CHAR, c, 1);
+}
+
+// The page "Macro Source": the source editor takes typing, Save Script stores it in the macro's
+// row, Generate keeps what was typed, and a save in the debugger asks before it replaces it.
+TEST_F(MacroManWindowWin32, TheSourceEditorKeepsTypedTextOverADebuggerSaveUntilTheUserLetsItGo)
+{
+    KelvaroMode = true;
+    mmShowMacroManWindow();
+    const HWND tabs = Item(kMmIdPages);
+    TabCtrl_SetCurSel(tabs, kMmPageSource);
+    NMHDR header{tabs, static_cast<UINT_PTR>(kMmIdPages), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(window, WM_NOTIFY, kMmIdPages, reinterpret_cast<LPARAM>(&header));
+    TDsTable& macros = world.dm.tblMacros;
+    const auto stored = [&] { return macros.FieldByName(u"Script").AsString(); };
+    const std::u16string original = stored();
+    const HWND editor = Item(kMmIdScript);
+    ASSERT_TRUE(Shown(kMmIdScript));
+    EXPECT_FALSE(ReadOnly(kMmIdScript));
+    EXPECT_EQ(MmEditorText(editor), original);
+
+    MmType(editor, L"{typed} ");
+    EXPECT_NE(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
+    camClick(window, kMmIdGenerate);
+    EXPECT_EQ(MmEditorText(editor), u"{typed} " + original);
+    EXPECT_EQ(stored(), original);
+
+    camClick(window, kMmIdDebugScript);
+    const HWND debugger = FindWindowW(kKsIdeClassName, L"Debug Script");
+    ASSERT_NE(debugger, nullptr);
+    MmType(GetDlgItem(debugger, kKsIdeIdEditor), L"{debugged} ");
+    answers.ExpectMessageBox(kKsIdNo);
+    camClick(debugger, kKsIdeIdSave);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].caption, u"Macro Manager");
+    EXPECT_EQ(stored(), u"{debugged} " + original);
+    EXPECT_EQ(MmEditorText(editor), u"{typed} " + original);
+    camPump(300);
+    fs::create_directories(zvCamShotDir);
+    EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / "kelvaro_macros_editor.bmp").wstring()));
+
+    camClick(window, kMmIdSaveScript);
+    EXPECT_EQ(stored(), u"{typed} " + original);
+    EXPECT_EQ(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
+
+    // Typed again, saved in the debugger again: Yes lets the typed text go for the saved one.
+    MmType(editor, L"{more} ");
+    MmType(GetDlgItem(debugger, kKsIdeIdEditor), L"{d2} ");
+    answers.ExpectMessageBox(kKsIdYes);
+    camClick(debugger, kKsIdeIdSave);
+    EXPECT_EQ(answers.Questions().size(), 2u);
+    // The debugger's caret stayed after what was typed there first.
+    EXPECT_EQ(stored(), u"{debugged} {d2} " + original);
+    EXPECT_EQ(MmEditorText(editor), stored());
+    EXPECT_EQ(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
+    EXPECT_EQ(answers.UnexpectedCount(), 0u);
+}
+
+} // namespace
