@@ -8,6 +8,11 @@ std::u16string TCamScriptBox::SavedElsewhereQuestion(std::u16string_view name)
            u"Replace the text typed here with the saved script?";
 }
 
+std::u16string TCamScriptBox::LeftUnsavedQuestion(std::u16string_view name)
+{
+    return u"The script of \"" + std::u16string(name) + u"\" has changes typed here and not saved.\n\nSave them?";
+}
+
 bool TCamScriptBox::Show(TEdBuffer& editor, int64_t rowId, std::u16string_view name, std::u16string_view stored)
 {
     const bool sameRow = rowId == shownRow;
@@ -25,7 +30,15 @@ bool TCamScriptBox::Show(TEdBuffer& editor, int64_t rowId, std::u16string_view n
         if (ksMessageBox(window, SavedElsewhereQuestion(name), title, kKsMbYesNo | kKsMbIconQuestion) != kKsIdYes)
             return false;
     }
+    if (!sameRow && shownRow >= 0 && editor.Modified() &&
+        ksMessageBox(window, LeftUnsavedQuestion(shownName), title, kKsMbYesNo | kKsMbIconQuestion) == kKsIdYes) {
+        std::u16string error;
+        if (!store || !store(shownRow, editor.Text(), error))
+            ksMessageBox(window, u"The script of \"" + shownName + u"\" was not saved: " + error, title,
+                         kKsMbOk | kKsMbIconError);
+    }
     shownRow = rowId;
+    shownName = name;
     shownStored = stored;
     return true;
 }
@@ -33,5 +46,6 @@ bool TCamScriptBox::Show(TEdBuffer& editor, int64_t rowId, std::u16string_view n
 void TCamScriptBox::Clear()
 {
     shownRow = -1;
+    shownName.clear();
     shownStored.clear();
 }

@@ -7,6 +7,8 @@
 #include "pp_memory_db.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,7 +31,11 @@ TEST_P(CamScriptBoxTest, TypedTextGivesWayOnlyWhenTheUserSaysSo)
     const ScriptBoxCase& c = GetParam();
     CKsScriptedAnswers answers;
     const KsAnswersScope scope(answers);
-    TCamScriptBox box(0, u"Machines");
+    std::vector<std::pair<int64_t, std::u16string>> storedRows;
+    TCamScriptBox box(0, u"Machines", [&](int64_t id, const std::u16string& script, std::u16string&) {
+        storedRows.emplace_back(id, script);
+        return true;
+    });
     TEdBuffer editor;
     ASSERT_TRUE(box.Show(editor, 1, u"Laser", u"begin end."));
     editor.SetText(u"begin end.");
@@ -44,11 +50,19 @@ TEST_P(CamScriptBoxTest, TypedTextGivesWayOnlyWhenTheUserSaysSo)
     EXPECT_EQ(replaced, c.replaced) << c.what;
     EXPECT_EQ(answers.Questions().size(), c.asked ? 1u : 0u) << c.what;
     if (c.asked && !answers.Questions().empty()) {
-        EXPECT_EQ(answers.Questions()[0].text, TCamScriptBox::SavedElsewhereQuestion(u"Laser"));
+        EXPECT_EQ(answers.Questions()[0].text, c.row == 1 ? TCamScriptBox::SavedElsewhereQuestion(u"Laser")
+                                                          : TCamScriptBox::LeftUnsavedQuestion(u"Laser"));
         EXPECT_EQ(answers.Questions()[0].caption, u"Machines");
     }
     EXPECT_EQ(editor.Text(), c.text) << c.what;
     EXPECT_EQ(editor.Modified(), c.modified) << c.what;
+    // Another row: the typed text goes to the row it was typed for when the user says Yes.
+    if (c.row != 1 && c.typed && c.answer == kKsIdYes) {
+        ASSERT_EQ(storedRows.size(), 1u) << c.what;
+        EXPECT_EQ(storedRows[0], std::make_pair(int64_t{1}, std::u16string(u"begin X := 1; end."))) << c.what;
+    } else {
+        EXPECT_TRUE(storedRows.empty()) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,13 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
                       u"begin X := 1; end.", true},
         ScriptBoxCase{"typed and stored: saved", true, 1, u"begin X := 1; end.", kKsIdYes, false, false,
                       u"begin X := 1; end.", false},
-        ScriptBoxCase{"another row", true, 2, u"begin Z; end.", kKsIdYes, false, true, u"begin Z; end.", false}));
+        ScriptBoxCase{"nothing typed, another row", false, 2, u"begin Z; end.", kKsIdYes, false, true, u"begin Z; end.",
+                      false},
+        ScriptBoxCase{"typed, another row, saved", true, 2, u"begin Z; end.", kKsIdYes, true, true, u"begin Z; end.",
+                      false},
+        ScriptBoxCase{"typed, another row, let go", true, 2, u"begin Z; end.", kKsIdNo, true, true, u"begin Z; end.",
+                      false}));
 
 TEST(CamScriptBox, KeptTextIsNotAskedAboutAgainAndTypedTextUndoneGivesWayQuietly)
 {
     CKsScriptedAnswers answers;
     const KsAnswersScope scope(answers);
-    TCamScriptBox box(0, u"Macro Manager");
+    TCamScriptBox box(0, u"Macro Manager", {});
     TEdBuffer editor;
     ASSERT_TRUE(box.Show(editor, 5, u"Plate", u"a\r\nb"));
     editor.SetText(u"a\r\nb");
@@ -94,6 +113,26 @@ TEST(CamScriptBox, KeptTextIsNotAskedAboutAgainAndTypedTextUndoneGivesWayQuietly
     EXPECT_EQ(answers.Questions().size(), 2u);
 }
 
+TEST(CamScriptBox, TypedTextThatCannotBeSavedWhenAnotherRowIsShownIsNotLostWithoutAWord)
+{
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    TCamScriptBox box(0, u"Machines", [](int64_t, const std::u16string&, std::u16string& error) {
+        error = u"The machine no longer exists";
+        return false;
+    });
+    TEdBuffer editor;
+    ASSERT_TRUE(box.Show(editor, 3, u"Laser", u"begin end."));
+    editor.SetText(u"begin end.");
+    editor.ReplaceSelection(u"{x}");
+    answers.ExpectMessageBox(kKsIdYes);
+    answers.ExpectMessageBox(kKsIdOk);
+    EXPECT_TRUE(box.Show(editor, 7, u"Router", u"begin end."));
+    ASSERT_EQ(answers.Questions().size(), 2u);
+    EXPECT_EQ(answers.Questions()[1].text, u"The script of \"Laser\" was not saved: The machine no longer exists");
+    EXPECT_EQ(answers.Questions()[1].style, kKsMbOk | kKsMbIconError);
+}
+
 class CamScriptBoxDebuggerTest : public PpMemoryDatabase {};
 
 // The machines window's fault: a save in the debugger showed the stored script in the window's
@@ -102,7 +141,7 @@ TEST_F(CamScriptBoxDebuggerTest, ASaveInTheDebuggerAsksBeforeTheWindowsTypedScri
 {
     CKsScriptedAnswers answers;
     const KsAnswersScope scope(answers);
-    TCamScriptBox box(0, u"Machines");
+    TCamScriptBox box(0, u"Machines", {});
     TEdBuffer window;
     ASSERT_TRUE(dm.tblPostProcessors.Locate(u"id", TDsValue::Integer(3)));
     const auto showCurrent = [&] {

@@ -139,7 +139,14 @@ private:
         case WM_CREATE:
             window = hwnd;
             form.emplace(dm, reinterpret_cast<KsWindowRef>(hwnd));
-            scriptBox.emplace(reinterpret_cast<KsWindowRef>(hwnd), std::u16string(TfrmMachines::kCaption));
+            scriptBox.emplace(reinterpret_cast<KsWindowRef>(hwnd), std::u16string(TfrmMachines::kCaption),
+                              [this](int64_t id, const std::u16string& script, std::u16string& error) {
+                                  if (!developer || id < 0 || id > INT32_MAX) {
+                                      error = u"scripts are changed in developer mode only";
+                                      return false;
+                                  }
+                                  return fmMachineScriptStore(dm, static_cast<int32_t>(id))(script, error);
+                              });
             OnCreate();
             return 0;
         case WM_COMMAND:

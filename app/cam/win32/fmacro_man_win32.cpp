@@ -189,7 +189,14 @@ private:
         // its context menu.
         scriptView.Create(window, kMmIdScript, RECT{14, kMmPageTop + 22, kMmClientW - 14, kMmClientH - 58});
         scriptView.OnChange([this] { Recolour(); });
-        scriptBox.emplace(reinterpret_cast<KsWindowRef>(window), std::u16string(TfrmMacroManCore::kCaption));
+        scriptBox.emplace(reinterpret_cast<KsWindowRef>(window), std::u16string(TfrmMacroManCore::kCaption),
+                          [this](int64_t id, const std::u16string& script, std::u16string& error) {
+                              if (!developer || id < 0 || id > INT32_MAX) {
+                                  error = u"scripts are changed in developer mode only";
+                                  return false;
+                              }
+                              return mmMacroScriptStore(dm, static_cast<int32_t>(id))(script, error);
+                          });
         const int sourceButtonsY = kMmClientH - 48;
         Add(L"BUTTON", u"Save Script", WS_TABSTOP, 14, sourceButtonsY, 110, 30, kMmIdSaveScript);
         Add(L"BUTTON", u"Debug Script", WS_TABSTOP, 132, sourceButtonsY, 110, 30, kMmIdDebugScript);

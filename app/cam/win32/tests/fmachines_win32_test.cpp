@@ -306,6 +306,17 @@ TEST_F(MachinesWindowWin32, TheScriptEditorStoresTypingOnSaveAndKeepsItOverADebu
     EXPECT_EQ(Text(editor), ppGetStringFieldValue(3, u"OutputScript"));
     EXPECT_NE(Text(editor).find(u"{again}"), std::u16string::npos);
 
+    // Typed, then another machine picked in the grid: asked, Yes stores it to the Laser first.
+    Type(editor, L"{picked away} ");
+    answers.ExpectMessageBox(kKsIdYes);
+    ListView_SetItemState(grid, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_EQ(answers.Questions().size(), 2u);
+    EXPECT_EQ(answers.Questions()[1].text, TCamScriptBox::LeftUnsavedQuestion(u"Laser"));
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript").rfind(u"{picked away} {debugged} {again} ", 0), 0u);
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdScriptName)), u"Router");
+    EXPECT_EQ(Text(editor), ppGetStringFieldValue(7, u"OutputScript"));
+    EXPECT_FALSE(Modified(editor));
+
     // Outside developer mode the editor is read-only: typing changes nothing.
     KelvaroMode = false;
     fmShowMachinesWindow();
