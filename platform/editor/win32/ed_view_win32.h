@@ -86,12 +86,14 @@ private:
     void Redraw() const;
     void ShowCaret();
     TEdPos PosAt(int x, int y) const;
+    int ShownColumns() const;
 
     HWND window = nullptr;
     HFONT font = nullptr;
     int lineHeight = 16;
     int charWidth = 8;
-    size_t top = 0;  // first line shown
+    size_t top = 0;   // first line shown
+    size_t left = 0;  // first column shown
     TEdBuffer buffer;
     std::vector<TEdSpan> spans;
     std::u16string lastFound;

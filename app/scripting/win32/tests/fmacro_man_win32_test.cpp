@@ -294,6 +294,15 @@ TEST_F(MacroManWindowWin32, TheSourceEditorKeepsTypedTextOverADebuggerSaveUntilT
     EXPECT_EQ(MmEditorText(editor), stored());
     EXPECT_EQ(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
     EXPECT_EQ(answers.UnexpectedCount(), 0u);
+
+    // A line longer than the editor is wide scrolls across with the caret, and back.
+    SendMessageW(editor, WM_KEYDOWN, VK_END, 0);
+    MmType(editor, std::wstring(150, L'x'));
+    EXPECT_GT(GetScrollPos(editor, SB_HORZ), 50);
+    camPump(200);
+    EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / "kelvaro_macros_editor_across.bmp").wstring()));
+    SendMessageW(editor, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(GetScrollPos(editor, SB_HORZ), 0);
 }
 
 } // namespace
