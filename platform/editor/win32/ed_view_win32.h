@@ -1,9 +1,9 @@
-// The source editor's Windows view over a TEdBuffer: a fixed-pitch font, a gutter with line
-// numbers and breakpoint marks, a current-line mark, colours from spans the caller supplies, the
-// keys of a text editor with find (Ctrl+F, F3), and the context menu Undo, Redo, Cut, Copy, Paste, Delete, Select All.
-// Like an edit control it answers WM_GETTEXT, WM_SETTEXT (the text replaced, not an edit),
-// EM_GETMODIFY and EM_SETREADONLY, so that other windows and programs can read and set it by
-// messages.
+// The source editor's Windows view over a TEdBuffer: a fixed-pitch font, scrolling both ways, a
+// gutter with line numbers and breakpoint marks, a current-line mark, colours from spans the
+// caller supplies, the keys of a text editor with find (Ctrl+F, F3), and the context menu Undo,
+// Redo, Cut, Copy, Paste, Delete, Select All. Like an edit control it answers WM_GETTEXT,
+// WM_SETTEXT (the text replaced, not an edit), EM_GETMODIFY and EM_SETREADONLY, so that other
+// windows and programs can read and set it by messages.
 #pragma once
 
 #include "platform/editor/ed_buffer.h"

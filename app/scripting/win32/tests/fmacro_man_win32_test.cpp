@@ -23,6 +23,7 @@
 #include "app/shell/win32/ks_ide_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
+#include "platform/editor/win32/ed_view_win32.h"
 #include "platform/scripter/scstate.h"
 
 #include "zv_test_paths.h"
@@ -303,6 +304,27 @@ TEST_F(MacroManWindowWin32, TheSourceEditorKeepsTypedTextOverADebuggerSaveUntilT
     EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / "kelvaro_macros_editor_across.bmp").wstring()));
     SendMessageW(editor, WM_KEYDOWN, VK_HOME, 0);
     EXPECT_EQ(GetScrollPos(editor, SB_HORZ), 0);
+
+    // Find: "mmAddLine" selected with the mouse on line 18, F3 selects its next place (line 19),
+    // which typing then replaces.
+    const HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    const HDC dc = GetDC(editor);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(editor, dc);
+    DeleteObject(font);
+    const int textX = TEdView::kGutterWidth + 4, y = 17 * tm.tmHeight + tm.tmHeight / 2;
+    SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(textX + 10 * tm.tmAveCharWidth, y));
+    SendMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(textX + 19 * tm.tmAveCharWidth, y));
+    SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(textX + 19 * tm.tmAveCharWidth, y));
+    SendMessageW(editor, WM_KEYDOWN, VK_F3, 0);
+    MmType(editor, L"Found");
+    const std::u16string found = MmEditorText(editor);
+    EXPECT_NE(found.find(u"  OnLayer(mmAddLine(0, 0, 0, H)"), std::u16string::npos);
+    EXPECT_NE(found.find(u"  OnLayer(Found(0, H, W, H)"), std::u16string::npos);
 }
 
 } // namespace
