@@ -4,14 +4,16 @@
 #include "app/cam/cam_script_store.h"
 
 #include <string>
+#include <utility>
 
-TKsScriptStore fmMachineScriptStore(TfrmdmMain& dm, int32_t machineId)
+TKsScriptStore fmMachineScriptStore(TfrmdmMain& dm, int32_t machineId, std::function<void()> saved)
 {
     return camRowScriptStore(dm.tblPostProcessors, machineId, u"OutputScript", u"The machines table is not open",
-                             u"The machine no longer exists");
+                             u"The machine no longer exists", std::move(saved));
 }
 
-std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostProcessor& postprocessor)
+std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostProcessor& postprocessor,
+                                                        std::function<void()> saved)
 {
     if (!postprocessor.JobReady())
         return nullptr;
@@ -33,5 +35,6 @@ std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostPro
         return false;
     };
     return std::make_unique<TKsScriptDebugger>(postprocessor.atScripter1, postprocessor.fOutputScript,
-                                               fmMachineScriptStore(dm, postprocessor.fID), std::move(job));
+                                               fmMachineScriptStore(dm, postprocessor.fID, std::move(saved)),
+                                               std::move(job));
 }

@@ -8,14 +8,17 @@
 #include "app/shell/ks_script_debugger.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Writes a source to the OutputScript of the machine with this id. The row is found again by its
 // id at each save (the grid may have moved or the machine gone meanwhile) and the current row is
 // the same afterwards; a machine that no longer exists or a database error gives the reason.
-TKsScriptStore fmMachineScriptStore(TfrmdmMain& dm, int32_t machineId);
+// `saved` (may be empty) is called after a write, for the window to show the stored script.
+TKsScriptStore fmMachineScriptStore(TfrmdmMain& dm, int32_t machineId, std::function<void()> saved = {});
 
 // The debugger on pp's engine with the script of the machine pp was last set up for: a debugging
 // run sets the job up again for that machine and drawing and runs it with the edited script. Null
 // before any job set-up. It must be dropped before pp is made anew.
-std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostProcessor& postprocessor);
+std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostProcessor& postprocessor,
+                                                        std::function<void()> saved = {});

@@ -27,11 +27,3 @@ inline constexpr int kFmIdScriptCaption = 3020;
 inline constexpr int kFmIdCancelRun = 3021;
 // The machine navigator's buttons: this plus the button's TFmNavButton value.
 inline constexpr int kFmIdNavigator = 3100;
-// The script editor's context menu.
-inline constexpr int kFmCmdUndo = 3201;
-inline constexpr int kFmCmdRedo = 3202;
-inline constexpr int kFmCmdCut = 3203;
-inline constexpr int kFmCmdCopy = 3204;
-inline constexpr int kFmCmdPaste = 3205;
-inline constexpr int kFmCmdDelete = 3206;
-inline constexpr int kFmCmdSelectAll = 3207;

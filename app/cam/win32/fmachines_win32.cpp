@@ -2,15 +2,18 @@
 // left, the result view on the right, a progress bar along the bottom. The editors are bound to
 // the current machine row through the binding table of fmachines.h; the behaviour is TfrmMachines'.
 #include "app/cam/fmachines.h"
+#include "app/cam/cam_script_box.h"
 #include "app/cam/fmachines_debug.h"
 #include "app/cam/win32/cam_list_view.h"
 #include "app/cam/win32/fmachines_ids.h"
 
 #include "app/shell/app_settings.h"
 #include "app/shell/ks_document.h"
+#include "app/shell/ks_script_colours.h"
 #include "app/shell/win32/ks_ide_win32.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
+#include "platform/editor/win32/ed_view_win32.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -136,6 +139,14 @@ private:
         case WM_CREATE:
             window = hwnd;
             form.emplace(dm, reinterpret_cast<KsWindowRef>(hwnd));
+            scriptBox.emplace(reinterpret_cast<KsWindowRef>(hwnd), std::u16string(TfrmMachines::kCaption),
+                              [this](int64_t id, const std::u16string& script, std::u16string& error) {
+                                  if (!developer || id < 0 || id > INT32_MAX) {
+                                      error = u"scripts are changed in developer mode only";
+                                      return false;
+                                  }
+                                  return fmMachineScriptStore(dm, static_cast<int32_t>(id))(script, error);
+                              });
             OnCreate();
             return 0;
         case WM_COMMAND:
@@ -143,12 +154,6 @@ private:
             return 0;
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
-        case WM_CONTEXTMENU:
-            if (reinterpret_cast<HWND>(wParam) == Item(kFmIdScript)) {
-                OnScriptMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-                return 0;
-            }
-            return DefWindowProcW(hwnd, message, wParam, lParam);
         case WM_DESTROY:
             // The debugger holds pp's engine, which goes after the windows at the program's end.
             debugWindow.reset();
@@ -197,11 +202,9 @@ private:
         Add(L"STATIC", u"", 0, kPageX + 135, kPageY + 4, 300, 20, kFmIdScriptName, bold.Font());
         const DWORD multi = WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                             ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
-        const HWND script = Add(L"EDIT", u"", multi, kPageX, kPageY + 30, kPageW, kPageH - 70, kFmIdScript, fixed.Font());
-        SendMessageW(script, EM_SETLIMITTEXT, 0, 0);
-        scriptProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(script, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ksGuardedProc<&ScriptEditProc>)));
-        SetWindowLongPtrW(script, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        // The source editor: line numbers, Pascal colours, undo and redo, find and its context menu.
+        scriptView.Create(window, kFmIdScript, RECT{kPageX, kPageY + 30, kPageX + kPageW, kPageY + kPageH - 40});
+        scriptView.OnChange([this] { Recolour(); });
         Add(L"BUTTON", u"Debug Script", WS_TABSTOP, kPageX, kPageY + kPageH - 32, 110, 28,
             kFmIdDebugScript);
         Add(L"BUTTON", u"Save Script", WS_TABSTOP, kPageX + 120, kPageY + kPageH - 32, 110, 28, kFmIdSaveScript);
@@ -301,7 +304,7 @@ private:
                 SendMessageW(Item(b.id), EM_SETREADONLY, !editable, 0);
         }
         EnableWindow(Item(kFmIdInitialDirButton), developer);
-        SendMessageW(Item(kFmIdScript), EM_SETREADONLY, !developer, 0);
+        scriptView.SetReadOnly(!developer);
         if (!rules.settingsPageEnabled && page == fpSettings) ShowPage(fpPostprocessorList);
     }
 
@@ -399,7 +402,7 @@ private:
         }
         const bool any = !machines.IsEmpty();
         SetWindowTextW(Item(kFmIdScriptName), any ? W(machines.Field(kPpColName).AsString()).c_str() : L"");
-        SetWindowTextW(Item(kFmIdScript), any ? W(ScriptText()).c_str() : L"");
+        ShowScript();
         const HWND extra = Item(kFmIdExtFieldsGrid);
         ListView_DeleteAllItems(extra);
         TDsTable& fields = dm.tblPpExtFields;
@@ -413,17 +416,26 @@ private:
         loading = false;
     }
 
-    // The script with the line breaks an edit control wants.
-    std::u16string ScriptText() const
+    // The current machine's script in the editor, unless text typed there and not saved would go
+    // (TCamScriptBox): so also after a save in the debugger.
+    void ShowScript()
     {
-        std::u16string text;
-        const std::u16string source = dm.tblPostProcessors.FieldByName(u"OutputScript").AsString();
-        for (size_t i = 0; i < source.size(); ++i) {
-            if (source[i] == u'\n' && (i == 0 || source[i - 1] != u'\r')) text += u'\r';
-            text += source[i];
+        TDsTable& machines = dm.tblPostProcessors;
+        if (machines.IsEmpty()) {
+            scriptBox->Clear();
+            scriptView.SetText(u"");
+            Recolour();
+            return;
         }
-        return text;
+        const std::u16string stored = machines.FieldByName(u"OutputScript").AsString();
+        if (scriptBox->Show(scriptView.Buffer(), machines.Field(0).AsInteger().value_or(0), machines.Field(kPpColName).AsString(),
+                            stored)) {
+            scriptView.SetText(stored);
+            Recolour();
+        }
     }
+
+    void Recolour() { scriptView.SetSpans(KsScriptColourSpans(scriptView.Buffer().Text(), TScDialect::Pascal)); }
 
     void OnCommand(int id, int code)
     {
@@ -461,13 +473,6 @@ private:
                 // Enter in an editor of the settings page posts the row, as the navigator's Post.
                 if (TabCtrl_GetCurSel(Item(kFmIdPages)) == fpSettings) OnPost();
                 break;
-            case kFmCmdUndo:
-            case kFmCmdRedo: SendMessageW(Item(kFmIdScript), EM_UNDO, 0, 0); break;
-            case kFmCmdCut: SendMessageW(Item(kFmIdScript), WM_CUT, 0, 0); break;
-            case kFmCmdCopy: SendMessageW(Item(kFmIdScript), WM_COPY, 0, 0); break;
-            case kFmCmdPaste: SendMessageW(Item(kFmIdScript), WM_PASTE, 0, 0); break;
-            case kFmCmdDelete: SendMessageW(Item(kFmIdScript), WM_CLEAR, 0, 0); break;
-            case kFmCmdSelectAll: SendMessageW(Item(kFmIdScript), EM_SETSEL, 0, -1); break;
             default:
                 if (id >= kFmIdNavigator + nbFirst && id <= kFmIdNavigator + nbRefresh) OnNavigate(id - kFmIdNavigator);
                 break;
@@ -523,7 +528,7 @@ private:
     {
         if (!pp || (debugger && debugger->Session().State() != TKsDebugState::Idle))
             return;
-        std::unique_ptr<TKsScriptDebugger> fresh = fmOpenScriptDebugger(dm, *pp);
+        std::unique_ptr<TKsScriptDebugger> fresh = fmOpenScriptDebugger(dm, *pp, [this] { ShowScript(); });
         if (!fresh) {
             ksMessageBox(reinterpret_cast<KsWindowRef>(window), u"Generate a program first: the debugger opens on its script.",
                          TfrmMachines::kCaption, kKsMbOk);
@@ -572,8 +577,8 @@ private:
                                                            : ksWindowText(Item(b.id)));
         }
         fmPostBindings(machines, texts, developer);
-        const std::u16string script = ksWindowText(Item(kFmIdScript));
-        if (developer && script != ScriptText()) {
+        const std::u16string script = scriptView.Buffer().Text();
+        if (developer && EdNormaliseBreaks(script) != EdNormaliseBreaks(machines.FieldByName(u"OutputScript").AsString())) {
             machines.Edit();
             try {
                 machines.SetField(u"OutputScript", TDsValue::Text(script));
@@ -626,35 +631,6 @@ private:
         if (!current.IsNull()) machines.Locate(u"id", current);
     }
 
-    void OnScriptMenu(int x, int y)
-    {
-        const HMENU menu = CreatePopupMenu();
-        if (!menu) return;
-        const std::pair<int, const wchar_t*> items[] = {
-            {kFmCmdUndo, L"&Undo\tCtrl+Z"}, {kFmCmdRedo, L"&Redo\tCtrl+Shift+Z"}, {0, nullptr},
-            {kFmCmdCut, L"Cu&t\tCtrl+X"},   {kFmCmdCopy, L"&Copy\tCtrl+C"},         {kFmCmdPaste, L"&Paste\tCtrl+V"},
-            {kFmCmdDelete, L"De&lete"},     {0, nullptr},                           {kFmCmdSelectAll, L"Select &All\tCtrl+A"},
-        };
-        for (const auto& [id, text] : items) AppendMenuW(menu, id ? MF_STRING : MF_SEPARATOR, id, text);
-        if (x == -1 && y == -1) {
-            RECT rect{};
-            GetWindowRect(Item(kFmIdScript), &rect);
-            x = rect.left + 20;
-            y = rect.top + 20;
-        }
-        const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, window, nullptr);
-        DestroyMenu(menu);
-        if (chosen) OnCommand(chosen, 0);
-    }
-
-    // The script editor hands its context menu to the window.
-    static LRESULT CALLBACK ScriptEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<MachinesWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == WM_CONTEXTMENU && self) return SendMessageW(self->window, WM_CONTEXTMENU, wParam, lParam);
-        return CallWindowProcW(self ? self->scriptProc : DefWindowProcW, hwnd, message, wParam, lParam);
-    }
-
     void OnClose()
     {
         ShowWindow(window, SW_HIDE);
@@ -691,12 +667,13 @@ private:
     ProgressBar bar;
     std::vector<HWND> settingsControls;
     std::vector<TFmNavButton> navigator;
-    WNDPROC scriptProc = nullptr;
     int page = fpPostprocessorList;
     bool developer = false;
     // A job runs (its messages come through the bar's poll).
     bool running = false;
     bool loading = false;
+    TEdView scriptView;
+    std::optional<TCamScriptBox> scriptBox;
     std::unique_ptr<TKsScriptDebugger> debugger;
     std::unique_ptr<TKsIdeWindow> debugWindow;  // after the debugger: it goes first
     KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};

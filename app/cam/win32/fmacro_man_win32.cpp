@@ -8,6 +8,7 @@
 #include "app/cam/win32/fmacro_man_ids.h"
 
 #include "app/cam/cam_output.h"
+#include "app/cam/cam_script_box.h"
 #include "app/cam/fmachines.h"
 #include "app/cam/postprocessor.h"
 #include "app/shell/app_settings.h"
@@ -15,8 +16,10 @@
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_main_form.h"
+#include "app/shell/ks_script_colours.h"
 #include "app/shell/win32/ks_ide_win32.h"
 #include "include/zorvik.h"
+#include "platform/editor/win32/ed_view_win32.h"
 
 #include <commctrl.h>
 
@@ -182,12 +185,18 @@ private:
         Add(L"BUTTON", u"Close", WS_TABSTOP, buttonsX, kMmGridsY + 132, 130, 30, kMmIdClose1);
 
         Add(L"STATIC", u"Script", 0, 14, kMmPageTop, 200, 18, kMmIdScriptCaption, bold.Font());
-        const HWND script = Add(L"EDIT", u"",
-                                WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                    ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-                                14, kMmPageTop + 22, kMmClientW - 28, kMmClientH - kMmPageTop - 80, kMmIdScript,
-                                fixed.Font());
-        SendMessageW(script, EM_SETLIMITTEXT, 0, 0);
+        // The source editor: line numbers, the script language's colours, undo and redo, find and
+        // its context menu.
+        scriptView.Create(window, kMmIdScript, RECT{14, kMmPageTop + 22, kMmClientW - 14, kMmClientH - 58});
+        scriptView.OnChange([this] { Recolour(); });
+        scriptBox.emplace(reinterpret_cast<KsWindowRef>(window), std::u16string(TfrmMacroManCore::kCaption),
+                          [this](int64_t id, const std::u16string& script, std::u16string& error) {
+                              if (!developer || id < 0 || id > INT32_MAX) {
+                                  error = u"scripts are changed in developer mode only";
+                                  return false;
+                              }
+                              return mmMacroScriptStore(dm, static_cast<int32_t>(id))(script, error);
+                          });
         const int sourceButtonsY = kMmClientH - 48;
         Add(L"BUTTON", u"Save Script", WS_TABSTOP, 14, sourceButtonsY, 110, 30, kMmIdSaveScript);
         Add(L"BUTTON", u"Debug Script", WS_TABSTOP, 132, sourceButtonsY, 110, 30, kMmIdDebugScript);
@@ -245,8 +254,9 @@ private:
 
     void ApplyModeRules()
     {
-        for (const int id : {kMmIdDescription, kMmIdFieldName, kMmIdScript})
+        for (const int id : {kMmIdDescription, kMmIdFieldName})
             SendMessageW(Item(id), EM_SETREADONLY, !developer, 0);
+        scriptView.SetReadOnly(!developer);
         SendMessageW(Item(kMmIdFieldValue), EM_SETREADONLY, FALSE, 0);
         ShowPage(page);
     }
@@ -302,7 +312,7 @@ private:
         TDsTable& macros = dm.tblMacros;
         const bool any = !macros.IsEmpty();
         SetWindowTextW(Item(kMmIdDescription), any ? ksW(EditText(macros.FieldByName(u"Description").AsString())) : L"");
-        SetWindowTextW(Item(kMmIdScript), any ? ksW(EditText(macros.FieldByName(u"Script").AsString())) : L"");
+        ShowScript();
         TDsTable& fields = dm.tblMacroFields;
         const HWND grid = Item(kMmIdFieldGrid);
         ListView_DeleteAllItems(grid);
@@ -332,6 +342,31 @@ private:
         SetWindowTextW(Item(kMmIdFieldName), any ? ksW(fields.FieldByName(u"FieldName").AsString()) : L"");
         SetWindowTextW(Item(kMmIdFieldValue), any ? ksW(fields.FieldByName(u"FieldValue").AsString()) : L"");
         loading = was;
+    }
+
+    // The current macro's script in the editor, unless text typed there and not saved would go
+    // (TCamScriptBox): so also after a save in the debugger.
+    void ShowScript()
+    {
+        TDsTable& macros = dm.tblMacros;
+        if (!macros.Active() || macros.IsEmpty()) {
+            scriptBox->Clear();
+            scriptView.SetText(u"");
+            Recolour();
+            return;
+        }
+        const std::u16string stored = macros.FieldByName(u"Script").AsString();
+        if (scriptBox->Show(scriptView.Buffer(), macros.Field(0).AsInteger().value_or(0), macros.Field(1).AsString(), stored)) {
+            scriptView.SetText(stored);
+            Recolour();
+        }
+    }
+
+    // The macros' engine decides the language: Pascal, or Basic when it was set so.
+    void Recolour()
+    {
+        const TScDialect dialect = form ? form->atScripter1.Language() : TScDialect::Pascal;
+        scriptView.SetSpans(KsScriptColourSpans(scriptView.Buffer().Text(), dialect));
     }
 
     // A text with the line breaks an edit control wants.
@@ -411,12 +446,13 @@ private:
         if (!developer || macros.IsEmpty()) return;
         macros.Edit();
         try {
-            macros.SetField(u"Script", TDsValue::Text(ksWindowText(Item(kMmIdScript))));
+            macros.SetField(u"Script", TDsValue::Text(scriptView.Buffer().Text()));
             macros.Post();
         } catch (...) {
             macros.Cancel();
             throw;
         }
+        ShowScript();
     }
 
     // The debugger window on the current macro's script, bound anew each time; a save there
@@ -425,7 +461,7 @@ private:
     {
         if (!developer || !form || (debugger && debugger->Session().State() != TKsDebugState::Idle))
             return;
-        std::unique_ptr<TKsScriptDebugger> fresh = mmOpenScriptDebugger(dm, *form, [this] { LoadCurrent(); });
+        std::unique_ptr<TKsScriptDebugger> fresh = mmOpenScriptDebugger(dm, *form, [this] { ShowScript(); });
         if (!fresh)
             return;
         ksShowScriptDebugger(window, debugWindow, debugger, std::move(fresh), form->CurrentMacroName());
@@ -487,6 +523,8 @@ private:
     ZVHANDLE hDrw = 0;
     ZVHANDLE hProps = 0;
     std::optional<TfrmMacroManCore> form;
+    TEdView scriptView;
+    std::optional<TCamScriptBox> scriptBox;
     std::unique_ptr<TKsScriptDebugger> debugger;
     std::unique_ptr<TKsIdeWindow> debugWindow;  // after the debugger: it goes first
     int page = kMmPageMacros;

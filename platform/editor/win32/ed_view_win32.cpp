@@ -3,6 +3,7 @@
 #include "platform/editor/win32/ed_view_win32.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -121,7 +122,7 @@ bool TEdView::Create(HWND parent, int id, const RECT& place)
     }();
     if (!registered)
         return false;
-    window = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, place.left, place.top,
+    window = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, place.left, place.top,
                              place.right - place.left, place.bottom - place.top, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
     return window != nullptr;
@@ -185,11 +186,50 @@ LRESULT TEdView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_HSCROLL: {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(window, SB_HORZ, &si);
+        long to = static_cast<long>(left);
+        switch (LOWORD(wParam)) {
+        case SB_LINELEFT: to -= 1; break;
+        case SB_LINERIGHT: to += 1; break;
+        case SB_PAGELEFT: to -= static_cast<long>(si.nPage); break;
+        case SB_PAGERIGHT: to += static_cast<long>(si.nPage); break;
+        case SB_THUMBTRACK: to = si.nTrackPos; break;
+        default: return 0;
+        }
+        left = static_cast<size_t>(std::clamp(to, 0L, static_cast<long>(std::max(si.nMax, 0))));
+        Scroll(0);
+        return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS: Redraw(); return 0;
     case WM_CONTEXTMENU: OnContextMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_COMMAND: RunCommand(LOWORD(wParam)); return 0;
     case WM_SIZE: Scroll(0); return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(buffer.Text().size());
+    case WM_GETTEXT: {
+        // As an edit control: at most wParam - 1 units and the terminating zero.
+        auto* out = reinterpret_cast<wchar_t*>(lParam);
+        if (!out || wParam == 0)
+            return 0;
+        const std::u16string text = buffer.Text();
+        const size_t n = std::min<size_t>(text.size(), wParam - 1);
+        std::copy_n(text.begin(), n, out);
+        out[n] = L'\0';
+        return static_cast<LRESULT>(n);
+    }
+    case WM_SETTEXT: {
+        const auto* in = reinterpret_cast<const wchar_t*>(lParam);
+        SetText(in ? std::u16string_view(reinterpret_cast<const char16_t*>(in)) : std::u16string_view());
+        if (changed)
+            changed();
+        return TRUE;
+    }
+    case EM_GETMODIFY: return buffer.Modified() ? TRUE : FALSE;
+    case EM_SETREADONLY: SetReadOnly(wParam != 0); return TRUE;
     case WM_NCDESTROY: {
         // Destroyed with its parent: nothing is left to destroy later.
         const HWND gone = window;
@@ -206,6 +246,7 @@ void TEdView::SetText(std::u16string_view text)
 {
     buffer.SetText(text);
     top = 0;
+    left = 0;
     Scroll(0);
 }
 
@@ -213,6 +254,16 @@ void TEdView::Reshow()
 {
     top = std::min(top, buffer.LineCount() - 1);
     ShowCaret();
+}
+
+void TEdView::SetReadOnly(bool on)
+{
+    readOnly = on;
+    if (window) {
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+        SetWindowLongPtrW(window, GWL_STYLE, on ? (style | ES_READONLY) : (style & ~static_cast<LONG_PTR>(ES_READONLY)));
+        Redraw();
+    }
 }
 
 void TEdView::SetSpans(std::vector<TEdSpan> colours)
@@ -256,7 +307,7 @@ TEdPos TEdView::PosAt(int x, int y) const
 {
     const size_t line = LineAt(y);
     const int col = std::max(0, (x - kGutterWidth - 4 + charWidth / 2) / charWidth);
-    return buffer.Clamp({line, static_cast<size_t>(col)});
+    return buffer.Clamp({line, static_cast<size_t>(col) + left});
 }
 
 void TEdView::Redraw() const
@@ -275,8 +326,24 @@ void TEdView::Scroll(long lines)
         SCROLLINFO si{sizeof si, SIF_ALL, 0, static_cast<int>(std::max(last, 0L)) + std::max(1, static_cast<int>(r.bottom / lineHeight)) - 1,
                       static_cast<UINT>(std::max(1, static_cast<int>(r.bottom / lineHeight))), static_cast<int>(top), 0};
         SetScrollInfo(window, SB_VERT, &si, TRUE);
+        // Across: as far as the longest line, a page being the columns shown.
+        size_t longest = 0;
+        for (size_t i = 0; i < buffer.LineCount(); ++i)
+            longest = std::max(longest, buffer.Line(i).size());
+        const int columns = ShownColumns();
+        SCROLLINFO across{sizeof across, SIF_ALL, 0, static_cast<int>(std::min<size_t>(longest, INT_MAX / 2)) + columns - 1,
+                          static_cast<UINT>(columns), static_cast<int>(left), 0};
+        SetScrollInfo(window, SB_HORZ, &across, TRUE);
     }
     Redraw();
+}
+
+int TEdView::ShownColumns() const
+{
+    RECT r{};
+    if (window)
+        GetClientRect(window, &r);
+    return std::max(1, static_cast<int>(r.right - kGutterWidth - 4) / charWidth);
 }
 
 void TEdView::ShowCaret()
@@ -291,6 +358,12 @@ void TEdView::ShowCaret()
         top = line;
     else if (line >= top + shown)
         top = line - shown + 1;
+    const size_t col = buffer.Caret().col;
+    const auto columns = static_cast<size_t>(ShownColumns());
+    if (col < left)
+        left = col;
+    else if (col >= left + columns)
+        left = col - columns + 1;
     Scroll(0);
 }
 
@@ -337,8 +410,13 @@ void TEdView::OnKeyDown(WPARAM key)
         case 'C': RunCommand(kEdCmdCopy); return;
         case 'V': RunCommand(kEdCmdPaste); return;
         case 'A': RunCommand(kEdCmdSelectAll); return;
+        case 'F': FindNext(false); return;
         default: break;
         }
+    }
+    if (key == VK_F3) {
+        FindNext(shift);
+        return;
     }
     TEdPos caret = buffer.Caret();
     RECT r{};
@@ -363,6 +441,19 @@ void TEdView::OnKeyDown(WPARAM key)
     }
     buffer.SetSelection(shift ? buffer.Anchor() : caret, caret);
     ShowCaret();
+}
+
+void TEdView::FindNext(bool backwards)
+{
+    // The selection on one line is what is looked for; else the text looked for last.
+    if (buffer.HasSelection() && buffer.SelStart().line == buffer.SelEnd().line)
+        lastFound = buffer.SelectedText();
+    TEdFindOptions options;
+    options.backwards = backwards;
+    if (!lastFound.empty() && buffer.Find(lastFound, options))
+        ShowCaret();
+    else
+        MessageBeep(MB_OK);
 }
 
 void TEdView::OnChar(wchar_t c)
@@ -440,7 +531,10 @@ void TEdView::OnPaint()
             if (y >= client.bottom)
                 break;
             const std::u16string& text = buffer.Line(line);
-            const int x0 = kGutterWidth + 4;
+            const int x0 = kGutterWidth + 4 - static_cast<int>(left) * charWidth;
+            // The text scrolled across stays right of the gutter.
+            const int clip = SaveDC(dc);
+            IntersectClipRect(dc, kGutterWidth, y, client.right, y + lineHeight);
             if (static_cast<long>(line) == currentLine)
                 EdFill(dc, RECT{kGutterWidth, y, client.right, y + lineHeight}, RGB(255, 240, 150));
             if (buffer.HasSelection() && line >= selFrom.line && line <= selTo.line) {
@@ -473,6 +567,11 @@ void TEdView::OnPaint()
                 SetTextColor(dc, EdSpanColour(s->kind));
                 TextOutW(dc, sx, y, reinterpret_cast<const wchar_t*>(text.c_str() + s->col), static_cast<int>(n));
             }
+            if (focused && buffer.Caret().line == line) {
+                const int cx = x0 + static_cast<int>(buffer.Caret().col) * charWidth;
+                EdFill(dc, RECT{cx, y, cx + 2, y + lineHeight}, RGB(0, 0, 0));
+            }
+            RestoreDC(dc, clip);
             // Gutter: the line number, a breakpoint's red disc, the current line's arrow.
             const std::wstring number = std::to_wstring(line + 1);
             SetTextColor(dc, RGB(110, 110, 110));
@@ -492,10 +591,6 @@ void TEdView::OnPaint()
                 Polygon(dc, arrow, 3);
                 SelectObject(dc, oldBrush);
                 DeleteObject(green);
-            }
-            if (focused && buffer.Caret().line == line) {
-                const int cx = x0 + static_cast<int>(buffer.Caret().col) * charWidth;
-                EdFill(dc, RECT{cx, y, cx + 2, y + lineHeight}, RGB(0, 0, 0));
             }
         }
         SelectObject(dc, oldFont);

@@ -1,6 +1,9 @@
-// The source editor's Windows view over a TEdBuffer: a fixed-pitch font, a gutter with line
-// numbers and breakpoint marks, a current-line mark, colours from spans the caller supplies, the
-// keys of a text editor, and the context menu Undo, Redo, Cut, Copy, Paste, Delete, Select All.
+// The source editor's Windows view over a TEdBuffer: a fixed-pitch font, scrolling both ways, a
+// gutter with line numbers and breakpoint marks, a current-line mark, colours from spans the
+// caller supplies, the keys of a text editor with find (Ctrl+F, F3), and the context menu Undo,
+// Redo, Cut, Copy, Paste, Delete, Select All. Like an edit control it answers WM_GETTEXT,
+// WM_SETTEXT (the text replaced, not an edit), EM_GETMODIFY and EM_SETREADONLY, so that other
+// windows and programs can read and set it by messages.
 #pragma once
 
 #include "platform/editor/ed_buffer.h"
@@ -57,7 +60,10 @@ public:
     // The line (from 0) with the current-line mark, scrolled into view; none when negative.
     void SetCurrentLine(long line);
     long CurrentLine() const { return currentLine; }
-    void SetReadOnly(bool on) { readOnly = on; }
+    // Also answered to EM_SETREADONLY, and shown as ES_READONLY in the window's style as an edit
+    // control shows it.
+    void SetReadOnly(bool on);
+    bool ReadOnly() const { return readOnly; }
     // A click in the gutter: the line (from 0) clicked.
     void OnGutterClick(std::function<void(size_t line)> handler) { gutterClick = std::move(handler); }
     // After each change of the text.
@@ -67,6 +73,9 @@ public:
     int LineTop(size_t line) const;
     int LineHeight() const { return lineHeight; }
     void RunCommand(int command);
+    // Ctrl+F and F3 (Shift+F3 backwards): the next place of the text selected on one line, or
+    // else of the text found last; letter case ignored, past the end on from the start.
+    void FindNext(bool backwards);
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,14 +90,17 @@ private:
     void Redraw() const;
     void ShowCaret();
     TEdPos PosAt(int x, int y) const;
+    int ShownColumns() const;
 
     HWND window = nullptr;
     HFONT font = nullptr;
     int lineHeight = 16;
     int charWidth = 8;
-    size_t top = 0;  // first line shown
+    size_t top = 0;   // first line shown
+    size_t left = 0;  // first column shown
     TEdBuffer buffer;
     std::vector<TEdSpan> spans;
+    std::u16string lastFound;
     std::set<size_t> breakpoints;
     long currentLine = -1;
     bool readOnly = false;

@@ -3,6 +3,7 @@
 // dialog's answer, the counter, batch flags set in the list and batch output, Close, and the
 // developer-mode rules. Pictures of the window are kept in the artefacts folder.
 #include "app/cam/fmachines.h"
+#include "app/cam/cam_script_box.h"
 #include "app/cam/win32/fmachines_ids.h"
 #include "app/cam/win32/tests/cam_win32_test_support.h"
 
@@ -13,6 +14,7 @@
 #include "app/shell/win32/ks_ide_win32.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
+#include "platform/editor/win32/ed_view_win32.h"
 #include "platform/scripter/scstate.h"
 
 #include <commctrl.h>
@@ -231,6 +233,99 @@ TEST_F(MachinesWindowWin32, DebugScriptOpensTheDebuggerOnTheScriptOfTheLastGener
     camClick(window, kFmIdDebugScript);
     EXPECT_EQ(FindWindowW(L"TKsIdeWindow", L"Debug Script"), debugger);
     EXPECT_TRUE(answers.Questions().empty());
+}
+
+void Type(HWND editor, std::wstring_view text)
+{
+    for (const wchar_t c : text) SendMessageW(editor, WM_CHAR, c, 1);
+}
+
+bool Modified(HWND editor) { return SendMessageW(editor, EM_GETMODIFY, 0, 0) != 0; }
+
+// The script page's source editor: typing, undo and redo, Save Script storing the row, the typed
+// text kept over Generate, and a save in the debugger that asks before it replaces what was typed.
+TEST_F(MachinesWindowWin32, TheScriptEditorStoresTypingOnSaveAndKeepsItOverADebuggerSaveWhenTheUserSaysSo)
+{
+    const std::u16string script =
+        u"{ The laser's program: a header, then one line per move }\r\nuses CAM;\r\n\r\nvar\r\n  Moves: Integer;\r\n\r\n"
+        u"procedure OnPgmStart;\r\nbegin\r\n  Moves := 0;\r\n  CAM_PrintLine('G90', ''); // absolute\r\nend;\r\n\r\n"
+        u"begin\r\n  Moves := 1 + 2.5 * 0;\r\nend.";
+    TDsTable& machines = frmdmMain->tblPostProcessors;
+    ASSERT_TRUE(machines.Locate(u"id", TDsValue::Integer(3)));
+    machines.Edit();
+    machines.SetField(u"OutputScript", TDsValue::Text(script));
+    machines.Post();
+    KelvaroMode = true;
+    fmShowMachinesWindow();
+    const HWND grid = GetDlgItem(window, kFmIdMachineGrid);
+    ListView_SetItemState(grid, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    camClick(window, kFmIdGenerate);
+    ChoosePage(window, fpScript);
+    const HWND editor = GetDlgItem(window, kFmIdScript);
+    wchar_t className[64] = {};
+    GetClassNameW(editor, className, 64);
+    EXPECT_EQ(std::wstring(className), L"ZvSourceEditor");
+    EXPECT_EQ(Text(editor), script);
+    EXPECT_FALSE(Modified(editor));
+
+    Type(editor, L"{Laser} ");
+    EXPECT_EQ(Text(editor), u"{Laser} " + script);
+    EXPECT_TRUE(Modified(editor));
+    SendMessageW(editor, WM_COMMAND, kEdCmdUndo, 0);
+    EXPECT_EQ(Text(editor), u"{Laser}" + script);
+    SendMessageW(editor, WM_COMMAND, kEdCmdRedo, 0);
+    EXPECT_EQ(Text(editor), u"{Laser} " + script);
+    // Generate reloads the row: what was typed stays, and the job ran the stored script.
+    camClick(window, kFmIdGenerate);
+    EXPECT_EQ(Text(editor), u"{Laser} " + script);
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), script);
+
+    // The debugger saves its own edit: asked, No keeps the text typed here.
+    camClick(window, kFmIdDebugScript);
+    const HWND debugger = FindWindowW(kKsIdeClassName, L"Debug Script");
+    ASSERT_NE(debugger, nullptr);
+    Type(GetDlgItem(debugger, kKsIdeIdEditor), L"{debugged} ");
+    answers.ExpectMessageBox(kKsIdNo);
+    camClick(debugger, kKsIdeIdSave);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, TCamScriptBox::SavedElsewhereQuestion(u"Laser"));
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"{debugged} " + script);
+    EXPECT_EQ(Text(editor), u"{Laser} " + script);
+    EXPECT_TRUE(Modified(editor));
+    Picture("kelvaro_machines_editor.bmp");
+
+    // Save Script stores the typed text over it; the editor then has nothing unsaved.
+    camClick(window, kFmIdSaveScript);
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"{Laser} " + script);
+    EXPECT_FALSE(Modified(editor));
+
+    // A save in the debugger with nothing typed here shows the saved script without a question.
+    Type(GetDlgItem(debugger, kKsIdeIdEditor), L"{again} ");
+    camClick(debugger, kKsIdeIdSave);
+    EXPECT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(Text(editor), ppGetStringFieldValue(3, u"OutputScript"));
+    EXPECT_NE(Text(editor).find(u"{again}"), std::u16string::npos);
+
+    // Typed, then another machine picked in the grid: asked, Yes stores it to the Laser first.
+    Type(editor, L"{picked away} ");
+    answers.ExpectMessageBox(kKsIdYes);
+    ListView_SetItemState(grid, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_EQ(answers.Questions().size(), 2u);
+    EXPECT_EQ(answers.Questions()[1].text, TCamScriptBox::LeftUnsavedQuestion(u"Laser"));
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript").rfind(u"{picked away} {debugged} {again} ", 0), 0u);
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdScriptName)), u"Router");
+    EXPECT_EQ(Text(editor), ppGetStringFieldValue(7, u"OutputScript"));
+    EXPECT_FALSE(Modified(editor));
+
+    // Outside developer mode the editor is read-only: typing changes nothing.
+    KelvaroMode = false;
+    fmShowMachinesWindow();
+    EXPECT_NE(GetWindowLongW(editor, GWL_STYLE) & ES_READONLY, 0);
+    const std::u16string before = Text(editor);
+    Type(editor, L"x");
+    SendMessageW(editor, WM_COMMAND, kEdCmdUndo, 0);
+    EXPECT_EQ(Text(editor), before);
+    EXPECT_EQ(answers.UnexpectedCount(), 0u);
 }
 
 TEST_F(MachinesWindowWin32, TabMovesBetweenTheSettingsFieldsAndEnterPostsThem)

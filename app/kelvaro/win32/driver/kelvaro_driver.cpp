@@ -1571,6 +1571,8 @@ int main()
         ok = BrowserRun(argv[2], argv[3], argv[4], argv[5]);
     else if (phase == L"ide" && argc >= 4)
         ok = IdeRun(argv[2], argv[3]);
+    else if (phase == L"editors" && argc >= 4)
+        ok = EditorsRun(argv[2], argv[3]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

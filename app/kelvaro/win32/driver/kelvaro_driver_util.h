@@ -326,6 +326,8 @@ inline int IniInt(const std::wstring& ini, const wchar_t* section, const wchar_t
 // kelvaro_driver browser <program folder> <artefacts folder> <NC program> <its part's contours>
 bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& programFile,
                 const std::wstring& contours);
+// kelvaro_driver editors <program folder> <artefacts folder>
+bool EditorsRun(const std::wstring& folder, const std::wstring& artefacts);
 // kelvaro_driver scriptapp <program folder> <artefacts folder> <the library test's script> <drawing it saves>
 bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& walkFile,
                   const std::wstring& saved);

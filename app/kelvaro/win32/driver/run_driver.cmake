@@ -94,6 +94,10 @@ step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" toolbars "${folder}" "${arte
 # test and list its four files.
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" zip "${folder}" "${artefacts}")
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" ide "${folder}" "${artefacts}")
+# The script editors of the machines window and the macro manager (developer mode from the IDE
+# run): typed text kept over a save in the debugger, then stored; Python's sqlite3 reads the rows.
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" editors "${folder}" "${artefacts}")
+step("${PYTHON}" "${drivers}/check_editors.py" "${SCRATCH}/data/db/SqLite/MainDB.db3")
 find_program(UNZIP unzip)
 if(UNZIP)
   foreach(made made.zip sfx/made.exe)

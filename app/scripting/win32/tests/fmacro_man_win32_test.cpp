@@ -23,6 +23,7 @@
 #include "app/shell/win32/ks_ide_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
+#include "platform/editor/win32/ed_view_win32.h"
 #include "platform/scripter/scstate.h"
 
 #include "zv_test_paths.h"
@@ -223,6 +224,107 @@ TEST_F(MacroManWindowWin32, OutsideDeveloperModeOnlyFieldValuesCanBeChanged)
     camPump(300);
     fs::create_directories(zvCamShotDir);
     EXPECT_TRUE(ksSaveWindowPicture(debugger, (fs::path(zvCamShotDir) / "kelvaro_macros_debug.bmp").wstring()));
+}
+
+} // namespace
+
+namespace {
+
+std::u16string MmEditorText(HWND editor)
+{
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(editor)) + 1, L'\0');
+    const LRESULT got = SendMessageW(editor, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    return std::u16string(text.begin(), text.begin() + got);
+}
+
+void MmType(HWND editor, std::wstring_view text)
+{
+    for (const wchar_t c : text) SendMessageW(editor, WM_CHAR, c, 1);
+}
+
+// The page "Macro Source": the source editor takes typing, Save Script stores it in the macro's
+// row, Generate keeps what was typed, and a save in the debugger asks before it replaces it.
+TEST_F(MacroManWindowWin32, TheSourceEditorKeepsTypedTextOverADebuggerSaveUntilTheUserLetsItGo)
+{
+    KelvaroMode = true;
+    mmShowMacroManWindow();
+    const HWND tabs = Item(kMmIdPages);
+    TabCtrl_SetCurSel(tabs, kMmPageSource);
+    NMHDR header{tabs, static_cast<UINT_PTR>(kMmIdPages), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(window, WM_NOTIFY, kMmIdPages, reinterpret_cast<LPARAM>(&header));
+    TDsTable& macros = world.dm.tblMacros;
+    const auto stored = [&] { return macros.FieldByName(u"Script").AsString(); };
+    const std::u16string original = stored();
+    const HWND editor = Item(kMmIdScript);
+    ASSERT_TRUE(Shown(kMmIdScript));
+    EXPECT_FALSE(ReadOnly(kMmIdScript));
+    EXPECT_EQ(MmEditorText(editor), original);
+
+    MmType(editor, L"{typed} ");
+    EXPECT_NE(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
+    camClick(window, kMmIdGenerate);
+    EXPECT_EQ(MmEditorText(editor), u"{typed} " + original);
+    EXPECT_EQ(stored(), original);
+
+    camClick(window, kMmIdDebugScript);
+    const HWND debugger = FindWindowW(kKsIdeClassName, L"Debug Script");
+    ASSERT_NE(debugger, nullptr);
+    MmType(GetDlgItem(debugger, kKsIdeIdEditor), L"{debugged} ");
+    answers.ExpectMessageBox(kKsIdNo);
+    camClick(debugger, kKsIdeIdSave);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].caption, u"Macro Manager");
+    EXPECT_EQ(stored(), u"{debugged} " + original);
+    EXPECT_EQ(MmEditorText(editor), u"{typed} " + original);
+    camPump(300);
+    fs::create_directories(zvCamShotDir);
+    EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / "kelvaro_macros_editor.bmp").wstring()));
+
+    camClick(window, kMmIdSaveScript);
+    EXPECT_EQ(stored(), u"{typed} " + original);
+    EXPECT_EQ(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
+
+    // Typed again, saved in the debugger again: Yes lets the typed text go for the saved one.
+    MmType(editor, L"{more} ");
+    MmType(GetDlgItem(debugger, kKsIdeIdEditor), L"{d2} ");
+    answers.ExpectMessageBox(kKsIdYes);
+    camClick(debugger, kKsIdeIdSave);
+    EXPECT_EQ(answers.Questions().size(), 2u);
+    // The debugger's caret stayed after what was typed there first.
+    EXPECT_EQ(stored(), u"{debugged} {d2} " + original);
+    EXPECT_EQ(MmEditorText(editor), stored());
+    EXPECT_EQ(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
+    EXPECT_EQ(answers.UnexpectedCount(), 0u);
+
+    // A line longer than the editor is wide scrolls across with the caret, and back.
+    SendMessageW(editor, WM_KEYDOWN, VK_END, 0);
+    MmType(editor, std::wstring(150, L'x'));
+    EXPECT_GT(GetScrollPos(editor, SB_HORZ), 50);
+    camPump(200);
+    EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / "kelvaro_macros_editor_across.bmp").wstring()));
+    SendMessageW(editor, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(GetScrollPos(editor, SB_HORZ), 0);
+
+    // Find: "mmAddLine" selected with the mouse on line 18, F3 selects its next place (line 19),
+    // which typing then replaces.
+    const HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    const HDC dc = GetDC(editor);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(editor, dc);
+    DeleteObject(font);
+    const int textX = TEdView::kGutterWidth + 4, y = 17 * tm.tmHeight + tm.tmHeight / 2;
+    SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(textX + 10 * tm.tmAveCharWidth, y));
+    SendMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(textX + 19 * tm.tmAveCharWidth, y));
+    SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(textX + 19 * tm.tmAveCharWidth, y));
+    SendMessageW(editor, WM_KEYDOWN, VK_F3, 0);
+    MmType(editor, L"Found");
+    const std::u16string found = MmEditorText(editor);
+    EXPECT_NE(found.find(u"  OnLayer(mmAddLine(0, 0, 0, H)"), std::u16string::npos);
+    EXPECT_NE(found.find(u"  OnLayer(Found(0, H, W, H)"), std::u16string::npos);
 }
 
 } // namespace
