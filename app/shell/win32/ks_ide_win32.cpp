@@ -50,6 +50,11 @@ void ksCreateIdeWindow(uintptr_t mainWindow)
         gKsIdeWindow = std::move(ide);
 }
 
+void ksDestroyIdeWindow()
+{
+    gKsIdeWindow.reset();
+}
+
 void ksToggleIdeWindow()
 {
     if (!gKsIdeWindow)

@@ -20,9 +20,10 @@
 class TKsIdeWindow;
 
 // The program's IDE window (frmScripterMain's dialog): made hidden at start-up, owned by the main
-// window; the action shows it, or hides it when it shows.
+// window; the action shows it, or hides it when it shows. Destroyed when the run ends.
 void ksCreateIdeWindow(uintptr_t mainWindow);
 void ksToggleIdeWindow();
+void ksDestroyIdeWindow();
 
 // A tool window's "Debug Script": the debugger window (made hidden on first use, owned by `owner`)
 // bound to `fresh`, which replaces `held` only once bound, then shown.
