@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +84,16 @@ protected:
     {
         return zvDrwGetObjectByName(preview, CAD_OBJ_LAYER, cuStrToWChar(name).get()) != 0;
     }
+    // The preview block's extents (the block properties xmin, ymin, xmax, ymax), as the property
+    // window shows them.
+    std::array<double, 4> Extents() const
+    {
+        constexpr int32_t kMmBlockXMin = 4831;
+        std::array<double, 4> out{};
+        for (int32_t i = 0; i < 4; ++i)
+            out[static_cast<size_t>(i)] = zvPropGetFloat(form->CADBlock(), kMmBlockXMin + i);
+        return out;
+    }
 
     PpJobWorld world{false};
     CKsScriptedAnswers answers;
@@ -108,6 +119,8 @@ TEST_F(MacroManagerForm, GenerateRunsTheCurrentMacroWithItsPendingFieldEditIntoT
     const ZVHANDLE hole = zvBlockGetFirstEnt(block);
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_X), 75);
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_R), 20);
+    // The block's extents follow what the macro drew.
+    EXPECT_EQ(Extents(), (std::array<double, 4>{0, 0, 150, 120}));
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(answers.Questions().empty());
     // A second run starts from the template again.
@@ -132,6 +145,7 @@ TEST_F(MacroManagerForm, ACompileErrorLeavesTheBareTemplateAndARunTimeErrorKeeps
               u" mmAddLine(0, 0, 0, 10); end.");
     EXPECT_FALSE(form->GenPreview());
     EXPECT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(Extents(), (std::array<double, 4>{0, 0, 10, 0}));
     EXPECT_EQ(answers.Questions().size(), 2u);
     EXPECT_EQ(refreshes, 3);
 
