@@ -11,6 +11,7 @@
 #include "app/cam/postprocessor.h"
 #include "app/scripting/tests/pp_nc_check.h"
 #include "app/scripting/tests/pp_test_fixture.h"
+#include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
 
 #include <gtest/gtest.h>
@@ -84,15 +85,12 @@ protected:
     {
         return zvDrwGetObjectByName(preview, CAD_OBJ_LAYER, cuStrToWChar(name).get()) != 0;
     }
-    // The preview block's extents (the block properties xmin, ymin, xmax, ymax), as the property
-    // window shows them.
+    // The preview block's extents, as the property window shows them.
     std::array<double, 4> Extents() const
     {
-        constexpr int32_t kMmBlockXMin = 4831;
-        std::array<double, 4> out{};
-        for (int32_t i = 0; i < 4; ++i)
-            out[static_cast<size_t>(i)] = zvPropGetFloat(form->CADBlock(), kMmBlockXMin + i);
-        return out;
+        const ZVHANDLE block = form->CADBlock();
+        return {zvPropGetFloat(block, CAD_PROP_BLOCK_XMIN), zvPropGetFloat(block, CAD_PROP_BLOCK_YMIN),
+                zvPropGetFloat(block, CAD_PROP_BLOCK_XMAX), zvPropGetFloat(block, CAD_PROP_BLOCK_YMAX)};
     }
 
     PpJobWorld world{false};
