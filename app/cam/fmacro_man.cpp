@@ -82,6 +82,9 @@ bool TfrmMacroManCore::GenPreview()
         const TScErrorInfo& error = atScripter1.LastError();
         ShowError(u"Macro \"" + name + u"\", line " + cuIntToStr(error.line) + u": " + error.message);
     }
+    // The drawing routines only add entities: the block's extents follow what was drawn once the
+    // run is over, whether it ended or stopped at an error.
+    zvBlockUpdate(CADBlock(), 0, 0);
     if (AfterRun) AfterRun();
     return ran;
 }

@@ -8,6 +8,7 @@
 #include "app/shell/ks_verinfo.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -56,9 +57,38 @@ int32_t KsStartFailed(std::u16string_view error)
 
 KsMakeToolWindowHook gKsMakeToolWindow = nullptr;
 KsShowToolWindowHook gKsShowToolWindow = nullptr;
+KsDestroyToolWindowHook gKsDestroyToolWindow = nullptr;
 
 constexpr std::array<std::u16string_view, 5> kKsToolWindows{u"frmScripterMain", u"frmMacroMan", u"frmDrawingBrowser",
                                                             u"frmMachines", u"frmZip"};
+
+// The tool windows made so far, destroyed in the reverse order on every way out: before the
+// postprocessor and the settings go, and never by the program's static objects, whose order of
+// destruction across files is unknown.
+class KsToolWindowsScope {
+public:
+    explicit KsToolWindowsScope(IKsStartView& startView) : view(startView) {}
+    ~KsToolWindowsScope()
+    {
+        while (made > 0)
+            view.DestroyToolWindow(kKsToolWindows[--made]);
+    }
+    KsToolWindowsScope(const KsToolWindowsScope&) = delete;
+    KsToolWindowsScope& operator=(const KsToolWindowsScope&) = delete;
+    // Makes the next tool window; false once all are made.
+    bool CreateNext()
+    {
+        if (made == kKsToolWindows.size())
+            return false;
+        view.CreateToolWindow(kKsToolWindows[made]);
+        ++made;
+        return true;
+    }
+
+private:
+    IKsStartView& view;
+    size_t made = 0;
+};
 
 } // namespace
 
@@ -73,10 +103,11 @@ void ksSetPostProcessorHooks(KsPostProcessorHook create, KsPostProcessorFreeHook
     gKsPostProcessorFree = release;
 }
 
-void ksSetToolWindowHooks(KsMakeToolWindowHook make, KsShowToolWindowHook show)
+void ksSetToolWindowHooks(KsMakeToolWindowHook make, KsShowToolWindowHook show, KsDestroyToolWindowHook destroy)
 {
     gKsMakeToolWindow = make;
     gKsShowToolWindow = show;
+    gKsDestroyToolWindow = destroy;
 }
 
 void ksMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
@@ -87,6 +118,11 @@ void ksMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
 void ksShowToolWindow(std::u16string_view name)
 {
     if (gKsShowToolWindow) gKsShowToolWindow(name);
+}
+
+void ksDestroyToolWindow(std::u16string_view name)
+{
+    if (gKsDestroyToolWindow) gKsDestroyToolWindow(name);
 }
 
 std::u16string ksProgramVersionText()
@@ -117,8 +153,8 @@ int32_t KelvaroMain(IKsStartView& view)
     view.CreateMainWindow();
     view.StepSplash();
     view.Pause(kKsStartPauseMs);
-    for (const std::u16string_view name : kKsToolWindows) {
-        view.CreateToolWindow(name);
+    KsToolWindowsScope toolWindows(view);
+    while (toolWindows.CreateNext()) {
         view.StepSplash();
         view.Pause(kKsStartPauseMs);
     }

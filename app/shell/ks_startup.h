@@ -25,6 +25,9 @@ public:
     // One of the tool windows, created hidden: "frmScripterMain", "frmMacroMan",
     // "frmDrawingBrowser", "frmMachines", "frmZip".
     virtual void CreateToolWindow(std::u16string_view name) = 0;
+    // A tool window made by CreateToolWindow, destroyed after the message loop in the reverse
+    // order of the making, while the data module, the postprocessor and the settings are there.
+    virtual void DestroyToolWindow(std::u16string_view name) = 0;
     virtual void HideSplash() = 0;
     // Until the main window has closed.
     virtual void RunMessageLoop() = 0;
@@ -45,18 +48,21 @@ using KsPostProcessorFreeHook = void (*)();
 void ksSetPostProcessorHooks(KsPostProcessorHook create, KsPostProcessorFreeHook release);
 
 // The tool windows that other parts of the program own: made hidden by name at start, over the
-// main window, and shown by the main window's actions. Without hooks nothing is made or shown.
+// main window, shown by the main window's actions and destroyed by name when the run ends, never
+// left to the program's static objects. Without hooks nothing is made, shown or destroyed.
 using KsMakeToolWindowHook = void (*)(std::u16string_view name, uintptr_t mainWindow);
 using KsShowToolWindowHook = void (*)(std::u16string_view name);
-void ksSetToolWindowHooks(KsMakeToolWindowHook make, KsShowToolWindowHook show);
+using KsDestroyToolWindowHook = void (*)(std::u16string_view name);
+void ksSetToolWindowHooks(KsMakeToolWindowHook make, KsShowToolWindowHook show, KsDestroyToolWindowHook destroy);
 void ksMakeToolWindow(std::u16string_view name, uintptr_t mainWindow);
 void ksShowToolWindow(std::u16string_view name);
+void ksDestroyToolWindow(std::u16string_view name);
 
 // The program file's version, or "" without a version block (what the splash and the about box show).
 std::u16string ksProgramVersionText();
 
 // The whole run: the units' start, the password gate, the splash and the creations, the message
-// loop and the units' end in reverse order (the settings written back). Returns the exit code.
+// loop, the tool windows destroyed and the units' end in reverse order (the settings written back). Returns the exit code.
 // A data module that cannot open (another program holding the database included), or a
 // postprocessor hook that returns an error, ends the start with its error in a message box: no
 // later step runs, the splash is not hidden first, and the exit code is 1.

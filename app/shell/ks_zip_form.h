@@ -75,6 +75,8 @@ private:
 };
 
 // The window over the form (Win32; natively there is none): made hidden at start over the main
-// window and shown by the main window's "Zip" action; closing it only hides it.
+// window and shown by the main window's "Zip" action; closing it only hides it. Destroyed when the
+// run ends.
 KsWindowRef ksCreateZipWindow(KsWindowRef owner);
 void ksShowZipWindow();
+void ksDestroyZipWindow();

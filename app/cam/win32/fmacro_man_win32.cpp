@@ -204,10 +204,9 @@ private:
 
         FillMachines();
         CreateCADWnd(preview);
-        // The property window stays unlinked from the preview window: while it is linked, Kelvaro
-        // has been seen to fail under Wine, at a document's Save As and at the program's end.
         hProps = zvCreateProps(reinterpret_cast<void*>(inspector));
         if (hProps) {
+            zvWndSetProps(hWnd, hProps);
             RECT area{};
             GetClientRect(inspector, &area);
             zvPropsResize(hProps, 1, 1, area.right - 10, area.bottom - 10);

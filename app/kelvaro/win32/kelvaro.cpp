@@ -49,6 +49,15 @@ void KelvaroShowToolWindow(std::u16string_view name)
     if (name == u"frmMacroMan") mmShowMacroManWindow();
 }
 
+void KelvaroDestroyToolWindow(std::u16string_view name)
+{
+    if (name == u"frmMachines") fmDestroyMachinesWindow();
+    if (name == u"frmDrawingBrowser") dbDestroyBrowserWindow();
+    if (name == u"frmZip") ksDestroyZipWindow();
+    if (name == u"frmScripterMain") ksDestroyIdeWindow();
+    if (name == u"frmMacroMan") mmDestroyMacroManWindow();
+}
+
 // A machine that cannot be set up does not stop the start: the machines window shows why at
 // the first Generate, and the row can be mended there.
 std::u16string KelvaroCreatePostProcessor()
@@ -74,6 +83,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     ksSetNcImportHook(camImportNcProgram);
     ksSetPostProcessorHooks(KelvaroCreatePostProcessor, KelvaroFreePostProcessor);
     ppSetRunEntry(ppRunJob);
-    ksSetToolWindowHooks(KelvaroMakeToolWindow, KelvaroShowToolWindow);
+    ksSetToolWindowHooks(KelvaroMakeToolWindow, KelvaroShowToolWindow, KelvaroDestroyToolWindow);
     return ksRunKelvaro();
 }

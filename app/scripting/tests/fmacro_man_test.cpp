@@ -11,10 +11,12 @@
 #include "app/cam/postprocessor.h"
 #include "app/scripting/tests/pp_nc_check.h"
 #include "app/scripting/tests/pp_test_fixture.h"
+#include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +85,13 @@ protected:
     {
         return zvDrwGetObjectByName(preview, CAD_OBJ_LAYER, cuStrToWChar(name).get()) != 0;
     }
+    // The preview block's extents, as the property window shows them.
+    std::array<double, 4> Extents() const
+    {
+        const ZVHANDLE block = form->CADBlock();
+        return {zvPropGetFloat(block, CAD_PROP_BLOCK_XMIN), zvPropGetFloat(block, CAD_PROP_BLOCK_YMIN),
+                zvPropGetFloat(block, CAD_PROP_BLOCK_XMAX), zvPropGetFloat(block, CAD_PROP_BLOCK_YMAX)};
+    }
 
     PpJobWorld world{false};
     CKsScriptedAnswers answers;
@@ -108,6 +117,8 @@ TEST_F(MacroManagerForm, GenerateRunsTheCurrentMacroWithItsPendingFieldEditIntoT
     const ZVHANDLE hole = zvBlockGetFirstEnt(block);
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_X), 75);
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_R), 20);
+    // The block's extents follow what the macro drew.
+    EXPECT_EQ(Extents(), (std::array<double, 4>{0, 0, 150, 120}));
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(answers.Questions().empty());
     // A second run starts from the template again.
@@ -132,6 +143,7 @@ TEST_F(MacroManagerForm, ACompileErrorLeavesTheBareTemplateAndARunTimeErrorKeeps
               u" mmAddLine(0, 0, 0, 10); end.");
     EXPECT_FALSE(form->GenPreview());
     EXPECT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(Extents(), (std::array<double, 4>{0, 0, 10, 0}));
     EXPECT_EQ(answers.Questions().size(), 2u);
     EXPECT_EQ(refreshes, 3);
 

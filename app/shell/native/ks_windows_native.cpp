@@ -27,3 +27,5 @@ KsWindowRef ksCreateZipWindow(KsWindowRef)
 }
 
 void ksShowZipWindow() {}
+
+void ksDestroyZipWindow() {}

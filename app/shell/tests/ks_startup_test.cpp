@@ -25,6 +25,12 @@ public:
     void CreateDataModule() override { calls.push_back(u"frmdmMain"); }
     void CreateMainWindow() override { calls.push_back(u"frmMain"); }
     void CreateToolWindow(std::u16string_view name) override { calls.push_back(std::u16string(name)); }
+    void DestroyToolWindow(std::u16string_view name) override
+    {
+        calls.push_back(u"~" + std::u16string(name));
+        // The settings are still open when the tool windows go.
+        EXPECT_NE(AppIni, nullptr);
+    }
     void HideSplash() override { calls.push_back(u"hide"); }
     void RunMessageLoop() override
     {
@@ -33,6 +39,15 @@ public:
         EXPECT_NE(AppIni, nullptr);
     }
 };
+
+// The message loop, then the tool windows destroyed in the reverse order of their making.
+const std::vector<std::u16string> kKsRunEnd{u"loop", u"~frmZip", u"~frmMachines", u"~frmDrawingBrowser",
+                                           u"~frmMacroMan", u"~frmScripterMain"};
+
+bool EndsWith(const std::vector<std::u16string>& calls, const std::vector<std::u16string>& tail)
+{
+    return calls.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), calls.rbegin());
+}
 
 TEST(KsStartup, CancelInTheFirstPasswordEndsBeforeAnyWindowAndWritesTheSettings)
 {
@@ -71,8 +86,10 @@ TEST(KsStartup, AStoredPasswordShowsNoDialogAndTheStepsRunInOrder)
     const std::vector<std::u16string> expected{
         u"init", u"splash 6 Version    ", u"frmdmMain", u"step", u"pause", u"frmMain", u"step", u"pause",
         u"frmScripterMain", u"step", u"pause", u"frmMacroMan", u"step", u"pause", u"frmDrawingBrowser", u"step",
-        u"pause", u"frmMachines", u"step", u"pause", u"frmZip", u"step", u"pause", u"hide", u"loop"};
-    EXPECT_EQ(view.calls, expected);
+        u"pause", u"frmMachines", u"step", u"pause", u"frmZip", u"step", u"pause", u"hide"};
+    ASSERT_EQ(view.calls.size(), expected.size() + kKsRunEnd.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), view.calls.begin()));
+    EXPECT_TRUE(EndsWith(view.calls, kKsRunEnd));
 }
 
 TEST(KsStartup, AFirstPasswordLetsTheStartGoOn)
@@ -88,7 +105,7 @@ TEST(KsStartup, AFirstPasswordLetsTheStartGoOn)
     });
     RecordingView view;
     EXPECT_EQ(KelvaroMain(view), 0);
-    EXPECT_EQ(view.calls.back(), u"loop");
+    EXPECT_TRUE(EndsWith(view.calls, kKsRunEnd));
     const std::u16string stored = TKsIniFile(folder.Ini().u16string()).ReadString(u"Admin", u"Pwd", u"");
     EXPECT_TRUE(ksPasswordMatches(u"secret1", stored));
 }
@@ -124,7 +141,7 @@ TEST(KsStartup, TheDataModuleOpensOnceAfterTheSplashAndItsErrorEndsTheStartInABo
         EXPECT_EQ(KelvaroMain(view), 0);
         EXPECT_EQ(gDataModuleOpens, 1);
         EXPECT_TRUE(answers.Questions().empty());
-        EXPECT_EQ(view.calls.back(), u"loop");
+        EXPECT_TRUE(EndsWith(view.calls, kKsRunEnd));
     }
     {
         const DataModuleHookScope hook([]() -> std::u16string { return u"no such table: PostProcessors"; });
@@ -188,12 +205,13 @@ TEST(KsStartup, TheGlobalPostProcessorComesBeforeTheMainWindowAndItsSetUpErrorEn
             return std::find(view.calls.begin(), view.calls.end(), call) - view.calls.begin();
         };
         // Made once, right after the data module's step and pause, before the main window; freed
-        // after the message loop.
+        // after the message loop and the tool windows.
         EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), u"pp"), 1);
         EXPECT_EQ(at(u"pp") + 1, at(u"frmMain"));
         EXPECT_EQ(view.calls[static_cast<size_t>(at(u"pp")) - 1], u"pause");
         EXPECT_EQ(view.calls.back(), u"pp freed");
-        EXPECT_EQ(view.calls[view.calls.size() - 2], u"loop");
+        view.calls.pop_back();
+        EXPECT_TRUE(EndsWith(view.calls, kKsRunEnd));
         EXPECT_TRUE(answers.Questions().empty());
     }
     {

@@ -57,6 +57,11 @@ bool ksQueryCloseIdeWindow()
     return !gKsIdeWindow || !gKsIdeWindow->Window() || gKsIdeWindow->QueryHide();
 }
 
+void ksDestroyIdeWindow()
+{
+    gKsIdeWindow.reset();
+}
+
 void ksToggleIdeWindow()
 {
     if (!gKsIdeWindow)

@@ -25,12 +25,13 @@ class TKsIdeWindow;
 void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines);
 
 // The program's IDE window (frmScripterMain's dialog): made hidden at start-up, owned by the main
-// window; the action shows it, or hides it when it shows.
+// window; the action shows it, or hides it when it shows. Destroyed when the run ends.
 void ksCreateIdeWindow(uintptr_t mainWindow);
 void ksToggleIdeWindow();
 // Before the program ends: the IDE's changes not saved are asked about; false when the user
 // cancelled.
 bool ksQueryCloseIdeWindow();
+void ksDestroyIdeWindow();
 
 // A tool window's "Debug Script": the debugger window (made hidden on first use, owned by `owner`)
 // bound to `fresh`, which replaces `held` only once bound, then shown.

@@ -110,6 +110,8 @@ public:
         ksMakeToolWindow(name, reinterpret_cast<uintptr_t>(main));
     }
 
+    void DestroyToolWindow(std::u16string_view name) override { ksDestroyToolWindow(name); }
+
     void HideSplash() override
     {
         if (splash)

@@ -2,6 +2,9 @@
 #include "app/shell/win32/ks_win32.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 std::u16string ksWindowText(HWND window)
@@ -42,28 +45,38 @@ bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background)
 
 namespace {
 
-std::vector<HWND>& ModelessWindows()
-{
-    static std::vector<HWND> windows;
-    return windows;
-}
+// The modeless windows whose keys go through their dialog handling. A table without a destructor,
+// filled before any code runs: it is there for the whole life of the process, so a window that
+// goes late (even with the program's static objects) still finds it. The program has a handful of
+// modeless windows; one beyond the table's room only misses the dialog keys.
+struct KsModelessWindows {
+    std::array<HWND, 32> windows{};
+    size_t count = 0;
+
+    std::span<HWND> Used() { return std::span(windows).first(count); }
+};
+
+constinit KsModelessWindows gKsModeless;
 
 } // namespace
 
 void ksAddModelessWindow(HWND window)
 {
-    if (window && std::find(ModelessWindows().begin(), ModelessWindows().end(), window) == ModelessWindows().end())
-        ModelessWindows().push_back(window);
+    const std::span<HWND> used = gKsModeless.Used();
+    if (window && std::find(used.begin(), used.end(), window) == used.end() &&
+        gKsModeless.count < gKsModeless.windows.size())
+        gKsModeless.windows[gKsModeless.count++] = window;
 }
 
 void ksRemoveModelessWindow(HWND window)
 {
-    std::erase(ModelessWindows(), window);
+    const std::span<HWND> used = gKsModeless.Used();
+    gKsModeless.count = static_cast<size_t>(std::remove(used.begin(), used.end(), window) - used.begin());
 }
 
 bool ksModelessDialogMessage(MSG& msg)
 {
-    for (const HWND window : ModelessWindows()) {
+    for (const HWND window : gKsModeless.Used()) {
         if (IsWindow(window) && IsWindowVisible(window) && (msg.hwnd == window || IsChild(window, msg.hwnd)))
             return IsDialogMessageW(window, &msg) != 0;
     }

@@ -533,3 +533,8 @@ void ksShowZipWindow()
     if (frmZip)
         frmZip->Show();
 }
+
+void ksDestroyZipWindow()
+{
+    frmZip.reset();
+}

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -138,6 +139,16 @@ TEST_F(MacroManWindowWin32, AFieldChangedInTheGridGeneratesSavesAndExportsThePla
     const ZVHANDLE hole = zvBlockGetFirstEnt(zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK));
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_X), 75);
     EXPECT_EQ(mmGetFloatFieldValue(1, u"Width"), 150); // posted by Generate
+    // The property window beside the preview is linked to it: nothing is selected, so its row
+    // area (707) lists the preview drawing's rows, with the block's extents as drawn.
+    const HWND props = FindWindowExW(Item(kMmIdInspector), nullptr, L"ZvPropWnd", nullptr);
+    ASSERT_NE(props, nullptr);
+    wchar_t rows[4096] = {};
+    GetWindowTextW(GetDlgItem(props, 707), rows, 4095);
+    const std::wstring shown(rows);
+    EXPECT_NE(shown.find(L"[General]"), std::wstring::npos);
+    EXPECT_NE(shown.find(L"Xmax\t150"), std::wstring::npos) << DsToUtf8(ksU(rows));
+    EXPECT_NE(shown.find(L"Ymax\t120"), std::wstring::npos);
     fs::create_directories(zvCamShotDir);
     camPump(400);
     EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / "kelvaro_macros.bmp").wstring()));
