@@ -8,6 +8,7 @@
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqdib.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_file.h"
 #include "engine/dialogs/dlg_file_host.h"
 #include "engine/dialogs/dlg_open_pane.h"
 #include "engine/geometry/ge_values.h"
@@ -17,12 +18,29 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <span>
+#include <string_view>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
+
+// What the stand-in export plug-in was handed: the bitmap file image of the preview.
+std::vector<uint8_t>& PreviewHandedToExport()
+{
+    static std::vector<uint8_t> handed;
+    return handed;
+}
+
+bool PreviewRecordingExport(ZvDbDrawing&, std::u16string_view, std::u16string_view extension,
+                            std::span<const uint8_t> preview, intptr_t, bool& handled)
+{
+    handled = extension == u"pvx";
+    PreviewHandedToExport().assign(preview.begin(), preview.end());
+    return handled;
+}
 
 // The drawn line's end points and the rectangle the window is zoomed to.
 constexpr CGePoint kPreviewLineFrom{10, 10};
@@ -152,6 +170,28 @@ TEST_F(ApiDrawingPreview, ASaveWithoutAWindowShowingTheDrawingStoresNoPicture)
     EXPECT_EQ(PreviewLength(foreign), 0);
     EXPECT_FALSE(dlgOpenPreviewOf(foreign, image));
     zvDeleteDrawing(other);
+}
+
+// An export plug-in is handed the same picture, and none for a save without the window.
+TEST_F(ApiDrawingPreview, AnExportPlugInIsHandedThePicture)
+{
+    DbFilePlugins hooks;
+    hooks.exportFile = PreviewRecordingExport;
+    const DbFilePlugins keptHooks = dbSetFilePlugins(hooks);
+    const std::u16string file = File("exported.pvx");
+    PreviewHandedToExport() = {'o', 'l', 'd'};
+    EXPECT_EQ(zvDrwSave(drawing, Z(file), 0, window), 1);
+    const std::vector<uint8_t> handed = PreviewHandedToExport();
+    PreviewHandedToExport() = {'o', 'l', 'd'};
+    EXPECT_EQ(zvDrwSave(drawing, Z(file), 0, 0), 1);
+    const std::vector<uint8_t> none = PreviewHandedToExport();
+    dbSetFilePlugins(keptHooks);
+
+    CYqDib image;
+    ASSERT_TRUE(image.LoadBmpBytes(handed));
+    EXPECT_EQ(image.Width(), static_cast<uint32_t>(kDrwPreviewWidth));
+    EXPECT_EQ(image.Height(), static_cast<uint32_t>(kDrwPreviewHeight));
+    EXPECT_TRUE(none.empty());
 }
 
 // The picture sits before the drawing and is all that a save through the window adds: a file that
