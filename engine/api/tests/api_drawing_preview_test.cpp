@@ -132,8 +132,9 @@ protected:
             const double t = (static_cast<double>(i) + 0.5) * kPreviewLineStep / length;
             const double px = x0 + t * (x1 - x0);
             const double py = y0 + t * (y1 - y0);
-            if (px > 1 && py > 1 && px < kDrwPreviewWidth - 1 && py < kDrwPreviewHeight - 1)
+            if (px > 1 && py > 1 && px < kDrwPreviewWidth - 1 && py < kDrwPreviewHeight - 1) {
                 EXPECT_TRUE(reached[i]) << "the line is not painted at " << px << ", " << py;
+            }
         }
     }
 
@@ -177,7 +178,7 @@ TEST_F(ApiDrawingPreview, AnExportPlugInIsHandedThePicture)
 {
     DbFilePlugins hooks;
     hooks.exportFile = PreviewRecordingExport;
-    const DbFilePlugins keptHooks = dbSetFilePlugins(hooks);
+    const DbFilePlugins keptFilePlugins = dbSetFilePlugins(hooks);
     const std::u16string file = File("exported.pvx");
     PreviewHandedToExport() = {'o', 'l', 'd'};
     EXPECT_EQ(zvDrwSave(drawing, Z(file), 0, window), 1);
@@ -185,7 +186,7 @@ TEST_F(ApiDrawingPreview, AnExportPlugInIsHandedThePicture)
     PreviewHandedToExport() = {'o', 'l', 'd'};
     EXPECT_EQ(zvDrwSave(drawing, Z(file), 0, 0), 1);
     const std::vector<uint8_t> none = PreviewHandedToExport();
-    dbSetFilePlugins(keptHooks);
+    dbSetFilePlugins(keptFilePlugins);
 
     CYqDib image;
     ASSERT_TRUE(image.LoadBmpBytes(handed));
