@@ -18,11 +18,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <span>
-#include <string_view>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -42,7 +42,7 @@ bool PreviewRecordingExport(ZvDbDrawing&, std::u16string_view, std::u16string_vi
     return handled;
 }
 
-// The drawn line's end points and the rectangle the window is zoomed to.
+// The drawn line's end points.
 constexpr CGePoint kPreviewLineFrom{10, 10};
 constexpr CGePoint kPreviewLineTo{90, 70};
 // How far, in pixels, a painted pixel of the line may lie from its exact course.
