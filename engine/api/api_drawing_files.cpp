@@ -358,6 +358,16 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileNam
                 return 0;
             }
         }
+        // The file keeps a picture of the window's view, only of a window showing this drawing.
+        std::vector<uint8_t> preview;
+        if (window && window->GetDrawing() == drawing) {
+            preview = apiWindowPicture(*window, kDrwPreviewWidth, kDrwPreviewHeight);
+            // The painting may reach the host, which may close the window or delete the drawing.
+            drawing = apiCheckDrawing(hDrw);
+            if (!drawing)
+                return 0;
+            window = apiFindWindow(static_cast<ApiHandle>(hZvWnd));
+        }
         FileProgress progress(window, owner, kSavingText);
         if (!dbNameEqual(name, drawing->FileName()))
             engine.mru.AddFile(name, drawing->recentFile);
@@ -369,7 +379,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileNam
         if (!current)
             current = drawing->Blocks().FirstBlock();
         drawing->SetVisibleBlock(current, true);
-        const bool saved = drawing->Save(progress.Box(), name, {}, static_cast<intptr_t>(owner));
+        const bool saved = drawing->Save(progress.Box(), name, preview, static_cast<intptr_t>(owner));
         drawing->SetVisibleBlock(nullptr, false);
 
         if (window && window->GetDrawing() == drawing)

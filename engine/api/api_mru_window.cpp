@@ -1,4 +1,4 @@
-// Storing a window's picture and view into its drawing's recent-files entry.
+// Painting a window's picture, and storing it with the view into its drawing's recent-files entry.
 #include "engine/api/api_mru_window.h"
 
 #include "engine/api/api_engine.h"
@@ -10,8 +10,16 @@
 
 namespace {
 // The image library's default filter when the view is painted larger than the picture.
-constexpr int32_t kMruPreviewFilter = 0;
+constexpr int32_t kWindowPictureFilter = 0;
 } // namespace
+
+std::vector<uint8_t> apiWindowPicture(ZvWindow& window, int32_t width, int32_t height)
+{
+    std::vector<uint8_t> picture;
+    if (window.RenderBmpMem(width, height, picture, kWindowPictureFilter) == 0)
+        picture.clear();
+    return picture;
+}
 
 void apiMruRememberWindow(ZvWindow& window, const CGeRect& view, bool renew)
 {
@@ -25,8 +33,8 @@ void apiMruRememberWindow(ZvWindow& window, const CGeRect& view, bool renew)
         return;
     // Kept before the view is lent to the painting.
     const CGeRect kept = view;
-    std::vector<uint8_t> picture;
-    if (window.RenderBmpMem(kMruPreviewWidth, kMruPreviewHeight, picture, kMruPreviewFilter) > 0)
+    const std::vector<uint8_t> picture = apiWindowPicture(window, kMruPreviewWidth, kMruPreviewHeight);
+    if (!picture.empty())
         mru.SetPreview(file, picture);
     mru.SetView(file, kept.left, kept.bottom, kept.right, kept.top);
 }
