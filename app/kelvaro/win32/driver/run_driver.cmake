@@ -3,8 +3,8 @@
 # program expects, the templates made through the engine, the database library and the first
 # start's schema; no settings file and no database), runs the first two runs and checks the
 # settings file with Python's configparser after each, and the database the second made with
-# Python's sqlite3. Every other part copies that folder (SETUP) into its own SCRATCH, so the parts
-# run side by side, and runs its runs there:
+# Python's sqlite3. Every other part copies that folder (SETUP) into its own SCRATCH, so that it
+# runs (and can be run again) by itself, and runs its runs there:
 #   tabs_road: the tabs run with the left panel shown, then the main road: Python's sqlite3 adds
 #              machines before it and checks the NC files and the counters after it; the saved
 #              program runs on LinuxCNC's interpreter as the sample drawing is drawn (RS274CHECK);
