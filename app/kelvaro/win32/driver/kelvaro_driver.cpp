@@ -577,11 +577,14 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     const Pixel p1{w / 4, h / 4};
     const Pixel p2{w * 3 / 4, h / 3};
     Command(main, ksFindEngineAction(u"acDrawLine")->id);
+    Sleep(kCommandPaceMs);
     Click(view, p1);
     Click(view, p2);
+    Sleep(kCommandPaceMs);
 
     const std::vector<Pixel> stroke{{w / 4, h * 2 / 3}, {w / 3, h * 3 / 4}, {w / 2, h * 2 / 3}, {w * 2 / 3, h * 3 / 4}};
     Command(main, ksFindEngineAction(u"acDrawSketch")->id);
+    Sleep(kCommandPaceMs);
     Mouse(view, WM_MOUSEMOVE, 0, stroke[0]);
     Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, stroke[0]);
     for (size_t i = 1; i < stroke.size(); ++i)
@@ -589,9 +592,8 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     Mouse(view, WM_LBUTTONUP, 0, stroke.back());
     Mouse(view, WM_RBUTTONDOWN, MK_RBUTTON, stroke.back());
     Mouse(view, WM_RBUTTONUP, 0, stroke.back());
-    // The right button ended the command: a press, a move and a release after it draw nothing. The
-    // program takes the messages in the order they are posted, the commands' among them, so each
-    // lands in the state the ones before it left.
+    Sleep(kCommandPaceMs);
+    // The right button ended the command: a press, a move and a release after it draw nothing.
     const Pixel after{w / 2, h / 2};
     Mouse(view, WM_MOUSEMOVE, 0, after);
     Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, after);

@@ -219,8 +219,8 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
         return Fail("no drawing view in the new tab");
     RECT client{};
     GetClientRect(view, &client);
-    // Taken in the order posted, the browser's command after the line's.
     Command(main, ksFindEngineAction(u"acDrawLine")->id);
+    Sleep(kCommandPaceMs);
     Click(view, {client.right / 4, client.bottom / 4});
     Click(view, {client.right * 3 / 4, client.bottom / 3});
     Mouse(view, WM_KEYDOWN, VK_ESCAPE, {client.right / 2, client.bottom / 2});

@@ -363,6 +363,10 @@ inline HWND WaitDrawingView(HWND main)
     return view;
 }
 
+// The engine shows no sign that a command of the drawing view has started or ended (no text, no
+// state another process can read): the messages that follow a command's start are paced by this.
+inline constexpr DWORD kCommandPaceMs = 500;
+
 struct Pixel {
     int x;
     int y;
