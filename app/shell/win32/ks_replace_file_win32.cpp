@@ -34,9 +34,13 @@ const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const 
 
 // The temporary file moved over the target. A reader that holds the target open for a moment
 // without letting it be deleted (another program reading the settings, a virus scanner) refuses
-// the move: it is tried again for a while before the refusal is the answer.
+// the move: it is tried again for a while before the refusal is the answer. A read-only target or
+// a folder in its place refuses it for good, at once.
 DWORD MoveOver(const std::u16string& temp, const std::u16string& target)
 {
+    const DWORD attributes = GetFileAttributesW(Wide(target));
+    const bool lasting = attributes != INVALID_FILE_ATTRIBUTES &&
+                         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
     constexpr ULONGLONG kRetryForMs = 2000;
     const ULONGLONG until = GetTickCount64() + kRetryForMs;
     for (;;) {
@@ -44,7 +48,7 @@ DWORD MoveOver(const std::u16string& temp, const std::u16string& target)
             return 0;
         const DWORD error = GetLastError();
         const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-        if (!held || GetTickCount64() >= until)
+        if (!held || lasting || GetTickCount64() >= until)
             return error;
         Sleep(20);
     }
