@@ -32,6 +32,28 @@ std::u16string Reason(std::u16string_view fileName, DWORD error)
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
+// The temporary file moved over the target. A reader that holds the target open for a moment
+// without letting it be deleted (another program reading the settings, a virus scanner) refuses
+// the move: it is tried again for a while before the refusal is the answer. A read-only target or
+// a folder in its place refuses it for good, at once.
+DWORD MoveOver(const std::u16string& temp, const std::u16string& target)
+{
+    const DWORD attributes = GetFileAttributesW(Wide(target));
+    const bool lasting = attributes != INVALID_FILE_ATTRIBUTES &&
+                         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
+    constexpr ULONGLONG kRetryForMs = 2000;
+    const ULONGLONG until = GetTickCount64() + kRetryForMs;
+    for (;;) {
+        if (MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+        if (!held || lasting || GetTickCount64() >= until)
+            return error;
+        Sleep(20);
+    }
+}
+
 } // namespace
 
 std::u16string ksReplaceFile(std::u16string_view fileName, std::string_view bytes)
@@ -62,8 +84,8 @@ std::u16string ksReplaceFile(std::u16string_view fileName, std::string_view byte
         error = GetLastError();
     if (!CloseHandle(file) && error == 0)
         error = GetLastError();
-    if (error == 0 && !MoveFileExW(Wide(temp), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
+    if (error == 0)
+        error = MoveOver(temp, target);
     if (error != 0) {
         DeleteFileW(Wide(temp));
         return Reason(fileName, error);

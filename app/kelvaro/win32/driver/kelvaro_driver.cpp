@@ -69,9 +69,8 @@ bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("no initial-password dialog");
     if (IsWindowVisible(GetDlgItem(dialog, kKsIdCurrentPwd)))
         return Fail("the initial-password dialog shows the current-password row");
-    if (FindWindowW(kKsClassSplash, nullptr) || FindWindowW(kKsClassMain, nullptr))
+    if (OwnWindow(kKsClassSplash, nullptr, program, false) || OwnWindow(kKsClassMain, nullptr, program, false))
         return Fail("a window came before the password");
-    Sleep(300);
     if (!SavePicture(dialog, artefacts + L"\\kelvaro_password.bmp"))
         return false;
     PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
@@ -97,7 +96,6 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
     std::printf("splash: %s\n", Narrow(splashVersion).c_str());
     if (splashVersion != L"Version    1.0.0.1")
         return Fail("the splash shows another version");
-    Sleep(300);
     if (!SavePicture(splash, artefacts + L"\\kelvaro_splash.bmp"))
         return false;
     if (!PassLogin(program, artefacts + L"\\kelvaro_db_login.bmp"))
@@ -109,7 +107,7 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
     // The start-up document: a new drawing from the template, named by the placeholder.
     if (!WaitUntil([&] { return Text(main).rfind(L"Kelvaro[Noname1", 0) == 0; }))
         return Fail("the main window's caption does not name the start-up drawing");
-    if (!WaitGone(kKsClassSplash))
+    if (!WaitGone(kKsClassSplash, program))
         return Fail("the splash stays");
 
     PostMessageW(main, WM_COMMAND, kKsCmdAbout, 0);
@@ -123,18 +121,14 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the about box shows another version");
     if (engine.empty())
         return Fail("the about box shows no engine version");
-    Sleep(300);
     if (!SavePicture(about, artefacts + L"\\kelvaro_about.bmp"))
         return false;
     PostMessageW(GetDlgItem(about, kKsIdAboutClose), BM_CLICK, 0, 0);
-    if (!WaitGone(kKsClassAbout))
+    if (!WaitGone(kKsClassAbout, program))
         return Fail("the about box stays open");
     if (!ShowMachines(main, program, artefacts))
         return false;
 
-    Sleep(300);
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
     if (!SavePicture(main, artefacts + L"\\kelvaro_main.bmp"))
         return false;
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -155,7 +149,6 @@ bool ShowMachines(HWND main, const Program& program, const std::wstring& artefac
         return Fail("the machines window does not list the sample machine alone");
     if (!Text(GetDlgItem(machines, kFmIdResult)).empty())
         return Fail("the machines window's result view is not empty");
-    Sleep(300);
     if (!SavePicture(machines, artefacts + L"\\kelvaro_machines_start.bmp"))
         return false;
     PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
@@ -212,7 +205,6 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!WaitUntil([&] { return Text(main) == partCaption && TabCaptions(main).size() == 4; }))
         return Fail("the drawing chosen in the file tree is not in a tab of its own");
     std::printf("opened from the tree: %s\n", Narrow(Text(main)).c_str());
-    Sleep(300);
     if (!SavePicture(main, artefacts + L"\\kelvaro_tabs_four.bmp"))
         return false;
 
@@ -220,7 +212,6 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
         return Fail("no save dialog");
-    Sleep(300);
     SavePicture(dialog, artefacts + L"\\kelvaro_saveas.bmp");
     const HWND name = FileNameBox(dialog);
     if (!name)
@@ -271,7 +262,6 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     if (Text(main) != savedCaption || TabCaptions(main).size() != 4)
         return Fail("an NC program from the tree changed the tabs");
     std::printf("NC program shown: %d characters\n", static_cast<int>(Text(memo).size()));
-    Sleep(300);
     if (!SavePicture(main, artefacts + L"\\kelvaro_nc.bmp"))
         return false;
 
@@ -308,7 +298,6 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND box = WaitForBox(L"Kelvaro", program);
     if (!box)
         return Fail("closing with unsaved changes brings no save box");
-    Sleep(300);
     SavePicture(box, artefacts + L"\\kelvaro_savebox.bmp");
     PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
     if (!WaitUntil([&] { return TabCaptions(main).size() == 3; }))
@@ -318,9 +307,6 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     Command(main, kKsActFileClose);
     if (!WaitUntil([&] { return TabCaptions(main).size() == 2; }))
         return Fail("Close does not close an unchanged tab");
-    Sleep(300);
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
     if (!SavePicture(main, artefacts + L"\\kelvaro_tabs.bmp"))
         return false;
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -377,9 +363,9 @@ bool GenerateShows(HWND machines, const std::wstring& expected)
     const HWND result = GetDlgItem(machines, kFmIdResult);
     SendMessageW(result, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
-    if (!WaitUntil([&] { return !LongText(result).empty() || FindWindowW(L"#32770", L"Machines"); }))
+    if (!WaitUntil([&] { return !LongText(result).empty() || OwnWindow(L"#32770", L"Machines", machines); }))
         return Fail("Generate shows nothing");
-    if (const HWND box = FindWindowW(L"#32770", L"Machines")) {
+    if (const HWND box = OwnWindow(L"#32770", L"Machines", machines)) {
         std::printf("box: %s\n", Narrow(Text(GetDlgItem(box, 0xFFFF))).c_str());
         return Fail("Generate shows an error box");
     }
@@ -402,12 +388,6 @@ long CounterOf(const std::wstring& name, const std::wstring& prefix)
     return std::wcstol(digits.c_str(), nullptr, 10);
 }
 
-bool Answers(HWND window)
-{
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 2000, &result) != 0;
-}
-
 // The last machine ("Endless") loops in OnPgmStart: its Generate shows Cancel, the program answers
 // while it runs, Cancel stops it with "Stopped" and nothing is written.
 bool CancelledRun(HWND machines, HWND main, const std::wstring& saved, const std::string& savedBytes,
@@ -420,9 +400,11 @@ bool CancelledRun(HWND machines, HWND main, const std::wstring& saved, const std
     PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
     if (!WaitUntil([&] { return IsWindowVisible(cancel) && IsWindowEnabled(cancel); }))
         return Fail("a running Generate shows no Cancel");
-    Sleep(1500);
-    if (!Answers(machines) || !Answers(main))
-        return Fail("the program does not answer while the machine script loops");
+    for (int i = 0; i < 3; ++i)
+        if (!Answers(machines, kWaitMs) || !Answers(main, kWaitMs))
+            return Fail("the program does not answer while the machine script loops");
+    if (!IsWindowVisible(cancel))
+        return Fail("the looping machine script ended by itself");
     if (IsWindowEnabled(GetDlgItem(machines, kFmIdGenerate)))
         return Fail("Generate can be pressed again while a run goes on");
     SavePicture(machines, artefacts + L"\\kelvaro_machines_cancel.bmp");
@@ -441,7 +423,7 @@ bool CancelledRun(HWND machines, HWND main, const std::wstring& saved, const std
         return Fail("the cancelled run shows a program");
     if (FileBytes(saved) != savedBytes)
         return Fail("the cancelled run changed road.nc");
-    if (!Answers(machines) || !Answers(main))
+    if (!Answers(machines, kWaitMs) || !Answers(main, kWaitMs))
         return Fail("the program does not answer after Cancel");
     // Tab, as typed into the window's focused field, moves the focus to its next field.
     GUITHREADINFO gui{};
@@ -494,7 +476,6 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
         return Fail("the property window does not list the drawing's rows");
     // The whole screen for the pictures of the road.
     MoveWindow(main, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
-    Sleep(500);
     if (!SavePicture(main, artefacts + L"\\kelvaro_sample.bmp"))
         return false;
 
@@ -510,7 +491,6 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     if (!GenerateShows(machines, expected))
         return false;
     std::printf("generated: %d characters, as expected\n", static_cast<int>(expected.size()));
-    Sleep(300);
     if (!SavePicture(machines, artefacts + L"\\kelvaro_machines_road.bmp"))
         return false;
     // The main window with the sample drawing and, over its left part, the machines window's
@@ -520,10 +500,9 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     GetWindowRect(machines, &machinesRect);
     const int machinesHeight = machinesRect.bottom - machinesRect.top;
     SetWindowPos(machines, HWND_TOP, mainRect.left - 560, mainRect.bottom - machinesHeight - 8, 0, 0, SWP_NOSIZE);
-    Sleep(300);
+    Answers(main, kWaitMs);
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RedrawWindow(machines, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(500);
     if (!ksSaveScreenPicture(mainRect, artefacts + L"\\kelvaro_main_sample.bmp"))
         return Fail("the picture of the main window cannot be written");
     const std::wstring saved = ncFolder + L"\\road.nc";
@@ -535,7 +514,7 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
         return Fail("the save dialog does not offer the counter's name");
     if (!WaitUntil([&] { return FileBytes(saved) == expectedBytes; }))
         return Fail("the saved file's bytes are not the expected program's");
-    if (FindWindowW(L"#32770", L"Machines"))
+    if (OwnWindow(L"#32770", L"Machines", program))
         return Fail("saving a clean program reports something");
 
     // Generate again: the same program under the counter's next name.
@@ -552,7 +531,6 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
         return Fail("batch output shows no summary");
     const std::wstring summary = Text(GetDlgItem(box, 0xFFFF));
     std::printf("batch summary: %s\n", Narrow(summary).c_str());
-    Sleep(300);
     SavePicture(box, artefacts + L"\\kelvaro_machines_road_batch.bmp");
     const std::wstring batchFile = ncFolder + L"\\PGM" + std::to_wstring(first + 2) + L".nc";
     if (summary.rfind(L"Batch output: 2 file(s) written.", 0) != 0 || summary.find(batchFile) == std::wstring::npos)
@@ -587,10 +565,9 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("New gives no placeholder drawing");
     const std::wstring name = Text(main);
     MoveWindow(main, 0, 0, 1000, 700, TRUE);
-    HWND view = nullptr;
-    if (!WaitUntil([&] { return (view = DrawingView(main)) != nullptr; }))
+    const HWND view = WaitDrawingView(main);
+    if (!view)
         return Fail("no drawing view in the new tab");
-    Sleep(500);
     RECT client{};
     GetClientRect(view, &client);
     const int w = client.right;
@@ -600,14 +577,14 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     const Pixel p1{w / 4, h / 4};
     const Pixel p2{w * 3 / 4, h / 3};
     Command(main, ksFindEngineAction(u"acDrawLine")->id);
-    Sleep(500);
+    Sleep(kCommandPaceMs);
     Click(view, p1);
     Click(view, p2);
-    Sleep(300);
+    Sleep(kCommandPaceMs);
 
     const std::vector<Pixel> stroke{{w / 4, h * 2 / 3}, {w / 3, h * 3 / 4}, {w / 2, h * 2 / 3}, {w * 2 / 3, h * 3 / 4}};
     Command(main, ksFindEngineAction(u"acDrawSketch")->id);
-    Sleep(500);
+    Sleep(kCommandPaceMs);
     Mouse(view, WM_MOUSEMOVE, 0, stroke[0]);
     Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, stroke[0]);
     for (size_t i = 1; i < stroke.size(); ++i)
@@ -615,7 +592,7 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     Mouse(view, WM_LBUTTONUP, 0, stroke.back());
     Mouse(view, WM_RBUTTONDOWN, MK_RBUTTON, stroke.back());
     Mouse(view, WM_RBUTTONUP, 0, stroke.back());
-    Sleep(300);
+    Sleep(kCommandPaceMs);
     // The right button ended the command: a press, a move and a release after it draw nothing.
     const Pixel after{w / 2, h / 2};
     Mouse(view, WM_MOUSEMOVE, 0, after);
@@ -623,13 +600,8 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     Mouse(view, WM_MOUSEMOVE, MK_LBUTTON, {after.x + 5, after.y + 5});
     Mouse(view, WM_LBUTTONUP, 0, {after.x + 5, after.y + 5});
     Mouse(view, WM_KEYDOWN, VK_ESCAPE, after);
-    Sleep(500);
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
-    if (!SavePicture(main, artefacts + L"\\kelvaro_sketch.bmp"))
-        return false;
 
-    // A new drawing has no name of its own yet: Save asks for one.
+    // A new drawing has no name of its own yet: Save asks for one; the picture once it is saved.
     Command(main, kKsActFileSave);
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
@@ -642,7 +614,8 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + saved + L"]"; }))
         return Fail("File Save does not give the drawing its name");
-    Sleep(500);
+    if (!SavePicture(main, artefacts + L"\\kelvaro_sketch.bmp"))
+        return false;
     std::printf("saved: %s\n", Narrow(saved).c_str());
 
     const ZVHANDLE drawing = zvCreateDrawing();
@@ -711,7 +684,7 @@ bool AnswerKelvaroMode(HWND main, const Program& program, const std::vector<std:
                 return Fail("the error box stays");
         }
     }
-    return WaitGone(kKsClassPassword);
+    return WaitGone(kKsClassPassword, program);
 }
 
 // The main menu as the window shows it, the developer mode behind its password, and the Apps: two
@@ -765,7 +738,8 @@ bool MenusRun(const std::wstring& folder, const std::wstring& artefacts)
     const int before = IniInt(ini, L"Admin", L"KelvaroMode");
     if (!AnswerKelvaroMode(main, program, {L"wrong12", L""}))
         return false;
-    Sleep(300);
+    // The password dialog is gone: once the program answers, its command has ended.
+    Answers(main, kWaitMs);
     if (IniInt(ini, L"Admin", L"KelvaroMode") != before)
         return Fail("Kelvaro Mode changed without the password");
     // The right one switches it and writes it at once.
@@ -797,9 +771,6 @@ bool MenusRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!alpha || !beta)
         return Fail("the Apps items do not run Alpha and show Beta's error");
 
-    Sleep(300);
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
     if (!SavePicture(main, artefacts + L"\\kelvaro_main_complete.bmp"))
         return false;
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -822,10 +793,17 @@ HWND ToolbarFrame(HWND main, const std::wstring& caption)
 {
     if (const HWND docked = ToolbarPart(main, kKsClassToolbar, caption))
         return docked;
+    DWORD process = 0;
+    GetWindowThreadProcessId(main, &process);
     for (HWND floating = FindWindowW(kKsClassFloating, nullptr); floating;
-         floating = FindWindowExW(nullptr, floating, kKsClassFloating, nullptr))
+         floating = FindWindowExW(nullptr, floating, kKsClassFloating, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(floating, &owner);
+        if (owner != process)
+            continue;
         if (const HWND frame = ToolbarPart(floating, kKsClassToolbar, caption))
             return frame;
+    }
     return nullptr;
 }
 
@@ -855,9 +833,6 @@ void DragToolbar(HWND frame, POINT screen)
 
 bool KeptPicture(HWND window, const std::wstring& file)
 {
-    Sleep(300);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
     return SavePicture(window, file);
 }
 
@@ -1042,13 +1017,11 @@ bool DragToSource(HWND zip, const std::vector<std::wstring>& names, const Progra
     PostMessageW(files, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(files, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 40, y + 2));
     PostMessageW(files, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 80, y + 4));
-    Sleep(300);
     RECT target{};
     GetWindowRect(source, &target);
     POINT drop{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
     ScreenToClient(zip, &drop);
     PostMessageW(zip, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
-    Sleep(300);
     return true;
 }
 
@@ -1103,7 +1076,6 @@ bool PickZipSubFolder(const wchar_t* name, const Program& program, const std::ws
     if (!target)
         return Fail("the folder picker does not open at the program's folder with its sub-folders");
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, target);
-    Sleep(300);
     if (!picture.empty())
         SavePicture(picker, picture);
     PostMessageW(GetDlgItem(picker, IDOK), BM_CLICK, 0, 0);
@@ -1209,7 +1181,6 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
         std::printf("zip: status %s\n", Narrow(ZipStatus(zip)).c_str());
         return Fail("a second drag of a file is not reported as already there");
     }
-    Sleep(300);
     if (!SavePicture(zip, artefacts + L"\\kelvaro_zip_source.bmp"))
         return false;
     // The options page as it opens: the settings file's defaults.
@@ -1218,7 +1189,6 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     PostMessageW(pages, WM_KEYUP, VK_RIGHT, 0xC0000001);
     if (!WaitUntil([&] { return IsWindowVisible(GetDlgItem(zip, kKsIdZipSaveOptions)) != FALSE; }))
         return Fail("the options page cannot be chosen");
-    Sleep(300);
     SavePicture(zip, artefacts + L"\\kelvaro_zip_options.bmp");
     PostMessageW(pages, WM_KEYDOWN, VK_LEFT, 1);
     PostMessageW(pages, WM_KEYUP, VK_LEFT, 0xC0000001);
@@ -1268,7 +1238,6 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     if (Text(GetDlgItem(ask, kKsIdGetStringLabel)) != L"Dateiname:")
         return Fail("the input dialog does not ask for the file name");
     SendMessageW(GetDlgItem(ask, kKsIdGetStringEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ZIP_A.TXT"));
-    Sleep(300);
     SavePicture(ask, artefacts + L"\\kelvaro_zip_getstring.bmp");
     PostMessageW(GetDlgItem(ask, IDOK), BM_CLICK, 0, 0);
     const std::wstring found = L"Gefunden!  Datei = ZIP_A.TXT  ZipFile = " + made;
@@ -1317,9 +1286,6 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     }
     if (!WaitUntil([&] { return IsWindowVisible(GetDlgItem(zip, kKsIdZipReport)) != FALSE; }))
         return Fail("the report page cannot be chosen");
-    Sleep(300);
-    RedrawWindow(zip, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
     if (!SavePicture(zip, artefacts + L"\\kelvaro_zip.bmp"))
         return false;
     PostMessageW(GetDlgItem(zip, kKsIdZipClose), BM_CLICK, 0, 0);
@@ -1499,13 +1465,11 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
     const LPARAM at = MAKELPARAM(10, 5 * h + h / 2);
     PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(editor, WM_LBUTTONUP, 0, at);
-    Sleep(300);
     const HWND stack = GetDlgItem(ide, kKsIdeIdStack);
     const HWND locals = GetDlgItem(ide, kKsIdeIdLocals);
     PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
     if (!WaitUntil([&] { return IdeListHas(stack, L"Add - Main.psc:6"); }))
         return Fail("the run does not stop at the gutter's breakpoint");
-    Sleep(300);
     if (!SavePicture(ide, artefacts + L"\\kelvaro_ide_driven.bmp"))
         return false;
     PostMessageW(GetDlgItem(ide, kKsIdeIdStepOver), BM_CLICK, 0, 0);
@@ -1523,8 +1487,14 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
     if (!machines)
         return Fail("no machines window on the IDE run");
+    const HWND result = GetDlgItem(machines, kFmIdResult);
+    SendMessageW(result, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
-    Sleep(1000);
+    if (!WaitUntil([&] {
+            return !LongText(result).empty() && IsWindowEnabled(GetDlgItem(machines, kFmIdGenerate)) &&
+                   !IsWindowVisible(GetDlgItem(machines, kFmIdCancelRun));
+        }))
+        return Fail("Generate on the IDE run does not end with a program");
     PostMessageW(GetDlgItem(machines, kFmIdDebugScript), BM_CLICK, 0, 0);
     const HWND debugger = WaitFor(kKsIdeClassName, L"Debug Script", program);
     if (!debugger)

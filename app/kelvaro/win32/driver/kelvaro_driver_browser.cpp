@@ -214,18 +214,16 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     if (!NewPlaceholderDrawing(main))
         return Fail("New gives no placeholder drawing");
     const std::wstring name = Text(main);
-    HWND view = nullptr;
-    if (!WaitUntil([&] { return (view = DrawingView(main)) != nullptr; }))
+    const HWND view = WaitDrawingView(main);
+    if (!view)
         return Fail("no drawing view in the new tab");
-    Sleep(500);
     RECT client{};
     GetClientRect(view, &client);
     Command(main, ksFindEngineAction(u"acDrawLine")->id);
-    Sleep(500);
+    Sleep(kCommandPaceMs);
     Click(view, {client.right / 4, client.bottom / 4});
     Click(view, {client.right * 3 / 4, client.bottom / 3});
     Mouse(view, WM_KEYDOWN, VK_ESCAPE, {client.right / 2, client.bottom / 2});
-    Sleep(300);
 
     Command(main, kKsActCAMDrawingBrowser);
     const HWND browser = WaitFor(kDbClassBrowser, kDbCaption, program);
@@ -248,16 +246,19 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     const HWND text = GetDlgItem(browser, kDbIdText);
     if (!WaitUntil([&] { return Text(text).find(L"N10 G90 G21") != std::wstring::npos; }))
         return Fail("the browser does not show the program's text");
-    Sleep(800);
-    if (FindWindowW(L"#32770", nullptr))
+    // The reading has ended once the program answers; a box would show by then.
+    Answers(browser, kWaitMs);
+    if (OwnWindow(L"#32770", nullptr, program))
         return Fail("the browser shows a box after reading the sample program");
     const HWND preview = ChildById(browser, kDbIdPreview);
     const std::vector<HWND> engineViews = preview ? Children(preview, L"ClassBaseWnd") : std::vector<HWND>{};
     if (engineViews.empty())
         return Fail("the browser's preview has no drawing window");
-    RedrawWindow(browser, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(500);
-    const size_t ink = BrowserInk(engineViews.front());
+    size_t ink = 0;
+    WaitUntil([&] {
+        RedrawWindow(browser, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return (ink = BrowserInk(engineViews.front())) >= 200;
+    });
     std::printf("browser: %zu pixels of the preview are drawn\n", ink);
     if (ink < 200)
         return Fail("the browser's preview shows no drawing");
@@ -276,7 +277,7 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     // The changed drawing: Cancel in the prompt keeps the browser open, No replaces the drawing.
     if (!BrowserExportAnswered(browser, IDCANCEL, program))
         return false;
-    Sleep(500);
+    Answers(main, kWaitMs);
     if (!IsWindowVisible(browser) || Text(main) != name)
         return Fail("Export to CAD goes on after Cancel in the save prompt");
     if (!BrowserExportAnswered(browser, IDNO, program))
@@ -287,7 +288,6 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     const std::wstring saved = folder + L"\\data\\Drawings\\browsed.zvd";
     if (!BrowserSaveAs(main, saved, program))
         return false;
-    Sleep(500);
     PostMessageW(main, WM_CLOSE, 0, 0);
     if (!EndsWithZero(program) || !BrowserCheckSaved(saved, contours))
         return false;

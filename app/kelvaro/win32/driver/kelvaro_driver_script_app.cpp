@@ -90,7 +90,6 @@ bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, con
         return Fail("the script app shows nothing");
     const std::wstring said = BoxText(box);
     std::printf("script app: %s\n", Narrow(said).c_str());
-    Sleep(300);
     SavePicture(box, artefacts + L"\\kelvaro_script_app.bmp");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     if (!WaitUntil([&] { return !IsWindow(box); }))

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr DWORD kWaitMs = 60000;
@@ -32,8 +34,12 @@ struct Program {
     }
 };
 
+// The failure said on both streams, so that it stands in the test's output beside what the run
+// printed before it, whichever of the two the log keeps.
 inline bool Fail(const char* what)
 {
+    std::printf("kelvaro_driver: FAILED: %s\n", what);
+    std::fflush(stdout);
     std::fprintf(stderr, "kelvaro_driver: %s\n", what);
     return false;
 }
@@ -53,20 +59,66 @@ inline std::string Narrow(const std::wstring& text)
     return out;
 }
 
-// Waits for a visible top-level window of the class (and caption, when given).
+// A top-level window of the process with the class (and caption, when given), a visible one
+// when asked; null when there is none. Windows of other processes (another run's program, a box
+// of another test) are passed over.
+inline HWND ProcessWindow(const wchar_t* className, const wchar_t* caption, DWORD processId, bool visible)
+{
+    for (HWND window = FindWindowExW(nullptr, nullptr, className, caption); window;
+         window = FindWindowExW(nullptr, window, className, caption)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == processId && (!visible || IsWindowVisible(window)))
+            return window;
+    }
+    return nullptr;
+}
+
+// The same, of the program's process.
+inline HWND OwnWindow(const wchar_t* className, const wchar_t* caption, const Program& program, bool visible = true)
+{
+    return ProcessWindow(className, caption, program.info.dwProcessId, visible);
+}
+
+// The same, of the process that shows the window `of`.
+inline HWND OwnWindow(const wchar_t* className, const wchar_t* caption, HWND of, bool visible = true)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(of, &process);
+    return ProcessWindow(className, caption, process, visible);
+}
+
+inline bool Ended(const Program& program)
+{
+    return WaitForSingleObject(program.info.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+// Why a window did not come: the program ended first, with its exit code, or it did not show it.
+inline std::string NotShown(const Program& program, const std::string& what)
+{
+    DWORD code = 0;
+    if (!Ended(program) || !GetExitCodeProcess(program.info.hProcess, &code))
+        return "no " + what;
+    char text[64];
+    std::snprintf(text, sizeof text, "%lu (0x%08lX)", static_cast<unsigned long>(code), static_cast<unsigned long>(code));
+    return "Kelvaro.exe ended with the code " + std::string(text) + " before its " + what;
+}
+
+// Waits for a visible top-level window of the program with the class (and caption, when given);
+// null when none comes or the program ends first.
 inline HWND WaitFor(const wchar_t* className, const wchar_t* caption, const Program& program)
 {
     for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
-        const HWND window = FindWindowW(className, caption);
-        if (window && IsWindowVisible(window))
+        if (const HWND window = OwnWindow(className, caption, program))
             return window;
-        if (WaitForSingleObject(program.info.hProcess, 0) == WAIT_OBJECT_0)
+        if (Ended(program))
             return nullptr;
         Sleep(20);
     }
     return nullptr;
 }
 
+// Waits until no window of the class is left, of any process.
 inline bool WaitGone(const wchar_t* className)
 {
     for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
@@ -75,6 +127,25 @@ inline bool WaitGone(const wchar_t* className)
         Sleep(20);
     }
     return false;
+}
+
+// Waits until the program has no window of the class left, shown or hidden.
+inline bool WaitGone(const wchar_t* className, const Program& program)
+{
+    for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
+        if (!OwnWindow(className, nullptr, program, false) || Ended(program))
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// Whether the window's thread takes a message within the time: it is not busy or hung, and has
+// handled the message it was on.
+inline bool Answers(HWND window, DWORD ms = 2000)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, ms, &result) != 0;
 }
 
 inline bool Start(const std::wstring& folder, Program& program)
@@ -109,8 +180,11 @@ inline bool WaitUntil(const std::function<bool()>& done)
     return false;
 }
 
+// The window's picture once its thread answers and it has painted itself afresh.
 inline bool SavePicture(HWND window, const std::wstring& file)
 {
+    Answers(window, kWaitMs);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return ksSaveWindowPicture(window, file) || Fail("the picture cannot be written");
 }
 
@@ -120,14 +194,13 @@ inline bool PassLogin(const Program& program, const std::wstring& picture)
 {
     const HWND login = WaitFor(kDmClassLogin, L"Database Login", program);
     if (!login)
-        return Fail("no database login");
+        return Fail(NotShown(program, "database login").c_str());
     SendMessageW(GetDlgItem(login, kDmIdLoginUserName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"operator"));
     SendMessageW(GetDlgItem(login, kDmIdLoginPassword), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed-login-5"));
-    Sleep(300);
     if (!picture.empty() && !SavePicture(login, picture))
         return false;
     PostMessageW(GetDlgItem(login, IDOK), BM_CLICK, 0, 0);
-    return WaitGone(kDmClassLogin) || Fail("the database login stays open");
+    return WaitGone(kDmClassLogin, program) || Fail("the database login stays open");
 }
 
 inline const wchar_t* Z(const std::wstring& text)
@@ -232,13 +305,16 @@ inline HWND StartToMainWindow(const std::wstring& folder, Program& program, cons
         return nullptr;
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
     if (!main)
-        Fail((std::string("no main window on the ") + run + " run").c_str());
+        Fail(NotShown(program, std::string("main window on the ") + run + " run").c_str());
     return main;
 }
 
-// File > New in the main window: true once the new placeholder drawing's tab shows.
+// File > New in the main window: true once the new placeholder drawing's tab shows. The start-up
+// drawing's tab comes first: a New counted before it would be taken for it.
 inline bool NewPlaceholderDrawing(HWND main)
 {
+    if (!WaitUntil([&] { return !TabCaptions(main).empty() && Text(main).rfind(L"Kelvaro[", 0) == 0; }))
+        return false;
     const size_t tabs = TabCaptions(main).size();
     Command(main, kKsActFileNew);
     return WaitUntil([&] { return TabCaptions(main).size() == tabs + 1 && Text(main).rfind(L"Kelvaro[Noname", 0) == 0; });
@@ -265,6 +341,31 @@ inline HWND DrawingView(HWND main)
             return view;
     return nullptr;
 }
+
+// The drawing view of the current tab once it has its size: the same over an answer of the
+// program, so that a layout still on its way is done.
+inline HWND WaitDrawingView(HWND main)
+{
+    HWND view = nullptr;
+    const auto size = [&] {
+        RECT client{};
+        GetClientRect(view, &client);
+        return std::pair{client.right, client.bottom};
+    };
+    if (!WaitUntil([&] {
+            view = DrawingView(main);
+            if (!view)
+                return false;
+            const auto before = size();
+            return Answers(main, kWaitMs) && size() == before && before.first > 0 && before.second > 0;
+        }))
+        return nullptr;
+    return view;
+}
+
+// The engine shows no sign that a command of the drawing view has started or ended (no text, no
+// state another process can read): the messages that follow a command's start are paced by this.
+inline constexpr DWORD kCommandPaceMs = 500;
 
 struct Pixel {
     int x;
@@ -317,9 +418,47 @@ inline std::wstring BoxText(HWND box)
     return Text(GetDlgItem(box, 0xFFFF));
 }
 
+// A whole number of the settings file; -1 when it has none. The file is read through a handle
+// that lets the program replace it meanwhile: GetPrivateProfileInt's handle would refuse the
+// program's replacement of its settings while the run watches them.
 inline int IniInt(const std::wstring& ini, const wchar_t* section, const wchar_t* key)
 {
-    return static_cast<int>(GetPrivateProfileIntW(section, key, -1, ini.c_str()));
+    const HANDLE file = CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0 && bytes.size() < (1u << 20))
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
+        bytes.erase(0, 3);
+    const std::string wantedSection = "[" + Narrow(section) + "]";
+    const std::string wantedKey = Narrow(key);
+    bool inSection = false;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inSection = lstrcmpiA(line.c_str(), wantedSection.c_str()) == 0;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (inSection && equals != std::string::npos && lstrcmpiA(line.substr(0, equals).c_str(), wantedKey.c_str()) == 0) {
+            char* digitsEnd = nullptr;
+            const long value = std::strtol(line.c_str() + equals + 1, &digitsEnd, 10);
+            return digitsEnd == line.c_str() + equals + 1 ? -1 : static_cast<int>(value);
+        }
+    }
+    return -1;
 }
 
 // Runs kept in files of their own.
