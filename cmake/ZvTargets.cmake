@@ -31,6 +31,10 @@ endif()
 if(WIN32)
   set(ZV_UNITY_BATCH_MINGW 32 CACHE STRING "Sources per batch of a library in the Windows build")
   set(ZV_UNITY_BATCH ${ZV_UNITY_BATCH_MINGW})
+  # The win64 preset links with lld (cmake/mingw-lld.specs), whose mingw driver knows no
+  # --push-state: a whole archive is switched on and off around it (CMake's own form for a linker
+  # without it), which GNU ld reads the same.
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 endif()
 
 # Where the test programs find their data, the built-in fonts the build makes and any further
