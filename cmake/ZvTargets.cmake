@@ -24,6 +24,19 @@ else()
   set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
 endif()
 
+# Windows build (mingw-w64): a library batch of 16 spends about 4 of its 6 to 8 processor seconds on
+# headers that the next batch of the same library reads again, so its libraries take batches of 32
+# (a quarter less for the libraries, about 160 processor seconds cold). This shadows the cache
+# entry above for the Windows build only.
+if(WIN32)
+  set(ZV_UNITY_BATCH_MINGW 32 CACHE STRING "Sources per batch of a library in the Windows build")
+  set(ZV_UNITY_BATCH ${ZV_UNITY_BATCH_MINGW})
+  # The win64 preset links with lld (cmake/mingw-lld.specs), whose mingw driver knows no
+  # --push-state: a whole archive is switched on and off around it (CMake's own form for a linker
+  # without it), which GNU ld reads the same.
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+endif()
+
 # Where the test programs find their data, the built-in fonts the build makes and any further
 # folders or files a program names (PATHS). The paths reach the tests through one generated source
 # per program and its header zv_test_paths.h, never through compile flags: a flag holding the

@@ -11,14 +11,14 @@ namespace {
 
 using V = DbPropValue;
 using Plan = ZvDbRPlan;
-using R = ZvRPlanRec;
+using RPlanRecord = ZvRPlanRec;
 
-double RPlanLine1(const R& v)
+double RPlanLine1(const RPlanRecord& v)
 {
     return v.PrevRec() ? v.startStation - v.PrevRec()->endStation : 0.0;
 }
 
-double RPlanLine2(const R& v)
+double RPlanLine2(const RPlanRecord& v)
 {
     return v.NextRec() ? v.NextRec()->startStation - v.endStation : 0.0;
 }
@@ -26,31 +26,31 @@ double RPlanLine2(const R& v)
 // Every vertex value, by its identifier.
 struct RPlanVertexValue {
     int32_t id;
-    double (*get)(const R&);
+    double (*get)(const RPlanRecord&);
     DbPropForm form;
 };
 
 constexpr std::array<RPlanVertexValue, 20> kRPlanVertexValues{{
-    {kRPVerPropX, [](const R& v) { return v.point.x; }, DbPropForm::Own},
-    {kRPVerPropY, [](const R& v) { return v.point.y; }, DbPropForm::Own},
-    {kRPVerPropAngle, [](const R& v) { return v.deflection; }, DbPropForm::Angle},
-    {kRPVerPropDirAng, [](const R& v) { return v.OutgoingDirection(); }, DbPropForm::Angle},
-    {kRPVerPropR, [](const R& v) { return v.radius; }, DbPropForm::Own},
-    {kRPVerPropL1, [](const R& v) { return v.entryLength; }, DbPropForm::Own},
-    {kRPVerPropL2, [](const R& v) { return v.exitLength; }, DbPropForm::Own},
-    {kRPVerPropAngL1, [](const R& v) { return v.curve.entryAngle; }, DbPropForm::Angle},
-    {kRPVerPropAngArc, [](const R& v) { return v.curve.arcAngle; }, DbPropForm::Angle},
-    {kRPVerPropAngL2, [](const R& v) { return v.curve.exitAngle; }, DbPropForm::Angle},
-    {kRPVerPropBisec, [](const R& v) { return v.curve.external; }, DbPropForm::Own},
-    {kRPVerPropDomer, [](const R& v) { return v.curve.surplus; }, DbPropForm::Own},
-    {kRPVerPropArcLen, [](const R& v) { return v.curve.arcLength; }, DbPropForm::Own},
-    {kRPVerPropCurLen, [](const R& v) { return v.curve.totalLength; }, DbPropForm::Own},
+    {kRPVerPropX, [](const RPlanRecord& v) { return v.point.x; }, DbPropForm::Own},
+    {kRPVerPropY, [](const RPlanRecord& v) { return v.point.y; }, DbPropForm::Own},
+    {kRPVerPropAngle, [](const RPlanRecord& v) { return v.deflection; }, DbPropForm::Angle},
+    {kRPVerPropDirAng, [](const RPlanRecord& v) { return v.OutgoingDirection(); }, DbPropForm::Angle},
+    {kRPVerPropR, [](const RPlanRecord& v) { return v.radius; }, DbPropForm::Own},
+    {kRPVerPropL1, [](const RPlanRecord& v) { return v.entryLength; }, DbPropForm::Own},
+    {kRPVerPropL2, [](const RPlanRecord& v) { return v.exitLength; }, DbPropForm::Own},
+    {kRPVerPropAngL1, [](const RPlanRecord& v) { return v.curve.entryAngle; }, DbPropForm::Angle},
+    {kRPVerPropAngArc, [](const RPlanRecord& v) { return v.curve.arcAngle; }, DbPropForm::Angle},
+    {kRPVerPropAngL2, [](const RPlanRecord& v) { return v.curve.exitAngle; }, DbPropForm::Angle},
+    {kRPVerPropBisec, [](const RPlanRecord& v) { return v.curve.external; }, DbPropForm::Own},
+    {kRPVerPropDomer, [](const RPlanRecord& v) { return v.curve.surplus; }, DbPropForm::Own},
+    {kRPVerPropArcLen, [](const RPlanRecord& v) { return v.curve.arcLength; }, DbPropForm::Own},
+    {kRPVerPropCurLen, [](const RPlanRecord& v) { return v.curve.totalLength; }, DbPropForm::Own},
     {kRPVerPropLine1, RPlanLine1, DbPropForm::Own},
-    {kRPVerPropT1, [](const R& v) { return v.T1(); }, DbPropForm::Own},
-    {kRPVerPropT2, [](const R& v) { return v.T2(); }, DbPropForm::Own},
+    {kRPVerPropT1, [](const RPlanRecord& v) { return v.T1(); }, DbPropForm::Own},
+    {kRPVerPropT2, [](const RPlanRecord& v) { return v.T2(); }, DbPropForm::Own},
     {kRPVerPropLine2, RPlanLine2, DbPropForm::Own},
-    {kRPVerPropDist1, [](const R& v) { return v.startStation; }, DbPropForm::Own},
-    {kRPVerPropDist2, [](const R& v) { return v.endStation; }, DbPropForm::Own},
+    {kRPVerPropDist1, [](const RPlanRecord& v) { return v.startStation; }, DbPropForm::Own},
+    {kRPVerPropDist2, [](const RPlanRecord& v) { return v.endStation; }, DbPropForm::Own},
 }};
 
 constexpr const RPlanVertexValue& RPlanValueOf(int32_t id)
@@ -62,13 +62,13 @@ constexpr const RPlanVertexValue& RPlanValueOf(int32_t id)
 }
 
 template <int32_t Id>
-V RPlanOwnValue(const R& v)
+V RPlanOwnValue(const RPlanRecord& v)
 {
     return RPlanValueOf(Id).get(v);
 }
 
 template <int32_t Id>
-constexpr DbProp<R> RPlanOwnRow()
+constexpr DbProp<RPlanRecord> RPlanOwnRow()
 {
     return {.id = Id, .get = RPlanOwnValue<Id>, .form = RPlanValueOf(Id).form};
 }
@@ -158,7 +158,7 @@ constexpr std::array<DbProp<Plan>, 26> kRPlanProps{{
 
 const DbPropTable kRPlanTable{kRPlanProps};
 
-constexpr std::array<DbProp<R>, 20> kRPlanVertexProps{{
+constexpr std::array<DbProp<RPlanRecord>, 20> kRPlanVertexProps{{
     RPlanOwnRow<kRPVerPropX>(),      RPlanOwnRow<kRPVerPropY>(),      RPlanOwnRow<kRPVerPropAngle>(),
     RPlanOwnRow<kRPVerPropDirAng>(), RPlanOwnRow<kRPVerPropR>(),      RPlanOwnRow<kRPVerPropL1>(),
     RPlanOwnRow<kRPVerPropL2>(),     RPlanOwnRow<kRPVerPropAngL1>(),  RPlanOwnRow<kRPVerPropAngArc>(),

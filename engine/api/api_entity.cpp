@@ -52,20 +52,20 @@ std::vector<uint64_t> PiecesFrom(const ZvDbEntity* first, int32_t limit)
 }
 
 // Opens one undo step of the drawing for its lifetime (joining the host's group when one is open).
-class UndoStep {
+class EntityUndoStep {
 public:
-    explicit UndoStep(ZvDbDrawing* drawing) : undo(drawing ? &drawing->UndoManager() : nullptr)
+    explicit EntityUndoStep(ZvDbDrawing* drawing) : undo(drawing ? &drawing->UndoManager() : nullptr)
     {
         if (undo)
             undo->BeginGroup();
     }
-    ~UndoStep()
+    ~EntityUndoStep()
     {
         if (undo)
             undo->EndGroup();
     }
-    UndoStep(const UndoStep&) = delete;
-    UndoStep& operator=(const UndoStep&) = delete;
+    EntityUndoStep(const EntityUndoStep&) = delete;
+    EntityUndoStep& operator=(const EntityUndoStep&) = delete;
 
 private:
     CUndoManager* undo;
@@ -77,7 +77,7 @@ private:
 template <class Make> bool MakePieces(ZvDbEntity& source, bool erase, Make&& make, int32_t& count, ZvDbEntity*& first)
 {
     ZvDbDrawing* drawing = source.GetDrawing();
-    const UndoStep step(drawing);
+    const EntityUndoStep step(drawing);
     if (!erase || !drawing)
         return make(count, first);
     CUndoManager& undo = drawing->UndoManager();
@@ -106,7 +106,7 @@ template <class Move> int32_t Reorder(ZvDbEntity& entity, Move&& move)
     ZvDbBlock* block = entity.Block();
     if (!block)
         return 0;
-    const UndoStep step(&block->Drawing());
+    const EntityUndoStep step(&block->Drawing());
     std::vector<uint64_t> before = dbListOrder(*block);
     move(block->Entities());
     dbFinishOrder(*block, std::move(before));

@@ -55,18 +55,18 @@ Bytes FieldFile(uint32_t bits, const YqDibMasks& masks, uint32_t w, uint32_t h, 
     return b;
 }
 
-struct Rgb {
+struct FieldRgb {
     int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
+    bool operator==(const FieldRgb&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Rgb& c)
+std::ostream& operator<<(std::ostream& os, const FieldRgb& c)
 {
     return os << '(' << c.r << ',' << c.g << ',' << c.b << ')';
 }
 
 // What the masks say of a raw value: each channel shifted down and scaled to 0..255, truncated.
-Rgb Expected(uint32_t raw, const YqDibMasks& masks)
+FieldRgb Expected(uint32_t raw, const YqDibMasks& masks)
 {
     int out[3];
     for (size_t i = 0; i < 3; ++i) {
@@ -77,7 +77,7 @@ Rgb Expected(uint32_t raw, const YqDibMasks& masks)
 }
 
 // The colour at x from the left, y from the top, of a 24- or 32-bit image.
-Rgb At(const CYqDib& dib, uint32_t x, uint32_t y)
+FieldRgb At(const CYqDib& dib, uint32_t x, uint32_t y)
 {
     const uint8_t* p = dib.Row(dib.TopDown() ? y : dib.Height() - 1 - y) + size_t(x) * (dib.Bits() / 8);
     return {p[2], p[1], p[0]};
@@ -243,7 +243,7 @@ for name in open(sys.argv[1]).read().split():
         std::istringstream pixels(line);
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x) {
-                Rgb theirs;
+                FieldRgb theirs;
                 char comma = 0;
                 ASSERT_TRUE(pixels >> theirs.r >> comma >> theirs.g >> comma >> theirs.b) << line;
                 ASSERT_EQ(At(read[i], x, y), theirs) << x << "," << y;

@@ -23,7 +23,7 @@ void Picture(CYqDib& dib, uint32_t w, uint32_t h, bool topDown = false)
 }
 
 // The colour of a pixel of any depth the bitmap holds.
-bool Rgb(const CYqDib& dib, uint32_t c, uint32_t r, uint8_t& red, uint8_t& green, uint8_t& blue)
+bool ImagePixelRgb(const CYqDib& dib, uint32_t c, uint32_t r, uint8_t& red, uint8_t& green, uint8_t& blue)
 {
     uint8_t index = 0;
     if (dib.Bits() <= 8)
@@ -41,7 +41,7 @@ int MaxDifference(const CYqDib& a, const CYqDib& b)
             uint8_t ar = 0, ag = 0, ab = 0, br = 0, bg = 0, bb = 0;
             const uint32_t ra = a.TopDown() ? r : a.Height() - 1 - r;
             const uint32_t rb = b.TopDown() ? r : b.Height() - 1 - r;
-            if (!Rgb(a, c, ra, ar, ag, ab) || !Rgb(b, c, rb, br, bg, bb))
+            if (!ImagePixelRgb(a, c, ra, ar, ag, ab) || !ImagePixelRgb(b, c, rb, br, bg, bb))
                 return 1000;
             worst = std::max({worst, std::abs(ar - br), std::abs(ag - bg), std::abs(ab - bb)});
         }

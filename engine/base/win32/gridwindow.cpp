@@ -3,11 +3,11 @@
 #include "engine/base/win32/gridwindow.h"
 
 #include "engine/base/base_state.h"
+#include "engine/base/win32/message_point.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/win32/window_class.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
@@ -721,7 +721,7 @@ void YqGridWnd::OnEditTimer()
 
 int32_t YqGridWnd::TellDropTarget(int32_t code, LPARAM at)
 {
-    POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    POINT screen{yqLParamX(at), yqLParamY(at)};
     ClientToScreen(window, &screen);
     const HWND under = WindowFromPoint(screen);
     if (!dropTarget || !dropNotify || !under || (under != dropTarget && !IsChild(dropTarget, under)))
@@ -834,7 +834,7 @@ LRESULT YqGridWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         if (combo) {
             EndEdit(false);
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            POINT at{yqLParamX(lParam), yqLParamY(lParam)};
             MapWindowPoints(window, list, &at, 1);
             PostMessageW(list, WM_LBUTTONDOWN, wParam, MAKELPARAM(at.x, at.y));
             return 0;

@@ -3,10 +3,9 @@
 #include "engine/base/win32/progressboxwindow.h"
 
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/message_point.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/win32/window_class.h"
-
-#include <windowsx.h>
 
 #include <string>
 
@@ -183,7 +182,7 @@ LRESULT ProgressBoxWindow::OnNcHitTest(LPARAM lParam) const
 {
     // The client area must answer as client, or no press ever reaches the cancel corner; the
     // caption and borders answer "nowhere", so the box cannot be moved or sized.
-    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    POINT p{yqLParamX(lParam), yqLParamY(lParam)};
     RECT client{};
     if (ScreenToClient(window, &p) && GetClientRect(window, &client) && PtInRect(&client, p))
         return HTCLIENT;
@@ -192,7 +191,7 @@ LRESULT ProgressBoxWindow::OnNcHitTest(LPARAM lParam) const
 
 LRESULT ProgressBoxWindow::OnLButtonDown(LPARAM lParam)
 {
-    if (box && ProgressBox::IsCancelPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
+    if (box && ProgressBox::IsCancelPoint(yqLParamX(lParam), yqLParamY(lParam)))
         box->SetCancel();
     return 0;
 }

@@ -1,9 +1,8 @@
 // The splitter bar's window: creation, placement, painting and the drag with its screen feedback.
 #include "engine/base/win32/splitterwindow.h"
 
+#include "engine/base/win32/message_point.h"
 #include "engine/base/win32/window_class.h"
-
-#include <windowsx.h>
 
 #include <array>
 
@@ -105,8 +104,8 @@ void CYqCtrlDiv::OnPaint()
 void CYqCtrlDiv::OnLButtonDown(LPARAM lParam)
 {
     EndDrag();
-    pressX = GET_X_LPARAM(lParam);
-    pressY = GET_Y_LPARAM(lParam);
+    pressX = yqLParamX(lParam);
+    pressY = yqLParamY(lParam);
     lastX = kSplitterNoFeedback;
     lastY = kSplitterNoFeedback;
     screenDc.emplace(nullptr);
@@ -123,7 +122,7 @@ void CYqCtrlDiv::OnLButtonDown(LPARAM lParam)
 
 int32_t CYqCtrlDiv::DistanceTo(LPARAM lParam) const
 {
-    return yqSplitterDistance(vertical, pressX, pressY, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    return yqSplitterDistance(vertical, pressX, pressY, yqLParamX(lParam), yqLParamY(lParam));
 }
 
 void CYqCtrlDiv::InvertFeedback(int32_t left, int32_t top) const

@@ -4,11 +4,11 @@
 
 #include "engine/base/base_state.h"
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/message_point.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/win32/window_class.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <string>
 
@@ -348,10 +348,10 @@ LRESULT TabBarWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         bar->OnTimer(static_cast<uint32_t>(wParam));
         break;
     case WM_MOUSEMOVE:
-        bar->OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        bar->OnMouseMove(yqLParamX(lParam), yqLParamY(lParam));
         break;
     case WM_LBUTTONDOWN:
-        bar->OnLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        bar->OnLButtonDown(yqLParamX(lParam), yqLParamY(lParam));
         break;
     case WM_LBUTTONUP:
         bar->OnLButtonUp();
@@ -361,10 +361,10 @@ LRESULT TabBarWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             bar->OnCaptureLost();
         break;
     case WM_RBUTTONDOWN:
-        bar->OnRButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        bar->OnRButtonDown(yqLParamX(lParam), yqLParamY(lParam));
         break;
     case WM_RBUTTONUP: {
-        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        POINT screen{yqLParamX(lParam), yqLParamY(lParam)};
         ClientToScreen(window, &screen);
         bar->OnRButtonUp(YqPixelPoint{screen.x, screen.y});
         break;

@@ -1,6 +1,7 @@
 // The frame's window on Win32: templates from layout tables and the shared dialog procedure.
 #include "engine/dialogs/win32/dlg_frame_win32.h"
 
+#include "engine/base/win32/message_point.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_fields.h"
@@ -9,7 +10,6 @@
 #include "engine/dialogs/win32/dlg_resize_win32.h"
 #include "engine/window/wnd_state.h"
 
-#include <windowsx.h>
 #include <commctrl.h>
 
 #include <vector>
@@ -199,7 +199,7 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        return run->part->mouse && run->part->mouse(dialog, message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})
+        return run->part->mouse && run->part->mouse(dialog, message, POINT{yqLParamX(lParam), yqLParamY(lParam)})
                    ? TRUE
                    : FALSE;
     case WM_DRAWITEM:

@@ -3,6 +3,7 @@
 #include "engine/dialogs/dlg_propwnd.h"
 
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/message_point.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/win32/window_class.h"
 #include "engine/base/yqlang.h"
@@ -14,7 +15,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <climits>
@@ -742,8 +742,8 @@ LRESULT PropWndWindows::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LP
     // Unconnected, the window only paints its background.
     if (!owner->HasDrawing())
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    const int x = yqLParamX(lParam);
+    const int y = yqLParamY(lParam);
     switch (message) {
     case WM_COMMAND:
         if (hwnd == frame)

@@ -23,15 +23,6 @@ CGeArc MakeArc(const CGePoint& c, double r, double start, double sweep)
     return arc;
 }
 
-::testing::AssertionResult RectNear(const CGeRect& a, const CGeRect& b, double tol = 1e-12)
-{
-    if (std::abs(a.left - b.left) <= tol && std::abs(a.bottom - b.bottom) <= tol &&
-        std::abs(a.right - b.right) <= tol && std::abs(a.top - b.top) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.left << ", " << a.bottom << ", " << a.right << ", " << a.top
-                                         << ")";
-}
-
 TEST(GeArcPoints, QuarterArcGivesItsTableStepsAndTheExactEnd)
 {
     const CGeArc arc = MakeArc({2, 3}, 2, 0, kGePi / 2);

@@ -7,16 +7,6 @@
 
 namespace {
 
-::testing::AssertionResult RectNear(const CGeRect& a, const CGeRect& b, double tol = 1e-12)
-{
-    if (std::abs(a.left - b.left) <= tol && std::abs(a.bottom - b.bottom) <= tol && std::abs(a.right - b.right) <= tol &&
-        std::abs(a.top - b.top) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.left << ", " << a.bottom << ", " << a.right << ", " << a.top
-                                         << ") differs from (" << b.left << ", " << b.bottom << ", " << b.right << ", "
-                                         << b.top << ")";
-}
-
 TEST(GeRect, CornersInAnyOrderGiveANormalisedRectangle)
 {
     EXPECT_TRUE(RectNear(yqRectFromCorners({3, 1}, {0, 4}), {0, 1, 3, 4}, 0));

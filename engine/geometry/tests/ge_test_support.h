@@ -21,6 +21,16 @@ inline ::testing::AssertionResult PointNear(const CGePoint& actual, const CGePoi
     return ::testing::AssertionFailure() << actual << " is not within " << tol << " of " << expected;
 }
 
+inline ::testing::AssertionResult RectNear(const CGeRect& a, const CGeRect& b, double tol = 1e-12)
+{
+    if (std::abs(a.left - b.left) <= tol && std::abs(a.bottom - b.bottom) <= tol && std::abs(a.right - b.right) <= tol &&
+        std::abs(a.top - b.top) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.left << ", " << a.bottom << ", " << a.right << ", " << a.top
+                                         << ") differs from (" << b.left << ", " << b.bottom << ", " << b.right << ", "
+                                         << b.top << ")";
+}
+
 // Restores the process-wide point tolerance that a test changes.
 class PointTolGuard {
 public:

@@ -2,10 +2,10 @@
 // window's handlers.
 #include "engine/window/wnd_basewnd.h"
 
+#include "engine/base/win32/message_point.h"
 #include "engine/runtime/api_exception.h"
 
 #include <windows.h>
-#include <windowsx.h>
 
 intptr_t CBaseWnd::WndProc(YqWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
@@ -32,8 +32,8 @@ bool CBaseWnd::Dispatch(YqWindowHandle window, uint32_t message, uintptr_t wPara
 
     WndPlatform& platform = wndPlatform();
     const auto keyFlags = static_cast<uint32_t>(wParam);
-    const int32_t x = GET_X_LPARAM(lParam);
-    const int32_t y = GET_Y_LPARAM(lParam);
+    const int32_t x = yqLParamX(lParam);
+    const int32_t y = yqLParamY(lParam);
     switch (message) {
     case WM_SETFOCUS:
         OnSetFocus();

@@ -3,12 +3,11 @@
 #include "engine/window/win32/wnd_frames_win32.h"
 
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/message_point.h"
 #include "engine/runtime/api_exception.h"
 #include "engine/window/wnd_rulers.h"
 #include "engine/window/wnd_window.h"
 #include "engine/window/win32/wnd_canvas_gdi.h"
-
-#include <windowsx.h>
 
 namespace {
 
@@ -22,8 +21,8 @@ ZvWindow* FrameOwner(HWND frame)
 // Messages of a ruler; false for those that go to the default procedure.
 bool RulerMessage(ZvWindow& window, HWND frame, int32_t side, UINT message, LPARAM lParam)
 {
-    const int32_t x = GET_X_LPARAM(lParam);
-    const int32_t y = GET_Y_LPARAM(lParam);
+    const int32_t x = yqLParamX(lParam);
+    const int32_t y = yqLParamY(lParam);
     switch (message) {
     case WM_PAINT: {
         const PaintDc paint(frame);

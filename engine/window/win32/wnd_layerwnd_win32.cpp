@@ -3,12 +3,12 @@
 #include "engine/window/wnd_layerwnd.h"
 
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/message_point.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/win32/window_class.h"
 #include "engine/base/win32/yqgdi.h"
 
 #include <windows.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <memory>
@@ -77,8 +77,8 @@ LRESULT CALLBACK LayerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     ZvLayerWnd* record = RecordOf(hwnd);
     // Messages of a window the record has let go of (or not yet taken) are the system's alone.
     if (record && (record->handle == hwnd || !record->handle)) {
-        const int x = GET_X_LPARAM(lParam);
-        const int y = GET_Y_LPARAM(lParam);
+        const int x = yqLParamX(lParam);
+        const int y = yqLParamY(lParam);
         switch (message) {
         case WM_SIZE: {
             RECT outer{};

@@ -3,12 +3,11 @@
 #include "engine/window/win32/wnd_navigator_win32.h"
 
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/message_point.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/win32/window_class.h"
 #include "engine/runtime/api_exception.h"
 #include "engine/window/win32/wnd_canvas_gdi.h"
-
-#include <windowsx.h>
 
 #include <string>
 
@@ -26,8 +25,8 @@ RECT NavClientRect(HWND window)
 // The window's messages; false for those that go to the default procedure.
 bool NavMessage(ZvNavigator& navigator, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    const int32_t x = GET_X_LPARAM(lParam);
-    const int32_t y = GET_Y_LPARAM(lParam);
+    const int32_t x = yqLParamX(lParam);
+    const int32_t y = yqLParamY(lParam);
     result = 0;
     switch (message) {
     case WM_SIZING: {
