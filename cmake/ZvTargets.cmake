@@ -14,12 +14,14 @@ endif()
 # the target's include path, so a second clone compiles batches of the same text and the compiler
 # cache serves them.
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
-# Most of a library batch's time is its headers (three quarters under mingw), so libraries take
-# larger batches than test programs, whose time is mostly code generation; without a precompiled
-# header (mingw) a test batch's headers weigh as much as its code, and its batches are larger too.
+# Most of a library batch's time is its headers (three quarters under mingw). A test batch's time
+# is mostly code generation, much of it for the same inline functions and templates (the test
+# framework's assertions, the fixtures' helpers) emitted again in every batch: under clang with
+# the sanitizers, one batch of sixteen test files takes a third less processor time than two of
+# eight, even with the precompiled header.
 set(ZV_UNITY_BATCH 16 CACHE STRING "Sources per batch of a library")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(ZV_UNITY_TEST_BATCH 8 CACHE STRING "Sources per batch of a test program")
+  set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
 else()
   set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
 endif()
