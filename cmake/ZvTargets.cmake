@@ -14,12 +14,14 @@ endif()
 # the target's include path, so a second clone compiles batches of the same text and the compiler
 # cache serves them.
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
-# Most of a library batch's time is its headers (three quarters under mingw), so libraries take
-# larger batches than test programs, whose time is mostly code generation; without a precompiled
-# header (mingw) a test batch's headers weigh as much as its code, and its batches are larger too.
+# Most of a library batch's time is its headers (three quarters under mingw). A test batch's time
+# is mostly code generation, much of it for the same inline functions and templates (the test
+# framework's assertions, the fixtures' helpers) emitted again in every batch: under clang with
+# the sanitizers, one batch of sixteen test files takes a third less processor time than two of
+# eight, even with the precompiled header.
 set(ZV_UNITY_BATCH 16 CACHE STRING "Sources per batch of a library")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(ZV_UNITY_TEST_BATCH 8 CACHE STRING "Sources per batch of a test program")
+  set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
 else()
   set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
 endif()
@@ -194,8 +196,11 @@ function(zv_current_folder out)
 endfunction()
 
 # zv_add_fuzz_targets(<name>...): a libFuzzer target of a reader of outside bytes from
-# fuzz/<name>.cpp, linked with the library of the calling CMakeLists. Only the fuzz preset (clang,
-# -DZV_FUZZ=ON) builds them, natively.
+# fuzz/<name>.cpp, beside the library of the calling CMakeLists. Only clang builds them, natively
+# (the native and fuzz presets, -DZV_FUZZ=ON). All targets go into one program, zv_fuzz
+# (zv_add_fuzz_program), which runs the target its first argument or ZV_FUZZ_TARGET names: one
+# sanitized link instead of one per target. Each source keeps libFuzzer's entry points; they are
+# renamed per target here (zvFuzzOne_<name>, zvFuzzInit_<name>), so no source knows of the others.
 option(ZV_FUZZ "Build the libFuzzer targets of the readers of outside bytes (clang)" OFF)
 function(zv_add_fuzz_targets)
   if(NOT ZV_FUZZ OR WIN32)
@@ -203,14 +208,53 @@ function(zv_add_fuzz_targets)
   endif()
   zv_current_folder(folder)
   get_property(lib GLOBAL PROPERTY ZV_LIBRARY_${folder})
+  string(MAKE_C_IDENTIFIER "${folder}" id)
+  set(objects zv_fuzz_${id})
+  if(NOT TARGET ${objects})
+    add_library(${objects} OBJECT)
+    target_link_libraries(${objects} PRIVATE ${lib})
+    zv_use_layer(${objects} "${folder}")
+    target_compile_options(${objects} PRIVATE -fsanitize=fuzzer-no-link)
+    set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_OBJECTS ${objects})
+    set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_LIBRARIES ${lib})
+  endif()
   foreach(name IN LISTS ARGN)
-    add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp")
-    target_link_libraries(${name} PRIVATE ${lib})
-    zv_use_layer(${name} "${folder}")
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(src "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp")
+    target_sources(${objects} PRIVATE "${src}")
+    set_source_files_properties("${src}" PROPERTIES COMPILE_DEFINITIONS
+      "LLVMFuzzerTestOneInput=zvFuzzOne_${name};LLVMFuzzerInitialize=zvFuzzInit_${name}")
+    set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_NAMES ${name})
   endforeach()
 endfunction()
+
+# zv_add_fuzz_program(): the program zv_fuzz of every target zv_add_fuzz_targets collected, with
+# the table of their names (zv_fuzz_targets.inc) that cmake/zv_fuzz_main.cpp chooses from. Called
+# once every folder has joined the build.
+function(zv_add_fuzz_program)
+  get_property(names GLOBAL PROPERTY ZV_FUZZ_NAMES)
+  if(NOT names)
+    return()
+  endif()
+  list(SORT names)
+  set(dir "${CMAKE_BINARY_DIR}/zv_fuzz_targets")
+  set(table "// Generated: the fuzz targets of zv_fuzz, by name.\n")
+  foreach(name IN LISTS names)
+    string(APPEND table "ZV_FUZZ_TARGET(${name})\n")
+  endforeach()
+  file(WRITE "${dir}/zv_fuzz_targets.inc.new" "${table}")
+  file(COPY_FILE "${dir}/zv_fuzz_targets.inc.new" "${dir}/zv_fuzz_targets.inc" ONLY_IF_DIFFERENT)
+  get_property(objects GLOBAL PROPERTY ZV_FUZZ_OBJECTS)
+  get_property(libs GLOBAL PROPERTY ZV_FUZZ_LIBRARIES)
+  add_executable(zv_fuzz "${PROJECT_SOURCE_DIR}/cmake/zv_fuzz_main.cpp")
+  target_include_directories(zv_fuzz PRIVATE "${dir}")
+  target_link_libraries(zv_fuzz PRIVATE ${objects} ${libs})
+  zv_project_options(zv_fuzz)
+  target_compile_options(zv_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_options(zv_fuzz PRIVATE -fsanitize=fuzzer)
+endfunction()
+if(ZV_FUZZ AND NOT WIN32)
+  cmake_language(DEFER CALL zv_add_fuzz_program)
+endif()
 
 # zv_use_layer(<target> <folder>): the target sees, through its include path, only its folder and
 # the folders its layer may use: a tree of links under the build folder, one per allowed folder.
