@@ -20,11 +20,7 @@ option(ZV_UNITY "Compile the sources of each library in batches" ON)
 # the sanitizers, one batch of sixteen test files takes a third less processor time than two of
 # eight, even with the precompiled header.
 set(ZV_UNITY_BATCH 16 CACHE STRING "Sources per batch of a library")
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
-else()
-  set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
-endif()
+set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
 
 # Windows build (mingw-w64): a library batch of 16 spends about 4 of its 6 to 8 processor seconds on
 # headers that the next batch of the same library reads again, so its libraries take batches of 32
