@@ -1,5 +1,5 @@
-// Driving the CAM windows by messages in their tests: the messages let through for a while, and a
-// button pressed.
+// Driving the CAM windows by messages in their tests: the messages let through for a while, a
+// button pressed, and a top-level window of this test program found.
 #pragma once
 
 #include <windows.h>
@@ -20,4 +20,18 @@ inline void camPump(DWORD milliseconds)
 inline void camClick(HWND window, int id)
 {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+// A top-level window of this process with the class (and caption, when given): other test programs
+// run beside this one on the same desktop and show windows of the same classes.
+inline HWND camFindOwnWindow(const wchar_t* className, const wchar_t* caption)
+{
+    for (HWND window = FindWindowExW(nullptr, nullptr, className, caption); window;
+         window = FindWindowExW(nullptr, window, className, caption)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId())
+            return window;
+    }
+    return nullptr;
 }

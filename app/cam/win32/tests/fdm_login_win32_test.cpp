@@ -2,6 +2,7 @@
 // closing answer false, and a picture of the window is kept in the artefacts folder.
 #include "app/cam/fdm_main.h"
 #include "app/cam/win32/fdm_login_ids.h"
+#include "app/cam/win32/tests/cam_win32_test_support.h"
 
 #include "app/shell/win32/ks_picture.h"
 
@@ -25,7 +26,7 @@ bool ShowDriven(TDbLoginData& data, std::function<void(HWND)> drive)
         HWND window = nullptr;
         for (int tries = 0; tries < 600 && !(window && IsWindowVisible(window)); ++tries) {
             Sleep(50);
-            window = FindWindowW(kDmClassLogin, nullptr);
+            window = camFindOwnWindow(kDmClassLogin, nullptr);
         }
         if (!window)
             return;

@@ -218,7 +218,7 @@ TEST_F(MachinesWindowWin32, DebugScriptOpensTheDebuggerOnTheScriptOfTheLastGener
     camClick(window, kFmIdGenerate);
     ChoosePage(window, fpScript);
     camClick(window, kFmIdDebugScript);
-    const HWND debugger = FindWindowW(L"TKsIdeWindow", L"Debug Script");
+    const HWND debugger = camFindOwnWindow(L"TKsIdeWindow", L"Debug Script");
     ASSERT_NE(debugger, nullptr);
     EXPECT_TRUE(IsWindowVisible(debugger));
     const HWND units = GetDlgItem(debugger, kKsIdeIdUnits);
@@ -231,7 +231,7 @@ TEST_F(MachinesWindowWin32, DebugScriptOpensTheDebuggerOnTheScriptOfTheLastGener
     EXPECT_TRUE(ksSaveWindowPicture(debugger, (fs::path(zvCamShotDir) / "kelvaro_machines_debug.bmp").wstring()));
     // Opened again: the same window, bound anew.
     camClick(window, kFmIdDebugScript);
-    EXPECT_EQ(FindWindowW(L"TKsIdeWindow", L"Debug Script"), debugger);
+    EXPECT_EQ(camFindOwnWindow(L"TKsIdeWindow", L"Debug Script"), debugger);
     EXPECT_TRUE(answers.Questions().empty());
 }
 
@@ -282,7 +282,7 @@ TEST_F(MachinesWindowWin32, TheScriptEditorStoresTypingOnSaveAndKeepsItOverADebu
 
     // The debugger saves its own edit: asked, No keeps the text typed here.
     camClick(window, kFmIdDebugScript);
-    const HWND debugger = FindWindowW(kKsIdeClassName, L"Debug Script");
+    const HWND debugger = camFindOwnWindow(kKsIdeClassName, L"Debug Script");
     ASSERT_NE(debugger, nullptr);
     Type(GetDlgItem(debugger, kKsIdeIdEditor), L"{debugged} ");
     answers.ExpectMessageBox(kKsIdNo);

@@ -223,7 +223,7 @@ TEST_F(MacroManWindowWin32, OutsideDeveloperModeOnlyFieldValuesCanBeChanged)
     const std::u16string macro = world.dm.tblMacros.FieldByName(u"Name").AsString();
     camClick(window, kMmIdDebugScript);
     EXPECT_TRUE(answers.Questions().empty());
-    const HWND debugger = FindWindowW(kKsIdeClassName, L"Debug Script");
+    const HWND debugger = camFindOwnWindow(kKsIdeClassName, L"Debug Script");
     ASSERT_NE(debugger, nullptr);
     EXPECT_TRUE(IsWindowVisible(debugger));
     EXPECT_EQ(GetWindow(debugger, GW_OWNER), window);
@@ -278,7 +278,7 @@ TEST_F(MacroManWindowWin32, TheSourceEditorKeepsTypedTextOverADebuggerSaveUntilT
     EXPECT_EQ(stored(), original);
 
     camClick(window, kMmIdDebugScript);
-    const HWND debugger = FindWindowW(kKsIdeClassName, L"Debug Script");
+    const HWND debugger = camFindOwnWindow(kKsIdeClassName, L"Debug Script");
     ASSERT_NE(debugger, nullptr);
     MmType(GetDlgItem(debugger, kKsIdeIdEditor), L"{debugged} ");
     answers.ExpectMessageBox(kKsIdNo);

@@ -17,8 +17,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 namespace {
+
+// The progress windows this test's thread still has (other test programs beside it show theirs on
+// the same desktop).
+int TinProgressWindowsOfThisThread()
+{
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::wstring_view(name) == L"ProgressWnd")
+                ++*reinterpret_cast<int*>(data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
 
 class TinWin32 : public WndDrawingViewTest {
 protected:
@@ -234,7 +253,7 @@ TEST_F(TinWin32, CancelInTheProgressWindowKeepsTheOldTriangles)
     const std::u16string message = answers.script.Questions().back().text;
     EXPECT_TRUE(message.starts_with(yqLangText(u"TIN_TRICANCELLED")));
     EXPECT_EQ(window->tinProgress.window, nullptr);
-    EXPECT_EQ(FindWindowW(L"ProgressWnd", nullptr), nullptr);
+    EXPECT_EQ(TinProgressWindowsOfThisThread(), 0);
 }
 
 } // namespace
