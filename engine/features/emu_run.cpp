@@ -58,6 +58,23 @@ bool NestedShown(const ZvDbEntity& e)
     return !e.IsDeleted() && e.IsVisible();
 }
 
+// Calls visit(entity, link) for each shown entity of the reference's block in every cell, rows
+// outer; nothing when the block is gone or the nesting is too deep.
+template <typename Visit>
+void ForEachNestedEntity(const ZvDbBlockRef& ref, const CGeXform* xform, int32_t depth, Visit&& visit)
+{
+    const ZvDbBlock* inner = ref.RefBlock();
+    if (!inner || depth >= kBlockRefNestingMax)
+        return;
+    for (int32_t row = 0; row < std::max(1, ref.Rows()); ++row)
+        for (int32_t column = 0; column < std::max(1, ref.Columns()); ++column) {
+            const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
+            for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
+                if (NestedShown(*e))
+                    visit(*e, link);
+        }
+}
+
 // The drawing's resolutions set for building the paths and put back where they were valid.
 class ResolutionScope {
 public:
@@ -132,17 +149,8 @@ void AddEntityNeedles(const ZvDbEntity& entity, const ZvDbEntity& carrier, const
         AddNeedleParts(entity, carrier, xform, run);
         return;
     }
-    const auto& ref = static_cast<const ZvDbBlockRef&>(entity);
-    const ZvDbBlock* inner = ref.RefBlock();
-    if (!inner || depth >= kBlockRefNestingMax)
-        return;
-    for (int32_t row = 0; row < std::max(1, ref.Rows()); ++row)
-        for (int32_t column = 0; column < std::max(1, ref.Columns()); ++column) {
-            const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
-            for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
-                if (NestedShown(*e))
-                    AddEntityNeedles(*e, carrier, &link, depth + 1, run);
-        }
+    ForEachNestedEntity(static_cast<const ZvDbBlockRef&>(entity), xform, depth,
+                        [&](const ZvDbEntity& e, const CGeXform& link) { AddEntityNeedles(e, carrier, &link, depth + 1, run); });
 }
 
 bool DrawsNothing(uint16_t type)
@@ -270,17 +278,8 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, int32_t depth
 {
     const uint16_t type = entity.TypeCode();
     if (type == kEntTypeBlockRef) {
-        const auto& ref = static_cast<const ZvDbBlockRef&>(entity);
-        const ZvDbBlock* inner = ref.RefBlock();
-        if (!inner || depth >= kBlockRefNestingMax)
-            return;
-        for (int32_t row = 0; row < std::max(1, ref.Rows()); ++row)
-            for (int32_t column = 0; column < std::max(1, ref.Columns()); ++column) {
-                const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
-                for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
-                    if (NestedShown(*e))
-                        AddEntityPen(*e, &link, depth + 1, run, head);
-            }
+        ForEachNestedEntity(static_cast<const ZvDbBlockRef&>(entity), xform, depth,
+                            [&](const ZvDbEntity& e, const CGeXform& link) { AddEntityPen(e, &link, depth + 1, run, head); });
         return;
     }
     if (type == kEntTypePoint) {
