@@ -120,8 +120,13 @@ TEST_F(WindowNeedles, TheCursorCirclesANeedleAndADragShowsItsOutlinesOverTheStat
     window->needle.mode = true;
     window->Focus();
     Drain();
+    // The real cursor goes where the message says: a move Wine makes up when some window
+    // appears or goes under the cursor then lands on the same point.
     const auto mouse = [&](UINT message, WPARAM keys, const CGePoint& at) {
         const WndPixel p = window->DrwToPixel(at);
+        POINT screen{p.x, p.y};
+        ClientToScreen(View(), &screen);
+        SetCursorPos(screen.x, screen.y);
         PostMessageW(View(), message, keys, MAKELPARAM(p.x, p.y));
         Drain();
     };
