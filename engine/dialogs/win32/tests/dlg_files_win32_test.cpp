@@ -100,7 +100,9 @@ protected:
     }
 
     const DlgFileHost kept = dlgFileHost();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zv-dlg-files-test";
+    // The program's shards run side by side: each keeps its files apart.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zv-dlg-files-test-" + std::to_string(GetCurrentProcessId()));
     std::vector<DlgRecentFile> recent;
     std::vector<uint8_t> preview = PackedPreview();
     std::vector<DlgPlugin> plugins{
