@@ -13,6 +13,11 @@ std::u16string TCamScriptBox::LeftUnsavedQuestion(std::u16string_view name)
     return u"The script of \"" + std::u16string(name) + u"\" has changes typed here and not saved.\n\nSave them?";
 }
 
+std::u16string TCamScriptBox::NotSavedText(std::u16string_view name, std::u16string_view reason)
+{
+    return u"The script of \"" + std::u16string(name) + u"\" was not saved: " + std::u16string(reason);
+}
+
 bool TCamScriptBox::Show(TEdBuffer& editor, int64_t rowId, std::u16string_view name, std::u16string_view stored)
 {
     const bool sameRow = rowId == shownRow;
@@ -34,12 +39,26 @@ bool TCamScriptBox::Show(TEdBuffer& editor, int64_t rowId, std::u16string_view n
         ksMessageBox(window, LeftUnsavedQuestion(shownName), title, kKsMbYesNo | kKsMbIconQuestion) == kKsIdYes) {
         std::u16string error;
         if (!store || !store(shownRow, editor.Text(), error))
-            ksMessageBox(window, u"The script of \"" + shownName + u"\" was not saved: " + error, title,
-                         kKsMbOk | kKsMbIconError);
+            ksMessageBox(window, NotSavedText(shownName, error), title, kKsMbOk | kKsMbIconError);
     }
     shownRow = rowId;
     shownName = name;
     shownStored = stored;
+    return true;
+}
+
+bool TCamScriptBox::StoreTyped(TEdBuffer& editor, KsWindowRef owner)
+{
+    if (shownRow < 0 || !editor.Modified())
+        return true;
+    const std::u16string text = editor.Text();
+    std::u16string error;
+    if (EdNormaliseBreaks(text) != EdNormaliseBreaks(shownStored) && (!store || !store(shownRow, text, error))) {
+        ksMessageBox(owner, NotSavedText(shownName, error), title, kKsMbOk | kKsMbIconError);
+        return false;
+    }
+    editor.MarkSaved();
+    shownStored = text;
     return true;
 }
 

@@ -35,9 +35,15 @@ public:
     bool Show(TEdBuffer& editor, int64_t rowId, std::u16string_view name, std::u16string_view stored);
     // No row is shown (the caller empties the editor).
     void Clear();
+    // The program ends (closing the window only hid it): text typed and not saved goes to the row
+    // it was typed for without a question, as a Post would store it; a store that fails is shown
+    // in an error box owned by `owner` (0 once the window is gone) with its reason. False only
+    // then.
+    bool StoreTyped(TEdBuffer& editor, KsWindowRef owner);
 
     static std::u16string SavedElsewhereQuestion(std::u16string_view name);
     static std::u16string LeftUnsavedQuestion(std::u16string_view name);
+    static std::u16string NotSavedText(std::u16string_view name, std::u16string_view reason);
 
 private:
     KsWindowRef window;

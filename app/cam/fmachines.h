@@ -135,4 +135,6 @@ KsWindowRef fmCreateMachinesWindow(KsWindowRef owner);
 void fmShowMachinesWindow();
 // Shown as above and turned to the page (the settings page only in developer mode).
 void fmShowMachinesPage(int page);
+// When the run ends, while the data module is open: a script typed in the editor and not saved is
+// stored to its machine first (a failure shown in an error box), then the window goes.
 void fmDestroyMachinesWindow();

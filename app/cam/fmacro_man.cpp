@@ -62,6 +62,24 @@ void TfrmMacroManCore::ShowError(std::u16string_view text)
     ksMessageBox(window, text, kCaption, kKsMbOk | kKsMbIconError);
 }
 
+bool mmPostPendingEdits(TfrmdmMain& dm, KsWindowRef owner)
+{
+    bool all = true;
+    // The fields first: posting the macro reads its fields again, which would drop their edit.
+    for (TDsTable* table : {&dm.tblMacroFields, &dm.tblMacros}) {
+        if (!table->Editing())
+            continue;
+        try {
+            table->Post();
+        } catch (const EDsError& e) {
+            table->Cancel();
+            ksMessageBox(owner, e.Text(), TfrmMacroManCore::kCaption, kKsMbOk | kKsMbIconError);
+            all = false;
+        }
+    }
+    return all;
+}
+
 bool TfrmMacroManCore::GenPreview()
 {
     fError.clear();

@@ -70,9 +70,17 @@ private:
     std::u16string fError;
 };
 
+// The program ends: edits of the macro and its fields typed and not posted are posted, as Generate
+// would post them. One that fails is shown in an error box owned by `owner` with its reason and let
+// go; the other is posted all the same. False when one failed.
+bool mmPostPendingEdits(TfrmdmMain& dm, KsWindowRef owner);
+
 // The window itself (win32/; natively there is none): made hidden once at start with its preview,
 // shown by the main window's action with the developer-mode rules applied, hidden by Close.
 // The tables are dm's (null: the program's data module frmdmMain).
 KsWindowRef mmCreateMacroManWindow(KsWindowRef owner, TfrmdmMain* dm = nullptr);
 void mmShowMacroManWindow();
+// When the run ends, while the data module is open: the edits not posted (mmPostPendingEdits) and a
+// script typed in the editor and not saved are stored first (failures shown in error boxes), then
+// the window goes.
 void mmDestroyMacroManWindow();

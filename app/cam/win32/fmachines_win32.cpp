@@ -130,6 +130,13 @@ public:
 
     HWND Handle() const { return window; }
 
+    // The run ends (the window went with its owner): a script typed in the editor and not saved
+    // goes to its machine, as a Post would store it; a failure is shown with its reason.
+    void StoreTypedScript()
+    {
+        if (scriptBox) scriptBox->StoreTyped(scriptView.Buffer(), 0);
+    }
+
 private:
     friend LRESULT ksFormProcBody<MachinesWindow>(HWND, UINT, WPARAM, LPARAM);
 
@@ -775,5 +782,6 @@ void fmShowMachinesPage(int page)
 
 void fmDestroyMachinesWindow()
 {
+    if (frmMachines) frmMachines->StoreTypedScript();
     frmMachines.reset();
 }

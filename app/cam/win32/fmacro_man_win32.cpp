@@ -68,6 +68,15 @@ public:
         return window;
     }
 
+    // The run ends (the window went with its owner): the macro and field edits not posted are
+    // posted and a script typed in the editor and not saved goes to its macro, as Save Script
+    // would store it; a failure is shown with its reason, the rest is stored all the same.
+    void StorePendingEdits()
+    {
+        mmPostPendingEdits(dm, 0);
+        if (scriptBox) scriptBox->StoreTyped(scriptView.Buffer(), 0);
+    }
+
     // FormShow: the developer-mode rules and the data again, centred on the owner.
     void Show()
     {
@@ -555,5 +564,6 @@ void mmShowMacroManWindow()
 
 void mmDestroyMacroManWindow()
 {
+    if (frmMacroMan) frmMacroMan->StorePendingEdits();
     frmMacroMan.reset();
 }

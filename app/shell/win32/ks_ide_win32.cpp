@@ -263,13 +263,16 @@ void TKsIdeWindow::BindScriptDebugger(TKsScriptDebugger& debugger, const std::u1
 
 void TKsIdeWindow::SyncEditor()
 {
-    // A unit's text is the editor's own while its tab shows; only a bound source is a copy.
-    if (!Bound() || !editor.Buffer().Modified())
+    // A unit's text is the editor's own while its tab shows; only a bound source is a copy. The
+    // editor stays marked modified until Save All has written the copy back.
+    if (!Bound())
         return;
-    TEdBuffer* target = &bound->Source();
-    target->SelectAll();
-    target->ReplaceSelection(editor.Buffer().Text());
-    editor.Buffer().MarkSaved();
+    const std::u16string text = editor.Buffer().Text();
+    TEdBuffer& target = bound->Source();
+    if (target.Text() == text)
+        return;
+    target.SelectAll();
+    target.ReplaceSelection(text);
 }
 
 std::u16string TKsIdeWindow::CurrentUnitFile()
@@ -424,9 +427,12 @@ void TKsIdeWindow::OnCommand(int id, int code)
     case kKsIdeIdSave: {
         SyncEditor();
         std::u16string message;
-        if (Bound())
-            bound->Save(message);
-        else
+        if (Bound()) {
+            // Typed while the save asked its questions, the text is not the one written back.
+            const std::u16string written = bound->Source().Text();
+            if (bound->Save(message) && editor.Buffer().Text() == written)
+                editor.Buffer().MarkSaved();
+        } else
             project.SaveAll(message);
         if (!message.empty())
             KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {message});

@@ -328,6 +328,43 @@ TEST_F(MachinesWindowWin32, TheScriptEditorStoresTypingOnSaveAndKeepsItOverADebu
     EXPECT_EQ(answers.UnexpectedCount(), 0u);
 }
 
+// Closing the window only hides it; the script typed there and not saved goes to its machine when
+// the run ends (the window destroyed while the data module is open), and a store the database
+// refuses is shown with its reason.
+TEST_F(MachinesWindowWin32, AScriptTypedAndNotSavedIsStoredWhenTheRunEndsAndARefusalIsShown)
+{
+    const auto typeIntoLaser = [this](std::wstring_view text) {
+        fmShowMachinesWindow();
+        ListView_SetItemState(GetDlgItem(window, kFmIdMachineGrid), 1, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        ChoosePage(window, fpScript);
+        Type(GetDlgItem(window, kFmIdScript), text);
+        // Another machine current when the run ends: the text still goes to the Laser.
+        ASSERT_TRUE(frmdmMain->tblPostProcessors.Locate(u"id", TDsValue::Integer(7)));
+        camClick(window, kFmIdClose);
+        EXPECT_FALSE(IsWindowVisible(window));
+    };
+    KelvaroMode = true;
+    typeIntoLaser(L"{kept} ");
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"begin end.");
+    fmDestroyMachinesWindow();
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"{kept} begin end.");
+    EXPECT_EQ(ppGetStringFieldValue(7, u"OutputScript"), u"begin end.");
+    EXPECT_TRUE(answers.Questions().empty());
+
+    window = reinterpret_cast<HWND>(fmCreateMachinesWindow(0));
+    ASSERT_NE(window, nullptr);
+    typeIntoLaser(L"{refused} ");
+    frmdmMain->FDConnection1.ExecuteScript(
+        u"CREATE TRIGGER NoScripts BEFORE UPDATE OF OutputScript ON PostProcessors BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    fmDestroyMachinesWindow();
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text.rfind(u"The script of \"Laser\" was not saved: ", 0), 0u);
+    EXPECT_NE(answers.Questions()[0].text.find(u"disk full"), std::u16string::npos);
+    EXPECT_EQ(answers.Questions()[0].style, kKsMbOk | kKsMbIconError);
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"{kept} begin end.");
+}
+
 TEST_F(MachinesWindowWin32, TabMovesBetweenTheSettingsFieldsAndEnterPostsThem)
 {
     KelvaroMode = true;

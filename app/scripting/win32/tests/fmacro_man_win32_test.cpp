@@ -338,4 +338,54 @@ TEST_F(MacroManWindowWin32, TheSourceEditorKeepsTypedTextOverADebuggerSaveUntilT
     EXPECT_NE(found.find(u"  OnLayer(Found(0, H, W, H)"), std::u16string::npos);
 }
 
+// Closing the window only hides it; when the run ends (the window destroyed while the data module
+// is open) a field value typed and not posted is posted and the script typed and not saved goes to
+// its macro. A script the database refuses is shown with its reason; the field value is posted all
+// the same.
+TEST_F(MacroManWindowWin32, EditsNotPostedAreStoredWhenTheRunEndsAndARefusalIsShown)
+{
+    TDsTable& macros = world.dm.tblMacros;
+    const auto stored = [this](const char* sql) {
+        TDsQuery q(world.dm.FDConnection1);
+        q.SetSql(sql);
+        q.Open();
+        return q.IsEmpty() ? std::u16string(u"(none)") : q.Field(0).AsString();
+    };
+    const std::u16string original = macros.FieldByName(u"Script").AsString();
+    std::u16string field;
+    const auto typeIntoMacro = [&](const wchar_t* value, std::wstring_view script) {
+        mmShowMacroManWindow();
+        field = world.dm.tblMacroFields.FieldByName(u"FieldName").AsString();
+        SetWindowTextW(Item(kMmIdFieldValue), value);
+        const HWND tabs = Item(kMmIdPages);
+        TabCtrl_SetCurSel(tabs, kMmPageSource);
+        NMHDR header{tabs, static_cast<UINT_PTR>(kMmIdPages), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(window, WM_NOTIFY, kMmIdPages, reinterpret_cast<LPARAM>(&header));
+        MmType(Item(kMmIdScript), script);
+        camClick(window, kMmIdClose);
+        EXPECT_FALSE(IsWindowVisible(window));
+    };
+    const std::string fieldValueSql = "SELECT FieldValue FROM MacroFields WHERE FieldName = '";
+    KelvaroMode = true;
+    typeIntoMacro(L"77", L"{kept} ");
+    EXPECT_EQ(stored("SELECT Script FROM Macros"), original);
+    mmDestroyMacroManWindow();
+    EXPECT_EQ(stored("SELECT Script FROM Macros"), u"{kept} " + original);
+    EXPECT_EQ(stored((fieldValueSql + DsToUtf8(field) + "'").c_str()), u"77");
+    EXPECT_TRUE(answers.Questions().empty());
+
+    window = reinterpret_cast<HWND>(mmCreateMacroManWindow(0, &world.dm));
+    ASSERT_NE(window, nullptr);
+    typeIntoMacro(L"78", L"{refused} ");
+    world.dm.FDConnection1.ExecuteScript(
+        u"CREATE TRIGGER NoScripts BEFORE UPDATE OF Script ON Macros BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    mmDestroyMacroManWindow();
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_NE(answers.Questions()[0].text.find(u"was not saved: "), std::u16string::npos);
+    EXPECT_NE(answers.Questions()[0].text.find(u"disk full"), std::u16string::npos);
+    EXPECT_EQ(answers.Questions()[0].caption, u"Macro Manager");
+    EXPECT_EQ(stored("SELECT Script FROM Macros"), u"{kept} " + original);
+    EXPECT_EQ(stored((fieldValueSql + DsToUtf8(field) + "'").c_str()), u"78");
+}
+
 } // namespace

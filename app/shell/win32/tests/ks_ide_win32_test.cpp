@@ -358,4 +358,59 @@ TEST(KsIdeWindowWin32, TheDebuggerWindowOfAToolWindowHasNoPaletteViewTheIdeHasOn
     debugWindow.reset();
 }
 
+// A tool window's debugger: the editor's modified mark goes only when its text was written back
+// by Save All, so a run or a save that failed leaves the text marked as not saved.
+TEST(KsIdeWindowWin32, TheDebuggerEditorIsMarkedSavedOnceItsTextIsWrittenBackAndNotBefore)
+{
+    TatScripter engine;
+    bool refuse = false;
+    std::vector<std::u16string> written;
+    std::unique_ptr<TKsScriptDebugger> held;
+    std::unique_ptr<TKsIdeWindow> debugWindow;
+    ksShowScriptDebugger(nullptr, debugWindow, held,
+                         std::make_unique<TKsScriptDebugger>(engine, u"begin\nend.\n",
+                                                             [&](const std::u16string& source, std::u16string& error) {
+                                                                 if (refuse) {
+                                                                     error = u"the machine is locked";
+                                                                     return false;
+                                                                 }
+                                                                 written.push_back(source);
+                                                                 return true;
+                                                             }),
+                         u"Machine 1");
+    ASSERT_TRUE(debugWindow);
+    const HWND window = debugWindow->Window();
+    const HWND editor = GetDlgItem(window, kKsIdeIdEditor);
+    const auto modified = [editor] { return SendMessageW(editor, EM_GETMODIFY, 0, 0) != 0; };
+    EXPECT_FALSE(modified());
+    for (const wchar_t c : std::wstring_view(L"{a} "))
+        SendMessageW(editor, WM_CHAR, c, 1);
+    ASSERT_TRUE(modified());
+
+    // A run takes the typed text but stores nothing.
+    KsIdeClick(window, kKsIdeIdRun);
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(modified());
+
+    refuse = true;
+    KsIdeClick(window, kKsIdeIdSave);
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(KsIdeHasLine(GetDlgItem(window, kKsIdeIdOutput), u"The script was not saved: the machine is locked"));
+    EXPECT_TRUE(modified());
+
+    refuse = false;
+    KsIdeClick(window, kKsIdeIdSave);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].substr(0, 10), u"{a} begin\n");
+    EXPECT_FALSE(modified());
+    EXPECT_FALSE(held->Source().Modified());
+
+    // Saved with nothing typed since: the same text again, still saved.
+    KsIdeClick(window, kKsIdeIdSave);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_FALSE(modified());
+    debugWindow.reset();
+}
+
 }  // namespace
