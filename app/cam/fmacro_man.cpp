@@ -10,6 +10,7 @@
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -62,11 +63,21 @@ void TfrmMacroManCore::ShowError(std::u16string_view text)
     ksMessageBox(window, text, kCaption, kKsMbOk | kKsMbIconError);
 }
 
+namespace {
+
+// The tables the window edits, in the order their edits are posted: the fields first, as posting
+// the macro reads its fields again, which would drop their edit.
+std::array<TDsTable*, 2> MmEditedTables(TfrmdmMain& dm)
+{
+    return {&dm.tblMacroFields, &dm.tblMacros};
+}
+
+}  // namespace
+
 bool mmPostPendingEdits(TfrmdmMain& dm, KsWindowRef owner)
 {
     bool all = true;
-    // The fields first: posting the macro reads its fields again, which would drop their edit.
-    for (TDsTable* table : {&dm.tblMacroFields, &dm.tblMacros}) {
+    for (TDsTable* table : MmEditedTables(dm)) {
         if (!table->Editing())
             continue;
         try {
@@ -84,8 +95,9 @@ bool TfrmMacroManCore::GenPreview()
 {
     fError.clear();
     try {
-        if (dm.tblMacros.Editing()) dm.tblMacros.Post();
-        if (dm.tblMacroFields.Editing()) dm.tblMacroFields.Post();
+        for (TDsTable* table : MmEditedTables(dm))
+            if (table->Editing())
+                table->Post();
     } catch (const EDsError& e) {
         ShowError(e.Text());
         return false;

@@ -126,6 +126,22 @@ TEST_F(MacroManagerForm, GenerateRunsTheCurrentMacroWithItsPendingFieldEditIntoT
     EXPECT_EQ(Entities().size(), kMmPlateEntities.size());
 }
 
+// The macro's description and a field value both typed and not posted: Generate posts both and
+// runs with the typed value (posting the macro first read its fields again and dropped the value).
+TEST_F(MacroManagerForm, GenerateKeepsAPendingFieldEditWhenTheMacroHasAPendingEditToo)
+{
+    EditField(u"Width", u"150");
+    world.dm.tblMacros.Edit();
+    world.dm.tblMacros.SetField(u"Description", TDsValue::Text(u"A wider plate"));
+    ASSERT_TRUE(form->GenPreview()) << DsToUtf8(form->ErrorText());
+    EXPECT_FALSE(world.dm.tblMacros.Editing());
+    EXPECT_FALSE(world.dm.tblMacroFields.Editing());
+    EXPECT_EQ(world.dm.tblMacros.FieldByName(u"Description").AsString(), u"A wider plate");
+    ASSERT_TRUE(world.dm.tblMacroFields.Locate(u"FieldName", TDsValue::Text(u"Width")));
+    EXPECT_EQ(world.dm.tblMacroFields.FieldByName(u"FieldValue").AsString(), u"150");
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(zvBlockGetFirstEnt(form->CADBlock()), CAD_PROP_CIRCLE_X), 75);
+}
+
 TEST_F(MacroManagerForm, ACompileErrorLeavesTheBareTemplateAndARunTimeErrorKeepsWhatWasDrawn)
 {
     ASSERT_TRUE(form->GenPreview());
