@@ -48,8 +48,9 @@ TEST_P(CamStoreTypedTest, TypedTextGoesToItsRowWithoutAQuestionAndAFailureIsShow
         editor.SetCaret({0, 6});
         editor.ReplaceSelection(u"X := 1; ");
     }
-    if (c.undone)
+    if (c.undone) {
         ASSERT_TRUE(editor.Undo());
+    }
     if (c.cleared)
         box.Clear();
 
