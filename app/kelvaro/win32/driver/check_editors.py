@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The rows after the driver's editors run, with Python's sqlite3: one machine's OutputScript and
-one macro's Script begin with what was typed in the window and hold nothing of the debugger's save,
-which the window's Save Script replaced.
+one macro's Script begin with what was typed in the window, the text typed after Save Script and
+stored when the program closed included, and hold nothing of the debugger's save, which the
+window's Save Script replaced.
 
 usage: check_editors.py <database>
 """
@@ -21,8 +22,8 @@ def check(db, table, column, typed):
 
 def main():
     db = sqlite3.connect(sys.argv[1])
-    check(db, "PostProcessors", "OutputScript", "{typed in the machines window} ")
-    check(db, "Macros", "Script", "{typed in the macro manager} ")
+    check(db, "PostProcessors", "OutputScript", "{typed in the machines window} {typed before the end} ")
+    check(db, "Macros", "Script", "{typed in the macro manager} {typed before the end} ")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The test driver's run of the two script editors in the program: in the machines window and on
 // the macro manager's source page, text is typed, a save in the debugger asks before it would
-// replace it (No keeps it), Save Script stores it; the run's caller reads the rows back.
+// replace it (No keeps it), Save Script stores it; more is typed and not saved before the window
+// and the program close, which stores it; the run's caller reads the rows back.
 #include "app/cam/win32/fmachines_ids.h"
 #include "app/cam/win32/fmacro_man_ids.h"
 #include "app/kelvaro/win32/driver/kelvaro_driver_util.h"
@@ -96,6 +97,9 @@ bool EditorRound(HWND window, int pagesId, int page, int editorId, int debugId, 
     if (!WaitUntil([&] { return !EditorModified(editor); }))
         return Fail("Save Script leaves the typed text unsaved");
     std::printf("editors: %s stored the typed script over the debugger's\n", Narrow(caption).c_str());
+    // Left unsaved: the program's end stores it.
+    if (!TypeInto(editor, L"{typed before the end} ") || !EditorModified(editor))
+        return Fail("what is typed after Save Script does not go into the script editor");
     return true;
 }
 

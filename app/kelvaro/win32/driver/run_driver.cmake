@@ -155,7 +155,8 @@ elseif(PART STREQUAL "zip_ide")
   endif()
   step(${EMULATOR} "${driver}" ide "${folder}" "${artefacts}")
   # The script editors of the machines window and the macro manager (developer mode from the IDE
-  # run): typed text kept over a save in the debugger, then stored; Python's sqlite3 reads the rows.
+  # run): typed text kept over a save in the debugger, then stored, and more typed and not saved,
+  # stored when the program closes; Python's sqlite3 reads the rows.
   step(${EMULATOR} "${driver}" editors "${folder}" "${artefacts}")
   step("${PYTHON}" "${drivers}/check_editors.py" "${SCRATCH}/data/db/SqLite/MainDB.db3")
 else()
