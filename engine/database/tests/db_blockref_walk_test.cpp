@@ -6,6 +6,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity_consts.h"
+#include "engine/database/tests/db_blockref_bounds_support.h"
 #include "engine/database/tests/db_ref_test_support.h"
 #include "engine/geometry/ge_itempline.h"
 
@@ -89,27 +90,9 @@ TEST(DbBlockRefWalk, NestedArraysAreWalkedInListOrderWhereTheRegenerationPutsThe
 TEST(DbBlockRefWalk, TooManyCellsGiveUpAndADeepChainEndsAtTheBound)
 {
     WalkTestDrawing d;
-    ZvDbBlock* leaf = d.Block("Leaf");
-    AddBox(*leaf, 0.0, 0.0);
-    ZvDbBlock* grid = d.Block("Grid");
-    ZvDbBlockRef* cells = grid->AddBlockRefUniform(leaf, {0.0, 0.0}, 1.0, 0.0);
-    ASSERT_NE(cells, nullptr);
-    cells->SetArrayRows(kBlockRefArrayMax);
-    cells->SetArrayColumns(kBlockRefArrayMax);
-    ZvDbBlockRef* arrays = d.model->AddBlockRefUniform(grid, {0.0, 0.0}, 1.0, 0.0);
+    ZvDbBlockRef* arrays = dbTestAddArraysPastTheCells(*d.model, [](ZvDbBlock& b) { AddBox(b, 0.0, 0.0); });
     ASSERT_NE(arrays, nullptr);
-    arrays->SetArrayRows(kBlockRefArrayMax);
-    arrays->SetArrayColumns(kBlockRefArrayMax);
-
-    // A chain of blocks one level deeper than the walks follow, each holding a box and the next.
-    std::vector<ZvDbBlock*> chain;
-    for (int32_t i = 0; i <= kBlockRefNestingMax; ++i) {
-        chain.push_back(d.Block("L" + std::to_string(i)));
-        AddBox(*chain.back(), i, 0.0);
-    }
-    for (size_t i = chain.size() - 1; i-- > 0;)
-        ASSERT_NE(chain[i]->AddBlockRefUniform(chain[i + 1], {0.0, 0.0}, 1.0, 0.0), nullptr) << i;
-    ZvDbBlockRef* deep = d.model->AddBlockRefUniform(chain[0], {0.0, 0.0}, 1.0, 0.0);
+    ZvDbBlockRef* deep = dbTestAddChainPastTheBound(*d.model, [](ZvDbBlock& b, int32_t level) { AddBox(b, level, 0.0); });
     ASSERT_NE(deep, nullptr);
 
     struct Case {
@@ -120,7 +103,7 @@ TEST(DbBlockRefWalk, TooManyCellsGiveUpAndADeepChainEndsAtTheBound)
         int64_t visits;
     };
     const Case cases[] = {
-        {"1000 x 1000 arrays of 1000 x 1000 arrays", arrays, false, kBlockRefWalkCellsMax},
+        {"1000 x 1000 arrays of 1000 x 1000 arrays", arrays, false, 1},
         {"a chain deeper than the bound", deep, true, kBlockRefNestingMax},
     };
     for (const Case& c : cases) {

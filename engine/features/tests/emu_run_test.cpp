@@ -14,6 +14,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_factory_codes.h"
+#include "engine/database/tests/db_blockref_bounds_support.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_text.h"
@@ -527,31 +528,13 @@ std::vector<std::vector<std::array<double, 4>>> EmuRunTestPaths(const EmuRun& ru
     return paths;
 }
 
-ZvDbBlock* EmuRunTestBlock(ZvDbDrawing& drw, const std::string& name)
-{
-    return drw.Blocks().AddBlock(std::u16string(name.begin(), name.end()));
-}
-
 } // namespace
 
 TEST_F(EmuRunFixture, AReferencePastTheCellsOfAWalkRunsNothingOfItAndMarksTheRunCut)
 {
     ZvDbLine* first = entAddLine(*model, {0, 0}, {10, 0});
-    // 1000 x 1000 arrays of blocks that hold a line and a 1000 x 1000 array of a block that
-    // shows nothing: the walk gives up in the second cell.
-    ZvDbBlock* leaf = EmuRunTestBlock(drw, "leaf");
-    ZvDbBlock* grid = EmuRunTestBlock(drw, "grid");
-    ASSERT_NE(leaf, nullptr);
-    ASSERT_NE(grid, nullptr);
-    entAddLine(*grid, {0, 5}, {3, 5});
-    ZvDbBlockRef* cells = grid->AddBlockRefUniform(leaf, {0, 0}, 1.0, 0.0);
-    ASSERT_NE(cells, nullptr);
-    cells->SetArrayRows(kBlockRefArrayMax);
-    cells->SetArrayColumns(kBlockRefArrayMax);
-    ZvDbBlockRef* arrays = model->AddBlockRefUniform(grid, {0, 0}, 1.0, 0.0);
+    ZvDbBlockRef* arrays = dbTestAddArraysPastTheCells(*model, [](ZvDbBlock& b) { entAddLine(b, {0, 5}, {3, 5}); });
     ASSERT_NE(arrays, nullptr);
-    arrays->SetArrayRows(kBlockRefArrayMax);
-    arrays->SetArrayColumns(kBlockRefArrayMax);
     ZvDbLine* second = entAddLine(*model, {20, 0}, {30, 0});
     for (const bool needles : {false, true}) {
         SCOPED_TRACE(needles ? "needle heads" : "pen head");
@@ -578,15 +561,9 @@ TEST_F(EmuRunFixture, AReferencePastTheCellsOfAWalkRunsNothingOfItAndMarksTheRun
 
 TEST_F(EmuRunFixture, AChainDeeperThanTheBoundRunsItsLevelsDownToTheBound)
 {
-    std::vector<ZvDbBlock*> chain;
-    for (int32_t i = 0; i <= kBlockRefNestingMax; ++i) {
-        chain.push_back(EmuRunTestBlock(drw, "level" + std::to_string(i)));
-        ASSERT_NE(chain.back(), nullptr);
-        entAddLine(*chain.back(), {0, 2.0 * i}, {1, 2.0 * i});
-    }
-    for (size_t i = chain.size() - 1; i-- > 0;)
-        ASSERT_NE(chain[i]->AddBlockRefUniform(chain[i + 1], {0, 0}, 1.0, 0.0), nullptr) << i;
-    ASSERT_NE(model->AddBlockRefUniform(chain[0], {0, 0}, 1.0, 0.0), nullptr);
+    ASSERT_NE(dbTestAddChainPastTheBound(*model, [](ZvDbBlock& b, int32_t level) {
+                  entAddLine(b, {0, 2.0 * level}, {1, 2.0 * level});
+              }), nullptr);
     EmuRun run;
     emuBuildHeads(*model, {0, 0}, run);
     EXPECT_FALSE(run.cut);

@@ -13,6 +13,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_marker.h"
+#include "engine/database/tests/db_blockref_bounds_support.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_line.h"
@@ -343,37 +344,17 @@ TEST_F(NdlExport, ArraysPastTheCellsOfOneExportFailItAndADeepChainIsWrittenDownT
     };
     const std::string whole = fileText();
 
-    // 1000 x 1000 arrays of blocks that hold a point and a 1000 x 1000 array (of a block that
-    // shows nothing, so the cells cost little): the walk gives up in the second cell.
-    ZvDbBlock* leaf = NdlExportBlock(drw, "leaf");
-    ZvDbBlock* grid = NdlExportBlock(drw, "grid");
-    ASSERT_NE(leaf, nullptr);
-    ASSERT_NE(grid, nullptr);
-    entAddPoint(*grid, {0, 0});
-    ZvDbBlockRef* cells = grid->AddBlockRefUniform(leaf, {0, 0}, 1.0, 0.0);
-    ASSERT_NE(cells, nullptr);
-    cells->SetArrayRows(kBlockRefArrayMax);
-    cells->SetArrayColumns(kBlockRefArrayMax);
-    ZvDbBlockRef* arrays = model->AddBlockRefUniform(grid, {0, 0}, 1.0, 0.0);
+    ZvDbBlockRef* arrays = dbTestAddArraysPastTheCells(*model, [](ZvDbBlock& b) { entAddPoint(b, {0, 0}); });
     ASSERT_NE(arrays, nullptr);
-    arrays->SetArrayRows(kBlockRefArrayMax);
-    arrays->SetArrayColumns(kBlockRefArrayMax);
     EXPECT_FALSE(ndlExportContours(file, *model));
     EXPECT_EQ(fileText(), whole) << "the file stays as it was";
     EXPECT_FALSE(ndlExportContours(u"", *model));
     EXPECT_EQ(baseState().outLines.Count(), 0u) << "the host reads no text cut short";
     arrays->SetDeleted(true);
 
-    // A chain one level deeper than the walks follow, each level a line and the next level.
-    std::vector<ZvDbBlock*> chain;
-    for (int32_t i = 0; i <= kBlockRefNestingMax; ++i) {
-        chain.push_back(NdlExportBlock(drw, "level" + std::to_string(i)));
-        ASSERT_NE(chain.back(), nullptr);
-        entAddLine(*chain.back(), {0, 2.0 * i}, {1, 2.0 * i});
-    }
-    for (size_t i = chain.size() - 1; i-- > 0;)
-        ASSERT_NE(chain[i]->AddBlockRefUniform(chain[i + 1], {0, 0}, 1.0, 0.0), nullptr) << i;
-    ASSERT_NE(model->AddBlockRefUniform(chain[0], {0, 0}, 1.0, 0.0), nullptr);
+    ASSERT_NE(dbTestAddChainPastTheBound(*model, [](ZvDbBlock& b, int32_t level) {
+                  entAddLine(b, {0, 2.0 * level}, {1, 2.0 * level});
+              }), nullptr);
     const Lines lines = ndlContourLines(*model);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("LINE "); }),
               1 + kBlockRefNestingMax);

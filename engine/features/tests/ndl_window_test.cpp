@@ -12,6 +12,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/tests/db_blockref_bounds_support.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/features/ndl_icons.h"
@@ -637,11 +638,6 @@ TEST_F(NdlWindow, AnEntityIsPaintedOncePerActiveNeedleWithTheOverlapInRed)
 
 namespace {
 
-ZvDbBlock* NdlWindowTestBlock(ZvDbDrawing& drw, const std::string& name)
-{
-    return drw.Blocks().AddBlock(std::u16string(name.begin(), name.end()));
-}
-
 // A polyline from (0, y) to (10, y): a needle shifted by less than the minimal distance overlaps
 // it from either end.
 void NdlWindowTestStroke(ZvDbBlock& block, double y)
@@ -657,21 +653,8 @@ void NdlWindowTestStroke(ZvDbBlock& block, double y)
 TEST_F(NdlWindow, ArraysPastTheCellsOfAWalkKeepTheOverlapsFoundAndTheirContoursAreNotSaved)
 {
     TwoNeedles();
-    // 1000 x 1000 arrays of blocks that hold a stroke and a 1000 x 1000 array of a block that
-    // shows nothing: the walk gives up in the second cell.
-    ZvDbBlock* leaf = NdlWindowTestBlock(drw, "leaf");
-    ZvDbBlock* grid = NdlWindowTestBlock(drw, "grid");
-    ASSERT_NE(leaf, nullptr);
-    ASSERT_NE(grid, nullptr);
-    NdlWindowTestStroke(*grid, 0.0);
-    ZvDbBlockRef* cells = grid->AddBlockRefUniform(leaf, {0, 0}, 1.0, 0.0);
-    ASSERT_NE(cells, nullptr);
-    cells->SetArrayRows(kBlockRefArrayMax);
-    cells->SetArrayColumns(kBlockRefArrayMax);
-    ZvDbBlockRef* arrays = model->AddBlockRefUniform(grid, {0, 0}, 1.0, 0.0);
+    ZvDbBlockRef* arrays = dbTestAddArraysPastTheCells(*model, [](ZvDbBlock& b) { NdlWindowTestStroke(b, 0.0); });
     ASSERT_NE(arrays, nullptr);
-    arrays->SetArrayRows(kBlockRefArrayMax);
-    arrays->SetArrayColumns(kBlockRefArrayMax);
     arrays->InitNeedleData(true);
 
     // The first cell's overlaps are real ones: the check finds them.
@@ -696,15 +679,9 @@ TEST_F(NdlWindow, ArraysPastTheCellsOfAWalkKeepTheOverlapsFoundAndTheirContoursA
 TEST_F(NdlWindow, AChainDeeperThanTheBoundIsCheckedDownToTheBound)
 {
     TwoNeedles();
-    std::vector<ZvDbBlock*> chain;
-    for (int32_t i = 0; i <= kBlockRefNestingMax; ++i) {
-        chain.push_back(NdlWindowTestBlock(drw, "level" + std::to_string(i)));
-        ASSERT_NE(chain.back(), nullptr);
-        NdlWindowTestStroke(*chain.back(), 2.0 * i);
-    }
-    for (size_t i = chain.size() - 1; i-- > 0;)
-        ASSERT_NE(chain[i]->AddBlockRefUniform(chain[i + 1], {0, 0}, 1.0, 0.0), nullptr) << i;
-    ZvDbBlockRef* top = model->AddBlockRefUniform(chain[0], {0, 0}, 1.0, 0.0);
+    ZvDbBlockRef* top = dbTestAddChainPastTheBound(*model, [](ZvDbBlock& b, int32_t level) {
+        NdlWindowTestStroke(b, 2.0 * level);
+    });
     ASSERT_NE(top, nullptr);
     top->InitNeedleData(true);
     SetOffset(*top, 0, 1, 3.0f, 1);
