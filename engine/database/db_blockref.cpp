@@ -60,6 +60,12 @@ thread_local CellWalk cellWalk;
 // Set while a DbRegenBudget lasts: the cells are counted on across the references it walks.
 thread_local bool sharedBudget = false;
 
+// The start of the outermost walk: the cells go on from the shared budget while one lasts.
+void StartCellWalk(const CYqList* list, const CYqObject* counted)
+{
+    cellWalk = {sharedBudget ? cellWalk.cells : 0, 0, list, counted, false};
+}
+
 // What a regeneration or a contour of a reference wrote, so that a walk that gives up takes it
 // back: the items of the lists and the polygons of the target buffer past their ends at the start.
 class WalkOutput {
@@ -70,10 +76,12 @@ public:
           bufferPolygons(buffer ? buffer->polygonCount : 0), bufferCut(buffer && buffer->cut)
     {
         if (walkDepth == 0)
-            cellWalk = {sharedBudget ? cellWalk.cells : 0, 0, &items, itemsEnd, false};
-        // A reference inside an entity that regenerates into a list of its own: that list is
-        // counted while this lasts, then the count goes on in the outer one where it stood.
+            StartCellWalk(&items, itemsEnd);
+        // A reference inside an entity that regenerates into a list of its own (or inside an
+        // entity a walk of shown entities hands out): that list is counted while this lasts,
+        // then the count goes on in the outer one, if any, where it stood.
         if (cellWalk.list != &items) {
+            switched = true;
             outerList = cellWalk.list;
             outerCounted = cellWalk.counted;
             cellWalk.list = &items;
@@ -82,7 +90,7 @@ public:
     }
     ~WalkOutput()
     {
-        if (outerList) {
+        if (switched) {
             cellWalk.list = outerList;
             cellWalk.counted = outerCounted;
         }
@@ -126,6 +134,7 @@ private:
     uint32_t bufferPoints;
     uint32_t bufferPolygons;
     bool bufferCut;
+    bool switched = false;
     const CYqList* outerList = nullptr;
     const CYqObject* outerCounted = nullptr;
 };
@@ -219,6 +228,30 @@ template <typename Fn> bool ZvDbBlockRef::ForEachCell(const CGeXform* outer, Fn&
                 return false;
         }
     return !cellWalk.failed;
+}
+
+bool ZvDbBlockRef::ForEachShownEntity(const CGeXform* outer, const ShownEntityVisit& visit) const
+{
+    if (walkDepth == 0)
+        StartCellWalk(nullptr, nullptr);
+    return WalkShownEntities(outer, visit);
+}
+
+bool ZvDbBlockRef::WalkShownEntities(const CGeXform* outer, const ShownEntityVisit& visit) const
+{
+    return ForEachCell(outer, [&](const CGeXform& link) {
+        for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {
+            if (e->IsDeleted() || !e->IsVisible())
+                continue;
+            if (const ZvDbBlockRef* inner = dbAsBlockRef(e)) {
+                if (!inner->WalkShownEntities(&link, visit))
+                    return false;
+            } else {
+                visit(*e, link);
+            }
+        }
+        return true;
+    });
 }
 
 bool ZvDbBlockRef::SetBlock(ZvDbBlock* target)

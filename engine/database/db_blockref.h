@@ -8,6 +8,7 @@
 #include "engine/geometry/ge_values.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +119,17 @@ public:
     // The transform link of a cell point, chained to the link of the reference that holds this one.
     CGeXform MakeLink(const CGePoint& cell, const CGeXform* outer) const;
 
+    // Calls visit(entity, link) for every shown entity (neither deleted nor hidden) of the block,
+    // in list order, in every cell (rows outer, columns inner) with the cell's placement chained
+    // to outer. A reference inside is walked in its place the same way, so visit never sees a
+    // reference. Bounded as a regeneration is: references nested deeper than
+    // kBlockRefNestingMax show nothing, and past kBlockRefWalkCellsMax cells (one budget for
+    // all references under a DbRegenBudget) the walk gives up. False when it gave up
+    // (dbBlockRefWalkFailed tells the same afterwards); what visit made of the entities it was
+    // given is the caller's to keep or take back.
+    using ShownEntityVisit = std::function<void(ZvDbEntity& entity, const CGeXform& link)>;
+    bool ForEachShownEntity(const CGeXform* outer, const ShownEntityVisit& visit) const;
+
     // Block setters: only an ordinary block of this drawing that keeps the nesting free of
     // cycles is taken (dbBlockRefBindable).
     bool SetBlock(ZvDbBlock* target);
@@ -177,6 +189,8 @@ private:
     // the nesting is too deep. False when the walk, with the references inside, gave up: past
     // kBlockRefWalkCellsMax cells or the limits of the regeneration buffer.
     template <typename Fn> bool ForEachCell(const CGeXform* outer, Fn&& fn) const;
+    // ForEachShownEntity within a walk already started.
+    bool WalkShownEntities(const CGeXform* outer, const ShownEntityVisit& visit) const;
 
     uint64_t blockId = 0;
     ZvDbBlock* refBlock = nullptr;
@@ -244,8 +258,8 @@ public:
 private:
     bool outermost;
 };
-// Whether the last regeneration or contour of a reference gave up (kBlockRefWalkCellsMax): it then
-// wrote nothing, its contour counts 0.
+// Whether the last regeneration, contour or walk of shown entities of a reference gave up
+// (kBlockRefWalkCellsMax): a regeneration then wrote nothing, a contour counts 0.
 bool dbBlockRefWalkFailed();
 // Whether any reference of the drawing, deleted ones included, shows the block: such a block is
 // never destroyed under it.

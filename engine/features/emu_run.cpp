@@ -37,6 +37,8 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -53,26 +55,37 @@ bool Emulated(const ZvDbEntity& e)
     return !e.Layer() || e.Layer()->IsPrintable();
 }
 
-bool NestedShown(const ZvDbEntity& e)
-{
-    return !e.IsDeleted() && e.IsVisible();
-}
+// Where a head's path stood before a block reference added to it.
+struct EmuHeadMark {
+    size_t elements;
+    double travelled;
+    CGePoint last;
+    bool lowered;
+    double lineWidth;
+};
 
-// Calls visit(entity, link) for each shown entity of the reference's block in every cell, rows
-// outer; nothing when the block is gone or the nesting is too deep.
-template <typename Visit>
-void ForEachNestedEntity(const ZvDbBlockRef& ref, const CGeXform* xform, int32_t depth, Visit&& visit)
+// Calls add(entity, link) for every shown entity the reference places. When the walk gives up (too
+// many cells) the reference adds nothing, as the window paints nothing of it: the heads' paths
+// are taken back to where they stood, and the run is marked cut.
+template <typename Add>
+void AddReferenceContents(const ZvDbBlockRef& ref, const CGeXform* xform, std::span<EmuHead> heads, bool& cut,
+                          Add&& add)
 {
-    const ZvDbBlock* inner = ref.RefBlock();
-    if (!inner || depth >= kBlockRefNestingMax)
+    std::vector<EmuHeadMark> marks;
+    marks.reserve(heads.size());
+    for (const EmuHead& head : heads)
+        marks.push_back({head.path.size(), head.travelled, head.last, head.lowered, head.lineWidth});
+    if (ref.ForEachShownEntity(xform, [&](const ZvDbEntity& e, const CGeXform& link) { add(e, link); }))
         return;
-    for (int32_t row = 0; row < std::max(1, ref.Rows()); ++row)
-        for (int32_t column = 0; column < std::max(1, ref.Columns()); ++column) {
-            const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
-            for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
-                if (NestedShown(*e))
-                    visit(*e, link);
-        }
+    cut = true;
+    for (size_t k = 0; k < heads.size(); ++k) {
+        EmuHead& head = heads[k];
+        head.path.resize(marks[k].elements);
+        head.travelled = marks[k].travelled;
+        head.last = marks[k].last;
+        head.lowered = marks[k].lowered;
+        head.lineWidth = marks[k].lineWidth;
+    }
 }
 
 // The drawing's resolutions set for building the paths and put back where they were valid.
@@ -140,17 +153,17 @@ void AddNeedleParts(const ZvDbEntity& entity, const ZvDbEntity& carrier, const C
 }
 
 // A block reference adds its block's shown entities at every cell of its array, references
-// nested in it with their own placement on top, down to kBlockRefNestingMax levels; every nested
-// entity runs with the needle record of the outermost reference, the carrier.
-void AddEntityNeedles(const ZvDbEntity& entity, const ZvDbEntity& carrier, const CGeXform* xform, int32_t depth,
-                      EmuRun& run)
+// nested in it with their own placement on top; every nested entity runs with the needle record
+// of the reference, the carrier.
+void AddEntityNeedles(const ZvDbEntity& entity, EmuRun& run)
 {
-    if (entity.TypeCode() != kEntTypeBlockRef) {
-        AddNeedleParts(entity, carrier, xform, run);
+    const ZvDbBlockRef* ref = dbAsBlockRef(&entity);
+    if (!ref) {
+        AddNeedleParts(entity, entity, nullptr, run);
         return;
     }
-    ForEachNestedEntity(static_cast<const ZvDbBlockRef&>(entity), xform, depth,
-                        [&](const ZvDbEntity& e, const CGeXform& link) { AddEntityNeedles(e, carrier, &link, depth + 1, run); });
+    AddReferenceContents(*ref, nullptr, run.heads, run.cut,
+                         [&](const ZvDbEntity& e, const CGeXform& link) { AddNeedleParts(e, entity, &link, run); });
 }
 
 bool DrawsNothing(uint16_t type)
@@ -274,14 +287,14 @@ void EmuAddFillLines(const ZvDbEntity& entity, const CRegenBuffer& buffer, doubl
     }
 }
 
-void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, int32_t depth, const EmuRun& run, EmuHead& head)
+void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, EmuRun& run, EmuHead& head)
 {
-    const uint16_t type = entity.TypeCode();
-    if (type == kEntTypeBlockRef) {
-        ForEachNestedEntity(static_cast<const ZvDbBlockRef&>(entity), xform, depth,
-                            [&](const ZvDbEntity& e, const CGeXform& link) { AddEntityPen(e, &link, depth + 1, run, head); });
+    if (const ZvDbBlockRef* ref = dbAsBlockRef(&entity)) {
+        AddReferenceContents(*ref, xform, std::span<EmuHead>(&head, 1), run.cut,
+                             [&](const ZvDbEntity& e, const CGeXform& link) { AddEntityPen(e, &link, run, head); });
         return;
     }
+    const uint16_t type = entity.TypeCode();
     if (type == kEntTypePoint) {
         CGePoint at = static_cast<const ZvDbPoint&>(entity).Position();
         if (xform)
@@ -360,7 +373,9 @@ void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run)
 {
     ZvDbDrawing& drawing = block.Drawing();
     const ResolutionScope resolutions(drawing.settings);
+    const DbRegenBudget budget;
     run.heads.clear();
+    run.cut = false;
     const ZvNeedlePlan* plan = ndlFindPlan(drawing);
     run.needleMode = plan && plan->HasPlan();
     run.twoNeedle = run.needleMode && plan->twoNeedle;
@@ -369,7 +384,7 @@ void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run)
         emuHeadReset(head, penStart);
         for (const ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity())
             if (Emulated(*e))
-                AddEntityPen(*e, nullptr, 0, run, head);
+                AddEntityPen(*e, nullptr, run, head);
         const CGeRect extents = block.GetExtents();
         const double margin = (extents.right - extents.left) * kViewMargin;
         head.viewLeft = extents.left - margin;
@@ -399,7 +414,7 @@ void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run)
                 emuHeadReset(head, {p.x + head.needlePosition, p.y + head.barPosition});
             started = true;
         }
-        AddEntityNeedles(*e, *e, nullptr, 0, run);
+        AddEntityNeedles(*e, run);
     }
     for (EmuHead& head : run.heads)
         emuHeadClose(head);

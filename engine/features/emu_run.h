@@ -49,6 +49,9 @@ public:
     // Drawing units per pixel of that window: a brush pattern's lines lie kEmuBrushPixels apart
     // (none without a window).
     double pixelSize = 0.0;
+    // A block reference placed more cells than a walk passes: its paths were left out, as the
+    // window leaves out its paint.
+    bool cut = false;
 };
 
 class ZvDbEntity;
@@ -57,7 +60,8 @@ class ZvDbEntity;
 bool emuIsScreenText(const ZvDbEntity& entity);
 
 // The heads of the block's entities: one per needle of the plan, or one pen head starting at
-// penStart. The drawing's resolutions are those of the emulation while they are built.
+// penStart. The drawing's resolutions are those of the emulation while they are built, and the
+// references of the block share one budget of cells (run.cut tells when one gave up).
 void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run);
 
 // CAD_EMUL_START: refused with the overlap message while two needles overlap; nothing when running.

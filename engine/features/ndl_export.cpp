@@ -121,6 +121,8 @@ public:
     void Header();
     void Entity(ZvDbEntity& entity, const CGeXform* xform);
     void Finish() { lines.emplace_back("END CONTOUR"); }
+    // Whether a block reference placed more cells than a walk passes: the text lacks its contours.
+    bool Cut() const { return cut; }
     // The entity whose needle states the active-needles line shows.
     const ZvDbEntity* current = nullptr;
 
@@ -144,6 +146,7 @@ private:
     CGePoint last;
     std::string lastActive;
     double lastMove = 0.0;
+    bool cut = false;
 };
 
 void ExportRun::Header()
@@ -333,20 +336,13 @@ void ExportRun::Lines(ZvDbEntity& entity, const CGeXform* xform)
 void ExportRun::Entity(ZvDbEntity& entity, const CGeXform* xform)
 {
     switch (entity.TypeCode()) {
-    case kEntTypeBlockRef: {
-        auto& ref = static_cast<ZvDbBlockRef&>(entity);
-        ZvDbBlock* inner = ref.RefBlock();
-        if (!inner)
+    case kEntTypeBlockRef:
+        if (const ZvDbBlockRef* ref = dbAsBlockRef(&entity)) {
+            if (!ref->ForEachShownEntity(xform, [&](ZvDbEntity& e, const CGeXform& link) { Entity(e, &link); }))
+                cut = true;
             return;
-        for (int32_t row = 0; row < std::max(1, ref.Rows()); ++row)
-            for (int32_t column = 0; column < std::max(1, ref.Columns()); ++column) {
-                const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
-                for (ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
-                    if (Exported(*e, false))
-                        Entity(*e, &link);
-            }
-        return;
-    }
+        }
+        break;
     case kEntTypeArc: {
         CGeArc arc = static_cast<const CGeArc&>(static_cast<const ZvDbArc&>(entity));
         if (!PlacedArc(arc, xform))
@@ -406,15 +402,19 @@ std::vector<std::string> ndlContourLines(ZvDbBlock& block)
 {
     ZvDbDrawing& drawing = block.Drawing();
     const ArcResolutionScope resolution(drawing);
+    // One budget of cells for the references of the whole export, as for one paint.
+    const DbRegenBudget budget;
     std::vector<std::string> lines;
     ExportRun run(ndlFindPlan(drawing), lines);
     run.Header();
-    for (ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity()) {
+    for (ZvDbEntity* e = block.FirstEntity(); e && !run.Cut(); e = e->NextEntity()) {
         if (!Exported(*e, true))
             continue;
         run.current = e;
         run.Entity(*e, nullptr);
     }
+    if (run.Cut())
+        return {};
     run.Finish();
     return lines;
 }
@@ -422,6 +422,12 @@ std::vector<std::string> ndlContourLines(ZvDbBlock& block)
 bool ndlExportContours(std::u16string_view fileName, ZvDbBlock& block)
 {
     const std::vector<std::string> lines = ndlContourLines(block);
+    if (lines.empty()) {
+        // No text cut short reaches the machine: the file stays as it was, the list empty.
+        if (fileName.empty())
+            baseState().outLines.Clear();
+        return false;
+    }
     if (!fileName.empty()) {
         std::string bytes;
         for (const std::string& line : lines)

@@ -17,8 +17,10 @@ inline constexpr int32_t kNdlExportArcResolution = 32;
 inline constexpr size_t kNdlExportMarkersMax = 50;
 
 // The text of the block's contours, one record a line (8-bit text in the system's code page).
+// Empty (never so otherwise) when a block reference placed more cells than one export's walks
+// pass (kBlockRefWalkCellsMax): the text would lack its contours.
 std::vector<std::string> ndlContourLines(ZvDbBlock& block);
 // Written to the file (each line ending CR LF; the file replaced whole), or without a file name
-// into the engine's output-line list, which is emptied first. False only when the file cannot be
-// written.
+// into the engine's output-line list, which is emptied first. False when the file cannot be
+// written or the text could not be made whole; the file is then left as it was.
 bool ndlExportContours(std::u16string_view fileName, ZvDbBlock& block);

@@ -150,56 +150,26 @@ std::vector<NdlOverlap> ndlPlacedOverlaps(const ZvDbEntity& entity, const ZvDbEn
     return found;
 }
 
-namespace {
-
-// The walk of a reference's contents the way the window paints them: every cell, every shown
-// entity, references inside followed with their placement, the outermost reference's needle
-// records for all of them. Bounded like the database's own walks, in depth and in cells.
-struct NdlRefOverlapWalk {
-    const ZvDbEntity& carrier;
-    std::vector<NdlOverlap>& found;
-    int64_t cells = 0;
-
-    void Reference(const ZvDbBlockRef& ref, const CGeXform* outer, int32_t depth)
-    {
-        const ZvDbBlock* inner = ref.RefBlock();
-        if (!inner || depth > kBlockRefNestingMax)
-            return;
-        for (int32_t row = 0; row < ref.Rows(); ++row)
-            for (int32_t column = 0; column < ref.Columns(); ++column) {
-                if (++cells > kBlockRefWalkCellsMax)
-                    return;
-                const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), outer);
-                for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity()) {
-                    if (!Visible(*e))
-                        continue;
-                    if (e->TypeCode() == kEntTypeBlockRef) {
-                        Reference(static_cast<const ZvDbBlockRef&>(*e), &link, depth + 1);
-                        continue;
-                    }
-                    std::vector<NdlOverlap> placed = ndlPlacedOverlaps(*e, carrier, &link);
-                    found.insert(found.end(), placed.begin(), placed.end());
-                }
-            }
-    }
-};
-
-} // namespace
-
 std::vector<NdlOverlap> ndlEntityOverlaps(const ZvDbEntity& entity)
 {
-    if (entity.TypeCode() != kEntTypeBlockRef)
+    const ZvDbBlockRef* ref = dbAsBlockRef(&entity);
+    if (!ref)
         return ndlPlacedOverlaps(entity, entity, nullptr);
+    // Contents placed the way the window paints them, all with the reference's needle records.
+    // Overlaps found before a walk gives up are kept: each is a real one.
     std::vector<NdlOverlap> found;
-    if (entity.HasNeedleData()) {
-        NdlRefOverlapWalk walk{entity, found};
-        walk.Reference(static_cast<const ZvDbBlockRef&>(entity), nullptr, 0);
-    }
+    if (entity.HasNeedleData())
+        ref->ForEachShownEntity(nullptr, [&](const ZvDbEntity& e, const CGeXform& link) {
+            std::vector<NdlOverlap> placed = ndlPlacedOverlaps(e, entity, &link);
+            found.insert(found.end(), placed.begin(), placed.end());
+        });
     return found;
 }
 
 bool ndlCheckOverlap(ZvDbDrawing& drawing)
 {
+    // One budget of cells for the references of the whole check, as for one paint.
+    const DbRegenBudget budget;
     bool any = false;
     for (const ZvDbBlock* block = drawing.Blocks().FirstBlock(); block && !any; block = block->NextBlock())
         for (const ZvDbEntity* e = block->FirstEntity(); e && !any; e = e->NextEntity())

@@ -1,6 +1,7 @@
 // The machine emulator on a scripted clock: head paths of a pen and of needles, two needles in
 // step, paths longer than the old cut, the frames' time walk, the speed keys, start and stop, the
-// refused start, the parameters dialog on the answerer.
+// refused start, the parameters dialog on the answerer; references past the cells of a walk and
+// chains deeper than the walks follow.
 #include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
@@ -13,6 +14,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_factory_codes.h"
+#include "engine/database/tests/db_blockref_bounds_support.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_text.h"
@@ -31,6 +33,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -510,3 +513,68 @@ TEST_F(EmuRunFixture, TheParametersDialogTakesXAndYAndOnlyASpeedInItsRange)
 }
 
 } // namespace
+
+namespace {
+
+// Each head's path as points, drawn flags and distances, for comparing two runs.
+std::vector<std::vector<std::array<double, 4>>> EmuRunTestPaths(const EmuRun& run)
+{
+    std::vector<std::vector<std::array<double, 4>>> paths;
+    for (const EmuHead& head : run.heads) {
+        auto& path = paths.emplace_back();
+        for (const EmuElement& e : head.path)
+            path.push_back({e.point.x, e.point.y, e.lowered ? 1.0 : 0.0, e.distance});
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST_F(EmuRunFixture, AReferencePastTheCellsOfAWalkRunsNothingOfItAndMarksTheRunCut)
+{
+    ZvDbLine* first = entAddLine(*model, {0, 0}, {10, 0});
+    ZvDbBlockRef* arrays = dbTestAddArraysPastTheCells(*model, [](ZvDbBlock& b) { entAddLine(b, {0, 5}, {3, 5}); });
+    ASSERT_NE(arrays, nullptr);
+    ZvDbLine* second = entAddLine(*model, {20, 0}, {30, 0});
+    for (const bool needles : {false, true}) {
+        SCOPED_TRACE(needles ? "needle heads" : "pen head");
+        if (needles) {
+            ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 2, 0, 0, 0.0, 10.0));
+            for (ZvDbEntity* e : {static_cast<ZvDbEntity*>(first), static_cast<ZvDbEntity*>(arrays),
+                                  static_cast<ZvDbEntity*>(second)})
+                e->InitNeedleData(true);
+        }
+        arrays->SetDeleted(false);
+        EmuRun cut;
+        emuBuildHeads(*model, {0, 0}, cut);
+        EXPECT_TRUE(cut.cut);
+        // The paths are those of the drawing without the reference, as the window paints it.
+        arrays->SetDeleted(true);
+        EmuRun without;
+        emuBuildHeads(*model, {0, 0}, without);
+        EXPECT_FALSE(without.cut);
+        EXPECT_EQ(EmuRunTestPaths(cut), EmuRunTestPaths(without));
+        ASSERT_FALSE(without.heads.empty());
+        EXPECT_GE(without.heads[0].path.size(), 4u);
+    }
+}
+
+TEST_F(EmuRunFixture, AChainDeeperThanTheBoundRunsItsLevelsDownToTheBound)
+{
+    ASSERT_NE(dbTestAddChainPastTheBound(*model, [](ZvDbBlock& b, int32_t level) {
+                  entAddLine(b, {0, 2.0 * level}, {1, 2.0 * level});
+              }), nullptr);
+    EmuRun run;
+    emuBuildHeads(*model, {0, 0}, run);
+    EXPECT_FALSE(run.cut);
+    ASSERT_EQ(run.heads.size(), 1u);
+    std::vector<double> drawnAt;
+    const std::vector<EmuElement>& path = run.heads[0].path;
+    for (size_t i = 1; i < path.size(); ++i)
+        if (path[i].lowered && path[i].point.x == 1.0)
+            drawnAt.push_back(path[i].point.y);
+    std::vector<double> expected;
+    for (int32_t i = 0; i < kBlockRefNestingMax; ++i)
+        expected.push_back(2.0 * i);
+    EXPECT_EQ(drawnAt, expected);
+}

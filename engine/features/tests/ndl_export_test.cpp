@@ -1,7 +1,8 @@
 // The needle contour export: the records of rectangles, circles, arcs, bulges, points and
 // two contours with their movement; the needle table, active needles and the two-needle records;
 // markers with quotes and line breaks; placed, scaled, turned and arrayed block references; the
-// output-line list and the file.
+// output-line list and the file; nested arrays, arrays past the cells of one export and chains
+// deeper than the walks follow.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/base_state.h"
 #include "engine/base/tests/scratch_folder.h"
@@ -10,7 +11,9 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_entity_consts.h"
 #include "engine/database/db_marker.h"
+#include "engine/database/tests/db_blockref_bounds_support.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_line.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -278,3 +282,81 @@ TEST_F(NdlExport, TheListAndTheFileHoldTheSameText)
 }
 
 } // namespace
+
+namespace {
+
+// A block of the drawing, or null.
+ZvDbBlock* NdlExportBlock(ZvDbDrawing& drw, const std::string& name)
+{
+    return drw.Blocks().AddBlock(std::u16string(name.begin(), name.end()));
+}
+
+} // namespace
+
+TEST_F(NdlExport, NestedArraysAreWrittenAsTheSameLinesDrawnWhereTheyLie)
+{
+    ZvDbBlock* leaf = NdlExportBlock(drw, "leaf");
+    ZvDbBlock* mid = NdlExportBlock(drw, "mid");
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_NE(mid, nullptr);
+    entAddLine(*leaf, {0, 0}, {1, 0});
+    entAddLine(*leaf, {1, 0}, {1, 1})->flags |= kEntFlagHidden;
+    leaf->UpdateExtents(nullptr);
+    entAddLine(*mid, {0, 0}, {0, 1});
+    ZvDbBlockRef* inner = mid->AddBlockRefUniform(leaf, {0, 10}, 1.0, 0.0);
+    ASSERT_NE(inner, nullptr);
+    inner->SetArrayColumns(3);
+    inner->SetArrayColDist(5.0);
+    inner->Update();
+    mid->UpdateExtents(nullptr);
+    ZvDbBlockRef* outer = model->AddBlockRefUniform(mid, {100, 0}, 1.0, 0.0);
+    ASSERT_NE(outer, nullptr);
+    outer->SetArrayRows(2);
+    outer->SetArrayRowDist(20.0);
+    outer->Update();
+
+    ZvDbDrawing flat;
+    flat.InitNew();
+    ZvDbBlock* drawn = flat.Blocks().FirstBlock();
+    for (int row = 0; row < 2; ++row) {
+        const double y = 20.0 * row;
+        entAddLine(*drawn, {100, y}, {100, y + 1});
+        for (int column = 0; column < 3; ++column)
+            entAddLine(*drawn, {100 + 5.0 * column, y + 10}, {101 + 5.0 * column, y + 10});
+    }
+    const Lines expected = ndlContourLines(*drawn);
+    EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& l) { return l.starts_with("LINE "); }), 8);
+    EXPECT_EQ(ndlContourLines(*model), expected);
+}
+
+TEST_F(NdlExport, ArraysPastTheCellsOfOneExportFailItAndADeepChainIsWrittenDownToTheBound)
+{
+    entAddLine(*model, {0, 0}, {10, 0});
+    // A file and the list as a whole export leaves them.
+    const ScratchFolder folder("ndlcut");
+    const std::u16string file = folder.File("contours.txt");
+    ASSERT_TRUE(ndlExportContours(file, *model));
+    ASSERT_TRUE(ndlExportContours(u"", *model));
+    ASSERT_GT(baseState().outLines.Count(), 0u);
+    const auto fileText = [&] {
+        std::ifstream in(folder.Path() / "contours.txt", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string whole = fileText();
+
+    ZvDbBlockRef* arrays = dbTestAddArraysPastTheCells(*model, [](ZvDbBlock& b) { entAddPoint(b, {0, 0}); });
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_FALSE(ndlExportContours(file, *model));
+    EXPECT_EQ(fileText(), whole) << "the file stays as it was";
+    EXPECT_FALSE(ndlExportContours(u"", *model));
+    EXPECT_EQ(baseState().outLines.Count(), 0u) << "the host reads no text cut short";
+    arrays->SetDeleted(true);
+
+    ASSERT_NE(dbTestAddChainPastTheBound(*model, [](ZvDbBlock& b, int32_t level) {
+                  entAddLine(b, {0, 2.0 * level}, {1, 2.0 * level});
+              }), nullptr);
+    const Lines lines = ndlContourLines(*model);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("LINE "); }),
+              1 + kBlockRefNestingMax);
+    EXPECT_TRUE(ndlExportContours(file, *model));
+}

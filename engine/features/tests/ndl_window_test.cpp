@@ -1,6 +1,7 @@
 // The needle machine in a drawing window on the scripted answerer: loading and removing a plan,
 // the needle-entity mode, the needle states of the selection, toggles and drags, outer contours,
-// joins, the overlap check over the whole drawing, saving contours and the painting per needle.
+// joins, the overlap check over the whole drawing, saving contours and the painting per needle;
+// references past the cells of a walk and chains deeper than the walks follow.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqanswer.h"
@@ -11,6 +12,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/tests/db_blockref_bounds_support.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/features/ndl_icons.h"
@@ -31,8 +33,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -630,3 +635,63 @@ TEST_F(NdlWindow, AnEntityIsPaintedOncePerActiveNeedleWithTheOverlapInRed)
 }
 
 } // namespace
+
+namespace {
+
+// A polyline from (0, y) to (10, y): a needle shifted by less than the minimal distance overlaps
+// it from either end.
+void NdlWindowTestStroke(ZvDbBlock& block, double y)
+{
+    ZvDbPolyline* p = entAddPolyline(block, 0, false, nullptr);
+    p->AddVertex({0, y}, 0.0, 0.0, 0.0);
+    p->AddVertex({10, y}, 0.0, 0.0, 0.0);
+    p->Update();
+}
+
+} // namespace
+
+TEST_F(NdlWindow, ArraysPastTheCellsOfAWalkKeepTheOverlapsFoundAndTheirContoursAreNotSaved)
+{
+    TwoNeedles();
+    ZvDbBlockRef* arrays = dbTestAddArraysPastTheCells(*model, [](ZvDbBlock& b) { NdlWindowTestStroke(b, 0.0); });
+    ASSERT_NE(arrays, nullptr);
+    arrays->InitNeedleData(true);
+
+    // The first cell's overlaps are real ones: the check finds them.
+    SetOffset(*arrays, 0, 1, 3.0f, 1);
+    EXPECT_EQ(ndlEntityOverlaps(*arrays).size(), 2u);
+    EXPECT_TRUE(dbBlockRefWalkFailed());
+    EXPECT_TRUE(ndlCheckOverlap(drw));
+
+    // None found: the check passes, and the contours, which cannot be written whole, are refused
+    // with the error of a file not written.
+    SetOffset(*arrays, 0, 1, 30.0f, 1);
+    const ScratchFolder folder("ndlcutsave");
+    const std::u16string file = folder.File("contours.txt");
+    answers.ExpectDialog(1, [&](void* data) { static_cast<YqFileDialogData*>(data)->fileName = file; });
+    answers.ExpectMessageBox(kIdOk);
+    EXPECT_FALSE(window->ExeBuiltinCmd(CAD_CMD_SAVECONT, 0));
+    EXPECT_EQ(answers.Questions().back().text, yqLangText(u"VARGO_ERR"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "contours.txt"));
+    EXPECT_EQ(drw.needleOverlap, 0);
+}
+
+TEST_F(NdlWindow, AChainDeeperThanTheBoundIsCheckedDownToTheBound)
+{
+    TwoNeedles();
+    ZvDbBlockRef* top = dbTestAddChainPastTheBound(*model, [](ZvDbBlock& b, int32_t level) {
+        NdlWindowTestStroke(b, 2.0 * level);
+    });
+    ASSERT_NE(top, nullptr);
+    top->InitNeedleData(true);
+    SetOffset(*top, 0, 1, 3.0f, 1);
+    std::vector<double> levels;
+    for (const NdlOverlap& o : ndlEntityOverlaps(*top))
+        if (o.from.x == 0.0)
+            levels.push_back(o.from.y);
+    EXPECT_FALSE(dbBlockRefWalkFailed());
+    std::vector<double> expected;
+    for (int32_t i = 0; i < kBlockRefNestingMax; ++i)
+        expected.push_back(2.0 * i);
+    EXPECT_EQ(levels, expected);
+}
