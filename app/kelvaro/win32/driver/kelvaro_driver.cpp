@@ -73,7 +73,7 @@ bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("a window came before the password");
     if (!SavePicture(dialog, artefacts + L"\\kelvaro_password.bmp"))
         return false;
-    PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    Press(GetDlgItem(dialog, IDCANCEL));
     return EndsWithZero(program);
 }
 
@@ -87,7 +87,7 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("no initial-password dialog on the second run");
     SendMessageW(GetDlgItem(dialog, kKsIdNewPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret1"));
     SendMessageW(GetDlgItem(dialog, kKsIdConfirmPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret1"));
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(dialog, IDOK));
 
     const HWND splash = WaitFor(kKsClassSplash, nullptr, program);
     if (!splash)
@@ -123,7 +123,7 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the about box shows no engine version");
     if (!SavePicture(about, artefacts + L"\\kelvaro_about.bmp"))
         return false;
-    PostMessageW(GetDlgItem(about, kKsIdAboutClose), BM_CLICK, 0, 0);
+    Press(GetDlgItem(about, kKsIdAboutClose));
     if (!WaitGone(kKsClassAbout, program))
         return Fail("the about box stays open");
     if (!ShowMachines(main, program, artefacts))
@@ -151,7 +151,7 @@ bool ShowMachines(HWND main, const Program& program, const std::wstring& artefac
         return Fail("the machines window's result view is not empty");
     if (!SavePicture(machines, artefacts + L"\\kelvaro_machines_start.bmp"))
         return false;
-    PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdClose));
     if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
         return Fail("the machines window stays on the screen");
     return true;
@@ -217,7 +217,7 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!name)
         return Fail("the save dialog has no file name box");
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(dialog, IDOK));
     const std::wstring savedCaption = L"Kelvaro[" + saved + L"]";
     if (!WaitUntil([&] { return Text(main) == savedCaption; }))
         return Fail("Save As does not give the drawing its new name");
@@ -285,10 +285,10 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND button = ChildById(main, kKsIdLeftButton);
     if (!button)
         return Fail("no button for the left panel");
-    PostMessageW(button, BM_CLICK, 0, 0);
+    Press(button);
     if (!WaitUntil([&] { return !IsWindowVisible(trees[0]); }))
         return Fail("the button does not hide the left panel");
-    PostMessageW(button, BM_CLICK, 0, 0);
+    Press(button);
     if (!WaitUntil([&] { return IsWindowVisible(trees[0]) != FALSE; }))
         return Fail("the button does not show the left panel again");
 
@@ -299,7 +299,7 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!box)
         return Fail("closing with unsaved changes brings no save box");
     SavePicture(box, artefacts + L"\\kelvaro_savebox.bmp");
-    PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
+    Press(GetDlgItem(box, IDNO));
     if (!WaitUntil([&] { return TabCaptions(main).size() == 3; }))
         return Fail("No in the save box does not close the tab");
 
@@ -336,7 +336,7 @@ std::string FileBytes(const std::wstring& file)
 // The save dialog of Save Result: the name it offers, then the file name typed and OK, or Cancel.
 bool SaveThroughDialog(HWND machines, const std::wstring& file, std::wstring& offered, const Program& program)
 {
-    PostMessageW(GetDlgItem(machines, kFmIdSaveResult), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdSaveResult));
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
         return Fail("Save Result shows no save dialog");
@@ -348,10 +348,10 @@ bool SaveThroughDialog(HWND machines, const std::wstring& file, std::wstring& of
     offered = Text(name);
     std::printf("save dialog offers: %s\n", Narrow(offered).c_str());
     if (file.empty()) {
-        PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+        Press(GetDlgItem(dialog, IDCANCEL));
     } else {
         SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
-        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        Press(GetDlgItem(dialog, IDOK));
     }
     return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) ||
            Fail("the save dialog stays open");
@@ -362,7 +362,7 @@ bool GenerateShows(HWND machines, const std::wstring& expected)
 {
     const HWND result = GetDlgItem(machines, kFmIdResult);
     SendMessageW(result, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdGenerate));
     if (!WaitUntil([&] { return !LongText(result).empty() || OwnWindow(L"#32770", L"Machines", machines); }))
         return Fail("Generate shows nothing");
     if (const HWND box = OwnWindow(L"#32770", L"Machines", machines)) {
@@ -393,11 +393,11 @@ long CounterOf(const std::wstring& name, const std::wstring& prefix)
 bool CancelledRun(HWND machines, HWND main, const std::wstring& saved, const std::string& savedBytes,
                   const std::wstring& artefacts, const Program& program)
 {
-    PostMessageW(GetDlgItem(machines, kFmIdNavigator + 3), BM_CLICK, 0, 0); // Last
+    Press(GetDlgItem(machines, kFmIdNavigator + 3)); // Last
     if (!WaitUntil([&] { return Text(GetDlgItem(machines, kFmIdScriptName)) == L"Endless"; }))
         return Fail("the navigator does not reach the looping machine");
     const HWND cancel = GetDlgItem(machines, kFmIdCancelRun);
-    PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdGenerate));
     if (!WaitUntil([&] { return IsWindowVisible(cancel) && IsWindowEnabled(cancel); }))
         return Fail("a running Generate shows no Cancel");
     for (int i = 0; i < 3; ++i)
@@ -408,13 +408,13 @@ bool CancelledRun(HWND machines, HWND main, const std::wstring& saved, const std
     if (IsWindowEnabled(GetDlgItem(machines, kFmIdGenerate)))
         return Fail("Generate can be pressed again while a run goes on");
     SavePicture(machines, artefacts + L"\\kelvaro_machines_cancel.bmp");
-    PostMessageW(cancel, BM_CLICK, 0, 0);
+    Press(cancel);
     const HWND box = WaitForBox(L"Machines", program);
     if (!box)
         return Fail("Cancel shows no box");
     const std::wstring said = Text(GetDlgItem(box, 0xFFFF));
     std::printf("cancelled: %s\n", Narrow(said).c_str());
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(box, IDOK));
     if (said.rfind(L"Stopped:", 0) != 0)
         return Fail("the cancelled run does not say Stopped");
     if (!WaitUntil([&] { return !IsWindowVisible(cancel) && IsWindowEnabled(GetDlgItem(machines, kFmIdGenerate)); }))
@@ -535,14 +535,14 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     const std::wstring batchFile = ncFolder + L"\\PGM" + std::to_wstring(first + 2) + L".nc";
     if (summary.rfind(L"Batch output: 2 file(s) written.", 0) != 0 || summary.find(batchFile) == std::wstring::npos)
         return Fail("batch output does not write the two machines' programs");
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(box, IDOK));
     if (FileBytes(batchFile) != expectedBytes)
         return Fail("the batch file's bytes are not the expected program's");
 
     if (!CancelledRun(machines, main, saved, expectedBytes, artefacts, program))
         return false;
 
-    PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdClose));
     if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
         return Fail("the machines window stays on the screen");
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -611,7 +611,7 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the save dialog has no file name box");
     const std::wstring saved = folder + L"\\data\\Drawings\\sketch.zvd";
     SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(dialog, IDOK));
     if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + saved + L"]"; }))
         return Fail("File Save does not give the drawing its name");
     if (!SavePicture(main, artefacts + L"\\kelvaro_sketch.bmp"))
@@ -670,11 +670,11 @@ bool AnswerKelvaroMode(HWND main, const Program& program, const std::vector<std:
         if (!dialog)
             return Fail("no password dialog for Kelvaro Mode");
         if (password.empty()) {
-            PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+            Press(GetDlgItem(dialog, IDCANCEL));
             break;
         }
         SendMessageW(GetDlgItem(dialog, kKsIdCurrentPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
-        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        Press(GetDlgItem(dialog, IDOK));
         if (password != L"secret1") {
             const HWND box = WaitForBox(L"Error", program);
             if (!box || BoxText(box) != L"Incorrect Password!")
@@ -684,7 +684,7 @@ bool AnswerKelvaroMode(HWND main, const Program& program, const std::vector<std:
                 return Fail("the error box stays");
         }
     }
-    return WaitGone(kKsClassPassword, program);
+    return WaitGone(kKsClassPassword, program) || Fail("the password dialog stays open");
 }
 
 // The main menu as the window shows it, the developer mode behind its password, and the Apps: two
@@ -1038,7 +1038,7 @@ bool ZipCountIs(HWND zip, const wchar_t* count)
 // "Start" with an archive name typed into the open dialog.
 bool StartZip(HWND zip, const std::wstring& archive, const Program& program)
 {
-    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    Press(GetDlgItem(zip, kKsIdZipStart));
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
         return Fail("Start of a zip shows no file dialog");
@@ -1046,7 +1046,7 @@ bool StartZip(HWND zip, const std::wstring& archive, const Program& program)
     if (!name)
         return Fail("the file dialog has no file name box");
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(dialog, IDOK));
     return true;
 }
 
@@ -1078,7 +1078,7 @@ bool PickZipSubFolder(const wchar_t* name, const Program& program, const std::ws
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, target);
     if (!picture.empty())
         SavePicture(picker, picture);
-    PostMessageW(GetDlgItem(picker, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(picker, IDOK));
     return true;
 }
 
@@ -1163,7 +1163,7 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     std::printf("zip: close while busy: %s\n", Narrow(refused).c_str());
     if (!IsWindowVisible(zip) || refused != L"Kompriemierungsvorgan l\u00e4uft!")
         return Fail("a close during a zip is not refused");
-    PostMessageW(GetDlgItem(zip, kKsIdZipCancel), BM_CLICK, 0, 0);
+    Press(GetDlgItem(zip, kKsIdZipCancel));
     if (!WaitUntil([&] { return ZipIdle(zip); }))
         return Fail("Abbruch does not end the zip");
     std::printf("zip: after Abbruch: %s\n", Narrow(ZipStatus(zip)).c_str());
@@ -1171,7 +1171,7 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("Abbruch is not reported");
 
     // A folder and two files; the same file again is reported.
-    PostMessageW(GetDlgItem(zip, kKsIdZipClear), BM_CLICK, 0, 0);
+    Press(GetDlgItem(zip, kKsIdZipClear));
     if (!ZipCountIs(zip, L"0"))
         return Fail("Alle l\u00f6schen leaves entries");
     if (!DragToSource(zip, {L"zipsrc", L"zip_a.txt", L"zip_b.txt"}, program) || !ZipCountIs(zip, L"3"))
@@ -1205,7 +1205,7 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the zip report does not count the folder's two files and the two files");
 
     // Unzip into the folder picked in the picker.
-    PostMessageW(GetDlgItem(zip, kKsIdZipActionFirst + 1), BM_CLICK, 0, 0);
+    ChooseRadio(zip, kKsIdZipActionFirst, kKsIdZipActionFirst + 4, kKsIdZipActionFirst + 1);
     if (!WaitUntil([&] { return Text(GetDlgItem(zip, kKsIdZipSourceLabel)) == L"ZipFiles"; }))
         return Fail("the action Unzip does not show the archives' list");
     if (!WaitUntil([&] {
@@ -1215,7 +1215,7 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the file list does not show the made archive");
     if (!DragToSource(zip, {L"made.zip"}, program) || !ZipCountIs(zip, L"1"))
         return Fail("the archive is not in the source list");
-    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    Press(GetDlgItem(zip, kKsIdZipStart));
     if (!PickZipSubFolder(L"unzipped", program, artefacts + L"\\kelvaro_zip_folder.bmp"))
         return false;
     if (!WaitUntil([&] { return ZipIdle(zip) && ZipStatus(zip) == L"UnZip OK!"; }))
@@ -1228,10 +1228,10 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     std::printf("zip: the four files unzipped as they were\n");
 
     // Suchen: the name asked in the input dialog, found in the archive.
-    PostMessageW(GetDlgItem(zip, kKsIdZipActionFirst + 4), BM_CLICK, 0, 0);
+    ChooseRadio(zip, kKsIdZipActionFirst, kKsIdZipActionFirst + 4, kKsIdZipActionFirst + 4);
     if (!ZipCountIs(zip, L"0") || !DragToSource(zip, {L"made.zip"}, program) || !ZipCountIs(zip, L"1"))
         return Fail("the archive is not in the source list for the search");
-    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    Press(GetDlgItem(zip, kKsIdZipStart));
     const HWND ask = WaitFor(kKsClassGetString, L"Kelvaro [Zeichenketteeingabe-Dialog]", program);
     if (!ask)
         return Fail("Suchen shows no input dialog");
@@ -1239,7 +1239,7 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the input dialog does not ask for the file name");
     SendMessageW(GetDlgItem(ask, kKsIdGetStringEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ZIP_A.TXT"));
     SavePicture(ask, artefacts + L"\\kelvaro_zip_getstring.bmp");
-    PostMessageW(GetDlgItem(ask, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ask, IDOK));
     const std::wstring found = L"Gefunden!  Datei = ZIP_A.TXT  ZipFile = " + made;
     if (!WaitUntil([&] { return ZipIdle(zip) && ZipStatus(zip) == found; })) {
         std::printf("zip: status %s\n", Narrow(ZipStatus(zip)).c_str());
@@ -1248,10 +1248,10 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
 
     // Zip --> Sfx: the archive made into a program in the folder picked, which extracts its
     // files into the folder on its command line.
-    PostMessageW(GetDlgItem(zip, kKsIdZipActionFirst + 2), BM_CLICK, 0, 0);
+    ChooseRadio(zip, kKsIdZipActionFirst, kKsIdZipActionFirst + 4, kKsIdZipActionFirst + 2);
     if (!ZipCountIs(zip, L"0") || !DragToSource(zip, {L"made.zip"}, program) || !ZipCountIs(zip, L"1"))
         return Fail("the archive is not in the source list for Zip --> Sfx");
-    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    Press(GetDlgItem(zip, kKsIdZipStart));
     if (!PickZipSubFolder(L"sfx", program, L""))
         return false;
     if (!WaitUntil([&] {
@@ -1288,7 +1288,7 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the report page cannot be chosen");
     if (!SavePicture(zip, artefacts + L"\\kelvaro_zip.bmp"))
         return false;
-    PostMessageW(GetDlgItem(zip, kKsIdZipClose), BM_CLICK, 0, 0);
+    Press(GetDlgItem(zip, kKsIdZipClose));
     if (!WaitUntil([&] { return !IsWindowVisible(zip); }))
         return Fail("Beenden does not hide the zip utility");
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -1350,17 +1350,17 @@ bool IdeWatchesRun(HWND ide, const Program& program, const std::wstring& artefac
     // its field and OK pressed.
     const auto answer = [&](int button, const wchar_t* caption, const std::wstring& label, const std::wstring& shown,
                             const wchar_t* typed) {
-        PostMessageW(GetDlgItem(ide, button), BM_CLICK, 0, 0);
+        Press(GetDlgItem(ide, button));
         const HWND ask = WaitFor(kKsClassGetString, caption, program);
         if (!ask)
             return Fail("the IDE shows no input dialog");
         if (Text(GetDlgItem(ask, kKsIdGetStringLabel)) != label || Text(GetDlgItem(ask, kKsIdGetStringEdit)) != shown)
             return Fail("the input dialog does not show the variable and its value");
         SendMessageW(GetDlgItem(ask, kKsIdGetStringEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed));
-        PostMessageW(GetDlgItem(ask, IDOK), BM_CLICK, 0, 0);
+        Press(GetDlgItem(ask, IDOK));
         return WaitGone(kKsClassGetString) || Fail("the input dialog stays open");
     };
-    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ide, kKsIdeIdRun));
     if (!WaitUntil([&] { return IdeListHas(stack, L"Add - Main.psc:6") && IdeListHas(locals, L"N = 9"); }))
         return Fail("the run does not stop at the breakpoint again");
     if (!answer(kKsIdeIdAddWatch, L"Add Watch", L"Expression:", L"", L"N * 2") ||
@@ -1372,14 +1372,14 @@ bool IdeWatchesRun(HWND ide, const Program& program, const std::wstring& artefac
     std::printf("ide: watches %s | %s\n", Narrow(IdeListLines(watches)[0]).c_str(), Narrow(IdeListLines(watches)[1]).c_str());
 
     SendMessageW(locals, LB_SETCURSEL, 0, 0);
-    PostMessageW(GetDlgItem(ide, kKsIdeIdEditValue), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ide, kKsIdeIdEditValue));
     const HWND valueDialog = WaitFor(kKsClassGetString, L"Edit Value", program);
     if (!valueDialog)
         return Fail("Edit Value shows no value dialog");
     Sleep(300);
     if (!SavePicture(valueDialog, artefacts + L"\\kelvaro_ide_value.bmp"))
         return false;
-    PostMessageW(GetDlgItem(valueDialog, IDCANCEL), BM_CLICK, 0, 0);
+    Press(GetDlgItem(valueDialog, IDCANCEL));
     if (!WaitGone(kKsClassGetString) || !IdeListHas(locals, L"N = 9"))
         return Fail("Cancel in the value dialog changes N or leaves the dialog open");
     if (!answer(kKsIdeIdEditValue, L"Edit Value", L"N:", L"9", L"10") ||
@@ -1392,13 +1392,13 @@ bool IdeWatchesRun(HWND ide, const Program& program, const std::wstring& artefac
     if (!box || BoxText(box).rfind(L"The value of Twice is left as it was: ", 0) != 0)
         return Fail("a value Twice refuses is not told");
     std::printf("ide: refused: %s\n", Narrow(BoxText(box)).c_str());
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(box, IDOK));
     if (!WaitUntil([&] { return !IsWindow(box) && IdeListHas(locals, L"Twice = 0"); }))
         return Fail("the refused value changes Twice");
     Sleep(300);
     if (!SavePicture(ide, artefacts + L"\\kelvaro_ide_watches.bmp"))
         return false;
-    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ide, kKsIdeIdRun));
     if (!WaitUntil([&] { return IdeListLines(stack).empty() && IdeListHas(output, L"Total 20"); }))
         return Fail("the script's output does not reflect the changed local");
     std::printf("ide: N changed to 10 while paused, the script said Total 20\n");
@@ -1440,7 +1440,7 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the IDE's palette view does not list the registered tabs and classes");
     std::printf("ide: the palette view lists %zu lines from Win 3.1 to TScrollBox\n", palette.size());
 
-    PostMessageW(GetDlgItem(ide, kKsIdeIdOpen), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ide, kKsIdeIdOpen));
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
         return Fail("Open Project shows no open dialog");
@@ -1449,13 +1449,13 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the open dialog has no file name box");
     const std::wstring file = (project / L"IdeDemo.ssproj").wstring();
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(dialog, IDOK));
     const HWND units = GetDlgItem(ide, kKsIdeIdUnits);
     if (!WaitUntil([&] { return IdeListLines(units).size() == 2; }))
         return Fail("the IDE does not list the project's two units");
 
     const HWND output = GetDlgItem(ide, kKsIdeIdOutput);
-    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ide, kKsIdeIdRun));
     if (!WaitUntil([&] { return IdeListHas(output, L"Total 18"); }))
         return Fail("the project's run shows no output");
 
@@ -1467,15 +1467,15 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
     PostMessageW(editor, WM_LBUTTONUP, 0, at);
     const HWND stack = GetDlgItem(ide, kKsIdeIdStack);
     const HWND locals = GetDlgItem(ide, kKsIdeIdLocals);
-    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ide, kKsIdeIdRun));
     if (!WaitUntil([&] { return IdeListHas(stack, L"Add - Main.psc:6"); }))
         return Fail("the run does not stop at the gutter's breakpoint");
     if (!SavePicture(ide, artefacts + L"\\kelvaro_ide_driven.bmp"))
         return false;
-    PostMessageW(GetDlgItem(ide, kKsIdeIdStepOver), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ide, kKsIdeIdStepOver));
     if (!WaitUntil([&] { return IdeListHas(stack, L"Add - Main.psc:7") && IdeListHas(locals, L"Twice = 18"); }))
         return Fail("one step does not show the local Twice = 18");
-    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    Press(GetDlgItem(ide, kKsIdeIdRun));
     if (!WaitUntil([&] { return IdeListLines(stack).empty() && IdeListHas(output, L"Total 18"); }))
         return Fail("continue does not run the script to its end");
     std::printf("ide: ran, stopped at Main.psc:6, stepped, read Twice = 18, continued\n");
@@ -1489,13 +1489,13 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("no machines window on the IDE run");
     const HWND result = GetDlgItem(machines, kFmIdResult);
     SendMessageW(result, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdGenerate));
     if (!WaitUntil([&] {
             return !LongText(result).empty() && IsWindowEnabled(GetDlgItem(machines, kFmIdGenerate)) &&
                    !IsWindowVisible(GetDlgItem(machines, kFmIdCancelRun));
         }))
         return Fail("Generate on the IDE run does not end with a program");
-    PostMessageW(GetDlgItem(machines, kFmIdDebugScript), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdDebugScript));
     const HWND debugger = WaitFor(kKsIdeClassName, L"Debug Script", program);
     if (!debugger)
         return Fail("Debug Script opens no debugger");

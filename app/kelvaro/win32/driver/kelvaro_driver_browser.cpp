@@ -135,7 +135,7 @@ size_t BrowserInk(HWND window)
 // Export to CAD pressed: the save prompt for the drawing's changes, answered.
 bool BrowserExportAnswered(HWND browser, int answer, const Program& program)
 {
-    PostMessageW(GetDlgItem(browser, kDbIdExportToCAD), BM_CLICK, 0, 0);
+    Press(GetDlgItem(browser, kDbIdExportToCAD));
     const HWND box = WaitForBox(L"Kelvaro", program);
     if (!box)
         return Fail("Export to CAD does not ask to save the changed drawing");
@@ -157,7 +157,7 @@ bool BrowserSaveAs(HWND main, const std::wstring& saved, const Program& program)
     if (!nameBox)
         return Fail("the save dialog has no file name box");
     SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(dialog, IDOK));
     return WaitUntil([&] { return Text(main) == L"Kelvaro[" + saved + L"]"; }) ||
            Fail("File Save does not give the exported drawing its name");
 }
@@ -266,11 +266,11 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
         return false;
 
     // "Show settings..." shows the machines window; its Close hides it again.
-    PostMessageW(GetDlgItem(browser, kDbIdShowSettings), BM_CLICK, 0, 0);
+    Press(GetDlgItem(browser, kDbIdShowSettings));
     const HWND machines = WaitFor(kFmClassMachines, nullptr, program);
     if (!machines)
         return Fail("Show settings... does not show the machines window");
-    PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdClose));
     if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
         return Fail("the machines window shown from the browser stays");
 

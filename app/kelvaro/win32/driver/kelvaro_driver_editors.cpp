@@ -72,18 +72,18 @@ bool EditorRound(HWND window, int pagesId, int page, int editorId, int debugId, 
     if (!TypeInto(editor, typed) || EditorText(editor) != typed + original || !EditorModified(editor))
         return Fail("what is typed does not go into the script editor");
 
-    PostMessageW(GetDlgItem(window, debugId), BM_CLICK, 0, 0);
+    Press(GetDlgItem(window, debugId));
     const HWND debugger = WaitForOwned(kKsIdeClassName, L"Debug Script", window);
     if (!debugger)
         return Fail("Debug Script opens no debugger");
     if (!TypeInto(GetDlgItem(debugger, kKsIdeIdEditor), L"{saved in the debugger} "))
         return Fail("what is typed does not go into the debugger's editor");
-    PostMessageW(GetDlgItem(debugger, kKsIdeIdSave), BM_CLICK, 0, 0);
+    Press(GetDlgItem(debugger, kKsIdeIdSave));
     const HWND box = WaitForBox(caption, program);
     if (!box || BoxText(box).find(L"was saved in the debugger") == std::wstring::npos)
         return Fail("a save in the debugger does not ask about the text typed in the window");
     std::printf("editors: %s asks \"%s\"\n", Narrow(caption).c_str(), Narrow(BoxText(box).substr(0, 60)).c_str());
-    PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
+    Press(GetDlgItem(box, IDNO));
     if (!WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }))
         return Fail("the question stays open");
     if (EditorText(editor) != typed + original || !EditorModified(editor))
@@ -93,7 +93,7 @@ bool EditorRound(HWND window, int pagesId, int page, int editorId, int debugId, 
     if (!SavePicture(window, picture))
         return false;
 
-    PostMessageW(GetDlgItem(window, saveId), BM_CLICK, 0, 0);
+    Press(GetDlgItem(window, saveId));
     if (!WaitUntil([&] { return !EditorModified(editor); }))
         return Fail("Save Script leaves the typed text unsaved");
     std::printf("editors: %s stored the typed script over the debugger's\n", Narrow(caption).c_str());
@@ -119,13 +119,13 @@ bool EditorsRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!machines)
         return Fail("no machines window on the editors' run");
     // Debug Script opens on the script of the last Generate.
-    PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdGenerate));
     if (!WaitUntil([&] { return !Text(GetDlgItem(machines, kFmIdResult)).empty(); }))
         return Fail("Generate shows nothing");
     if (!EditorRound(machines, kFmIdPages, 2, kFmIdScript, kFmIdDebugScript, kFmIdSaveScript, L"Machines",
                      L"{typed in the machines window} ", artefacts + L"\\kelvaro_machines_editor_driven.bmp", program))
         return false;
-    PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
+    Press(GetDlgItem(machines, kFmIdClose));
 
     Command(main, kKsActCAMMacroMan);
     const HWND macros = WaitFor(kMmClassMacroMan, L"Macro Manager", program);
@@ -134,7 +134,7 @@ bool EditorsRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!EditorRound(macros, kMmIdPages, kMmPageSource, kMmIdScript, kMmIdDebugScript, kMmIdSaveScript, L"Macro Manager",
                      L"{typed in the macro manager} ", artefacts + L"\\kelvaro_macros_editor_driven.bmp", program))
         return false;
-    PostMessageW(GetDlgItem(macros, kMmIdClose), BM_CLICK, 0, 0);
+    Press(GetDlgItem(macros, kMmIdClose));
     PostMessageW(main, WM_CLOSE, 0, 0);
     return EndsWithZero(program);
 }

@@ -44,6 +44,22 @@ inline bool Fail(const char* what)
     return false;
 }
 
+// Presses a push button of the program as its click reports it: the command goes to the button's
+// parent. A posted BM_CLICK presses through the mouse capture and the focus, which another
+// program's window may take between its press and its release, leaving the button unclicked.
+inline void Press(HWND button)
+{
+    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+// Chooses a radio button of a group as a click would: it alone checked, then its command.
+inline void ChooseRadio(HWND dialog, int first, int last, int id)
+{
+    CheckRadioButton(dialog, first, last, id);
+    Press(GetDlgItem(dialog, id));
+}
+
 inline std::wstring Text(HWND window)
 {
     wchar_t buffer[512] = {};
@@ -199,7 +215,7 @@ inline bool PassLogin(const Program& program, const std::wstring& picture)
     SendMessageW(GetDlgItem(login, kDmIdLoginPassword), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed-login-5"));
     if (!picture.empty() && !SavePicture(login, picture))
         return false;
-    PostMessageW(GetDlgItem(login, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(login, IDOK));
     return WaitGone(kDmClassLogin, program) || Fail("the database login stays open");
 }
 

@@ -203,8 +203,12 @@ public:
     bool Exists(const WndTinProgress& record) const override { return inner->Exists(record); }
     void PumpSlice(WndTinProgress& record) override
     {
-        if (++slices == 2) {
+        // A slice takes one mouse message: the press lands in this slice, the release in the
+        // next. Another program's window taking the focus between them releases the button
+        // unclicked, so the click is made again every second slice until it cancels.
+        if (++slices == 2)
             KeepPicture(static_cast<HWND>(record.window), "tin_progress.bmp");
+        if (slices >= 2 && slices % 2 == 0) {
             const auto button = static_cast<HWND>(record.button);
             PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
             PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));

@@ -45,6 +45,14 @@ bool Fail(const char* what)
     return false;
 }
 
+// A push button pressed as its click reports it, to its parent: a posted BM_CLICK goes through
+// the mouse capture and the focus, which another program's window may take halfway.
+void Press(HWND button)
+{
+    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
 std::wstring Text(HWND window)
 {
     wchar_t buffer[1024] = {};
@@ -168,7 +176,7 @@ bool ChooseInFileDialog(const Program& program, const std::wstring& path, const 
     if (!name)
         return Fail("the file dialog has no file name box");
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(dialog, IDOK));
     return true;
 }
 
@@ -192,7 +200,7 @@ bool Answer(const Program& program, const wchar_t* caption, int button, std::wst
         if (!SavePicture(box, picture))
             return false;
     }
-    PostMessageW(GetDlgItem(box, button), BM_CLICK, 0, 0);
+    Press(GetDlgItem(box, button));
     return WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }) || Fail("the box stays");
 }
 
@@ -287,7 +295,7 @@ bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
     Sleep(300);
     if (!SavePicture(input, artefacts + L"\\parlune_input.bmp"))
         return false;
-    PostMessageW(GetDlgItem(input, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(input, IDOK));
     if (!WaitUntil([&] { return !IsWindow(input); }))
         return Fail("OK does not close the language name dialog");
 
@@ -325,7 +333,7 @@ bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
     Sleep(300);
     if (!SavePicture(about, artefacts + L"\\parlune_about.bmp"))
         return false;
-    PostMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+    Press(GetDlgItem(about, IDOK));
     if (!WaitUntil([&] { return !IsWindow(about); }))
         return Fail("OK does not close the about box");
 
