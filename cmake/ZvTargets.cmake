@@ -383,7 +383,9 @@ function(zv_add_test_program name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND ARG_DIR MATCHES "/win32/tests$")
+    # The programs that drive windows park the display's cursor as they start; the others never
+    # open the display.
     target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/win32/zv_wine_test_cursor.cpp")
     set_source_files_properties("${PROJECT_SOURCE_DIR}/cmake/win32/zv_wine_test_cursor.cpp"
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
