@@ -111,10 +111,14 @@ public:
     // FormShow: the mode rules, the data again, the result view cleared, centred on the owner.
     void Show()
     {
-        PostTypedSettings();
+        // Settings typed before the window hid and refused now stay typed on their machine.
+        std::optional<std::vector<std::u16string>> refused;
+        if (!PostTypedSettings() && dm.tblPostProcessors.Locate(u"id", TDsValue::Integer(settingsRow)))
+            refused = SettingsTexts();
         developer = KelvaroMode;
         ApplyModeRules();
         LoadAll();
+        if (refused) PutSettingsTexts(*refused);
         SetWindowTextW(Item(kFmIdResult), L"");
         CentreOnOwner();
         ShowWindow(window, SW_SHOWNORMAL);
@@ -194,16 +198,37 @@ private:
     bool PostTypedSettings()
     {
         if (!settingsTyped || !IsWindow(window)) return true;
+        if (!fmPostTypedSettings(dm.tblPostProcessors, settingsRow, SettingsTexts(), developer,
+                                 ending ? 0 : reinterpret_cast<KsWindowRef>(window)))
+            return false;
+        settingsTyped = false;
+        return true;
+    }
+
+    // The settings editors' texts in the order of the binding table: a check box's is "1" or "0".
+    std::vector<std::u16string> SettingsTexts() const
+    {
         std::vector<std::u16string> texts;
         for (const TFmBinding& b : kFmSettingsBindings) {
             texts.push_back(b.kind == TFmEditorKind::Check ? (Button_GetCheck(Item(b.id)) == BST_CHECKED ? u"1" : u"0")
                                                            : ksWindowText(Item(b.id)));
         }
-        if (!fmPostTypedSettings(dm.tblPostProcessors, settingsRow, texts, developer,
-                                 ending ? 0 : reinterpret_cast<KsWindowRef>(window)))
-            return false;
-        settingsTyped = false;
-        return true;
+        return texts;
+    }
+
+    // Texts typed for the machine shown put back into its editors, still pending.
+    void PutSettingsTexts(const std::vector<std::u16string>& texts)
+    {
+        loading = true;
+        for (size_t i = 0; i < texts.size() && i < kFmSettingsBindings.size(); ++i) {
+            const TFmBinding& b = kFmSettingsBindings[i];
+            if (b.kind == TFmEditorKind::Check)
+                Button_SetCheck(Item(b.id), texts[i] == u"1" ? BST_CHECKED : BST_UNCHECKED);
+            else
+                SetWindowTextW(Item(b.id), W(texts[i]).c_str());
+        }
+        loading = false;
+        settingsTyped = true;
     }
 
     // A change the user made in an editor of the settings page (not one of the window's loading).
@@ -639,12 +664,7 @@ private:
     {
         TDsTable& machines = dm.tblPostProcessors;
         if (machines.IsEmpty()) return;
-        std::vector<std::u16string> texts;
-        for (const TFmBinding& b : kFmSettingsBindings) {
-            texts.push_back(b.kind == TFmEditorKind::Check ? (Button_GetCheck(Item(b.id)) == BST_CHECKED ? u"1" : u"0")
-                                                           : ksWindowText(Item(b.id)));
-        }
-        fmPostBindings(machines, texts, developer);
+        fmPostBindings(machines, SettingsTexts(), developer);
         const std::u16string script = scriptView.Buffer().Text();
         if (developer && EdNormaliseBreaks(script) != EdNormaliseBreaks(machines.FieldByName(u"OutputScript").AsString())) {
             machines.Edit();

@@ -419,6 +419,15 @@ TEST_F(MachinesWindowWin32, SettingsTypedArePostedBeforeAnotherMachineIsShownAnd
     EXPECT_EQ(ListView_GetNextItem(grid, -1, LVNI_SELECTED), 0);
     EXPECT_EQ(Text(autor), u"Refused");
     EXPECT_EQ(frmdmMain->tblPostProcessors.FieldByName(u"id").AsInteger().value_or(-1), 1);
+    // Hidden and shown again with another machine current: refused again, still typed.
+    camClick(window, kFmIdClose);
+    ASSERT_TRUE(frmdmMain->tblPostProcessors.Locate(u"id", TDsValue::Integer(7)));
+    answers.ExpectMessageBox(kKsIdOk);
+    fmShowMachinesWindow();
+    ASSERT_EQ(answers.Questions().size(), 3u);
+    EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Plasma G-code");
+    EXPECT_EQ(Text(autor), u"Refused");
+    EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Navigated");
     camClick(window, kFmIdNavigator + nbCancel);
     frmdmMain->FDConnection1.ExecuteScript(u"DROP TRIGGER NoAutors;");
 
@@ -430,7 +439,7 @@ TEST_F(MachinesWindowWin32, SettingsTypedArePostedBeforeAnotherMachineIsShownAnd
     fmDestroyMachinesWindow();
     EXPECT_EQ(ppGetStringFieldValue(3, u"Autor"), u"Kept");
     EXPECT_EQ(ppGetStringFieldValue(7, u"Autor"), u"");
-    EXPECT_EQ(answers.Questions().size(), 2u);
+    EXPECT_EQ(answers.Questions().size(), 3u);
     EXPECT_EQ(answers.UnexpectedCount(), 0u);
 }
 
