@@ -493,8 +493,7 @@ bool ksStoreScriptDebuggerTyped(TKsIdeWindow* window, TKsScriptDebugger* held, s
             window->Editor().Buffer().MarkSaved();
         return true;
     }
-    const std::u16string name = shown ? window->BoundCaption() : std::u16string();
-    ksMessageBox(0, u"The script" + (name.empty() ? std::u16string() : u" of \"" + name + u"\"") + u" in the debugger was not saved: " + error,
-                 title, kKsMbOk | kKsMbIconError);
+    const std::u16string whose = shown ? u" of \"" + window->BoundCaption() + u"\"" : std::u16string();
+    ksMessageBox(0, u"The script" + whose + u" in the debugger was not saved: " + error, title, kKsMbOk | kKsMbIconError);
     return false;
 }
