@@ -174,6 +174,38 @@ bool fmPostBindings(TDsTable& machines, const std::vector<std::u16string>& texts
     return true;
 }
 
+bool fmPostTypedSettings(TDsTable& machines, int64_t machineId, const std::vector<std::u16string>& texts,
+                         bool developerMode, KsWindowRef owner)
+{
+    std::u16string name;
+    std::u16string reason;
+    try {
+        if (!machines.Active()) {
+            reason = u"The machines table is not open";
+        } else {
+            const TDsValue current = machines.IsEmpty() ? TDsValue() : machines.FieldByName(u"id");
+            if (!machines.Locate(u"id", TDsValue::Integer(machineId))) {
+                reason = u"The machine no longer exists";
+            } else {
+                name = machines.FieldByName(u"Name").AsString();
+                try {
+                    fmPostBindings(machines, texts, developerMode);
+                } catch (...) {
+                    reason = fmErrorText();
+                }
+            }
+            if (!current.IsNull()) machines.Locate(u"id", current);
+        }
+    } catch (...) {
+        reason = fmErrorText();
+    }
+    if (reason.empty()) return true;
+    const std::u16string whose = name.empty() ? std::u16string() : u" of \"" + name + u"\"";
+    ksMessageBox(owner, u"The settings" + whose + u" were not saved: " + reason, TfrmMachines::kCaption,
+                 kKsMbOk | kKsMbIconError);
+    return false;
+}
+
 std::u16string fmTypeChangedName(std::u16string_view fileName, int filterIndex)
 {
     std::u16string name = FileNamePart(fileName);

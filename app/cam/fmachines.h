@@ -66,6 +66,13 @@ std::u16string fmBoundText(const TDsTable& machines, const TFmBinding& binding);
 // as a job set-up checks them: a bad one raises EDsError with the set-up's message and the row is
 // not touched. EDsError of the database passes on with the row's edit cancelled.
 bool fmPostBindings(TDsTable& machines, const std::vector<std::u16string>& texts, bool developerMode);
+// The editors' texts typed for the machine with id `machineId` posted to its row (found again by
+// its id; the current row is the same afterwards), as a data-aware binding posts its pending edit
+// when another row is shown or the run ends. A refusal (a bad value, the database's error, the
+// machine gone) is shown in an error box owned by `owner` with the reason, and the row keeps its
+// values; false then.
+bool fmPostTypedSettings(TDsTable& machines, int64_t machineId, const std::vector<std::u16string>& texts,
+                         bool developerMode, KsWindowRef owner);
 
 // The save dialog's data: asked through the answer seam as "SaveDialog1" first.
 struct TFmSaveDialogData {

@@ -41,3 +41,14 @@ bool TKsScriptDebugger::Save(std::u16string& message)
     session.SetNoteBeforeRun(message);
     return true;
 }
+
+bool TKsScriptDebugger::StoreTyped(std::u16string& error)
+{
+    error.clear();
+    if (!source.Modified())
+        return true;
+    if (!store || !store(source.Text(), error))
+        return false;
+    source.MarkSaved();
+    return true;
+}

@@ -28,6 +28,10 @@ public:
     // change under a run). A source that does not compile is still saved, being the user's text;
     // `message` then says so, and the session says it again before the next run.
     bool Save(std::u16string& message);
+    // The run ends: an edited source not saved is written back without a question (the session is
+    // over, so no run holds the engine's source). False with the store's reason; the source stays
+    // marked as not saved then.
+    bool StoreTyped(std::u16string& error);
 
 private:
     TatScripter& engine;

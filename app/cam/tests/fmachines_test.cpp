@@ -342,6 +342,52 @@ TEST_F(MachinesWindowTest, PostingAnEmptyFilterOrSeparatorIsRefusedWithTheSetUps
     EXPECT_EQ(ppGetStringFieldValue(3, u"FileFilter"), u"NC|*.nc");
 }
 
+// Settings typed for a machine go to its row found by id, whichever row is current, and the
+// current row stays; a bad value, the database's refusal and a machine gone are each shown with
+// the reason and change no row.
+TEST_F(MachinesWindowTest, TypedSettingsGoToTheirMachineByIdAndARefusalIsShownWithItsReason)
+{
+    ppLocate(u"Laser");
+    std::vector<std::u16string> texts;
+    for (const TFmBinding& b : kFmSettingsBindings) texts.push_back(fmBoundText(dm.tblPostProcessors, b));
+    texts[1] = u"Typed"; // Autor
+    ppLocate(u"Router");
+    EXPECT_TRUE(fmPostTypedSettings(dm.tblPostProcessors, 3, texts, true, 0));
+    EXPECT_EQ(ppGetStringFieldValue(3, u"Autor"), u"Typed");
+    EXPECT_EQ(dm.tblPostProcessors.FieldByName(u"Name").AsString(), u"Router");
+    EXPECT_TRUE(answers.Questions().empty());
+
+    struct Refusal {
+        int64_t id;
+        size_t binding;
+        std::u16string text;
+        std::u16string sql;
+        std::u16string message;
+    };
+    const Refusal cases[] = {
+        {3, 11, u"", u"", u"The settings of \"Laser\" were not saved: The machine's file filter \"\" has no file type 1."},
+        {3, 1, u"Locked", u"CREATE TRIGGER NoAutors BEFORE UPDATE OF Autor ON PostProcessors BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+         u"The settings of \"Laser\" were not saved: "},
+        {99, 1, u"Gone", u"", u"The settings were not saved: The machine no longer exists"},
+    };
+    for (const Refusal& c : cases) {
+        if (!c.sql.empty()) Exec(c.sql);
+        std::vector<std::u16string> edited = texts;
+        edited[c.binding] = c.text;
+        answers.ExpectMessageBox(kKsIdOk);
+        EXPECT_FALSE(fmPostTypedSettings(dm.tblPostProcessors, c.id, edited, true, 0));
+        ASSERT_FALSE(answers.Questions().empty());
+        EXPECT_EQ(answers.Questions().back().text.rfind(c.message, 0), 0u) << DsToUtf8(answers.Questions().back().text);
+        EXPECT_EQ(answers.Questions().back().caption, u"Machines");
+        EXPECT_EQ(ppGetStringFieldValue(3, u"Autor"), u"Typed");
+        EXPECT_EQ(ppGetStringFieldValue(3, u"FileFilter"), u"Laser programs|*.lsr|Text|*.txt");
+        EXPECT_FALSE(dm.tblPostProcessors.Editing());
+        EXPECT_EQ(dm.tblPostProcessors.FieldByName(u"Name").AsString(), u"Router");
+    }
+    EXPECT_NE(answers.Questions()[1].text.find(u"disk full"), std::u16string::npos);
+    EXPECT_EQ(answers.UnexpectedCount(), 0u);
+}
+
 // A copy takes every column from position 3 on, the machine's picture too.
 TEST_F(MachinesWindowTest, ACopiedMachinesIconEqualsItsSources)
 {

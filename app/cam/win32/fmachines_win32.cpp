@@ -111,9 +111,14 @@ public:
     // FormShow: the mode rules, the data again, the result view cleared, centred on the owner.
     void Show()
     {
+        // Settings typed before the window hid and refused now stay typed on their machine.
+        std::optional<std::vector<std::u16string>> refused;
+        if (!PostTypedSettings() && dm.tblPostProcessors.Locate(u"id", TDsValue::Integer(settingsRow)))
+            refused = SettingsTexts();
         developer = KelvaroMode;
         ApplyModeRules();
         LoadAll();
+        if (refused) PutSettingsTexts(*refused);
         SetWindowTextW(Item(kFmIdResult), L"");
         CentreOnOwner();
         ShowWindow(window, SW_SHOWNORMAL);
@@ -129,13 +134,6 @@ public:
     }
 
     HWND Handle() const { return window; }
-
-    // The run ends (the window went with its owner): a script typed in the editor and not saved
-    // goes to its machine, as a Post would store it; a failure is shown with its reason.
-    void StoreTypedScript()
-    {
-        if (scriptBox) scriptBox->StoreTyped(scriptView.Buffer(), 0);
-    }
 
 private:
     friend LRESULT ksFormProcBody<MachinesWindow>(HWND, UINT, WPARAM, LPARAM);
@@ -162,7 +160,10 @@ private:
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
         case WM_DESTROY:
-            // The debugger holds pp's engine, which goes after the windows at the program's end.
+            // The run ends (the window goes with its owner, while the data module is open): what
+            // was typed and not stored goes to the rows it was typed for, a refusal shown with its
+            // reason. The debugger holds pp's engine, which goes after the windows.
+            StoreTypedAtEnd();
             debugWindow.reset();
             debugger.reset();
             return 0;
@@ -179,6 +180,79 @@ private:
     }
 
     HWND Item(int id) const { return GetDlgItem(window, id); }
+
+    // The settings typed, then the debugger's text, then the script page's (which wins for the
+    // same machine), each without a question.
+    void StoreTypedAtEnd()
+    {
+        if (ending) return;
+        ending = true;
+        PostTypedSettings();
+        ksStoreScriptDebuggerTyped(debugWindow.get(), debugger.get(), TfrmMachines::kCaption);
+        if (scriptBox) scriptBox->StoreTyped(scriptView.Buffer(), 0);
+    }
+
+    // The settings editors' texts typed for the machine they show go to its row before another row
+    // is shown, a job reads the rows, or the run ends, as a data-aware binding posts its pending
+    // edit. A refusal is shown with its reason and the editors keep the text; false then.
+    bool PostTypedSettings()
+    {
+        if (!settingsTyped || !IsWindow(window)) return true;
+        if (!fmPostTypedSettings(dm.tblPostProcessors, settingsRow, SettingsTexts(), developer,
+                                 ending ? 0 : reinterpret_cast<KsWindowRef>(window)))
+            return false;
+        settingsTyped = false;
+        return true;
+    }
+
+    // The settings editors' texts in the order of the binding table: a check box's is "1" or "0".
+    std::vector<std::u16string> SettingsTexts() const
+    {
+        std::vector<std::u16string> texts;
+        for (const TFmBinding& b : kFmSettingsBindings) {
+            texts.push_back(b.kind == TFmEditorKind::Check ? (Button_GetCheck(Item(b.id)) == BST_CHECKED ? u"1" : u"0")
+                                                           : ksWindowText(Item(b.id)));
+        }
+        return texts;
+    }
+
+    // Texts typed for the machine shown put back into its editors, still pending.
+    void PutSettingsTexts(const std::vector<std::u16string>& texts)
+    {
+        loading = true;
+        for (size_t i = 0; i < texts.size() && i < kFmSettingsBindings.size(); ++i) {
+            const TFmBinding& b = kFmSettingsBindings[i];
+            if (b.kind == TFmEditorKind::Check)
+                Button_SetCheck(Item(b.id), texts[i] == u"1" ? BST_CHECKED : BST_UNCHECKED);
+            else
+                SetWindowTextW(Item(b.id), W(texts[i]).c_str());
+        }
+        loading = false;
+        settingsTyped = true;
+    }
+
+    // A change the user made in an editor of the settings page (not one of the window's loading).
+    bool SettingsTyped(int id, int code) const
+    {
+        if (loading) return false;
+        return std::any_of(kFmSettingsBindings.begin(), kFmSettingsBindings.end(), [&](const TFmBinding& b) {
+            return b.id == id && code == (b.kind == TFmEditorKind::Check ? BN_CLICKED : EN_CHANGE);
+        });
+    }
+
+    // The grid's selection back on the machine the editors show, without loading it again.
+    void SelectShownMachine()
+    {
+        const HWND grid = Item(kFmIdMachineGrid);
+        LVFINDINFOW find{};
+        find.flags = LVFI_PARAM;
+        find.lParam = static_cast<LPARAM>(settingsRow);
+        const int item = ListView_FindItem(grid, -1, &find);
+        if (item < 0) return;
+        loading = true;
+        ListView_SetItemState(grid, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        loading = false;
+    }
 
     HWND Add(const wchar_t* className, const std::u16string_view text, DWORD style, int x, int y, int w, int h, int id,
              HFONT f = nullptr)
@@ -400,6 +474,8 @@ private:
     {
         loading = true;
         TDsTable& machines = dm.tblPostProcessors;
+        settingsTyped = false;
+        settingsRow = machines.IsEmpty() ? -1 : machines.Field(0).AsInteger().value_or(-1);
         for (const TFmBinding& b : kFmSettingsBindings) {
             const std::u16string text = fmBoundText(machines, b);
             if (b.kind == TFmEditorKind::Check)
@@ -446,7 +522,13 @@ private:
 
     void OnCommand(int id, int code)
     {
+        if (SettingsTyped(id, code)) settingsTyped = true;
         if (code != BN_CLICKED) return; // menu commands come with 0 too
+        // A job, a copy, a delete and the folder picker read or change the rows: the settings typed
+        // go first, and a refusal stops the command.
+        const bool readsRows = id == kFmIdGenerate || id == kFmIdSaveBatch || id == kFmIdCopy || id == kFmIdDelete ||
+                               id == kFmIdInitialDirButton;
+        if (readsRows && !PostTypedSettings()) return;
         try {
             switch (id) {
             case kFmIdGenerate: OnGenerate(); break;
@@ -535,7 +617,9 @@ private:
     {
         if (!pp || (debugger && debugger->Session().State() != TKsDebugState::Idle))
             return;
-        std::unique_ptr<TKsScriptDebugger> fresh = fmOpenScriptDebugger(dm, *pp, [this] { ShowScript(); });
+        std::unique_ptr<TKsScriptDebugger> fresh = fmOpenScriptDebugger(dm, *pp, [this] {
+            if (!ending) ShowScript();
+        });
         if (!fresh) {
             ksMessageBox(reinterpret_cast<KsWindowRef>(window), u"Generate a program first: the debugger opens on its script.",
                          TfrmMachines::kCaption, kKsMbOk);
@@ -561,6 +645,8 @@ private:
     void OnNavigate(int button)
     {
         TDsTable& machines = dm.tblPostProcessors;
+        // Cancel lets the typed settings go; every other button posts them first.
+        if (button != nbCancel && !PostTypedSettings()) return;
         switch (button) {
         case nbFirst: machines.First(); break;
         case nbPrior: machines.Prior(); break;
@@ -578,12 +664,7 @@ private:
     {
         TDsTable& machines = dm.tblPostProcessors;
         if (machines.IsEmpty()) return;
-        std::vector<std::u16string> texts;
-        for (const TFmBinding& b : kFmSettingsBindings) {
-            texts.push_back(b.kind == TFmEditorKind::Check ? (Button_GetCheck(Item(b.id)) == BST_CHECKED ? u"1" : u"0")
-                                                           : ksWindowText(Item(b.id)));
-        }
-        fmPostBindings(machines, texts, developer);
+        fmPostBindings(machines, SettingsTexts(), developer);
         const std::u16string script = scriptView.Buffer().Text();
         if (developer && EdNormaliseBreaks(script) != EdNormaliseBreaks(machines.FieldByName(u"OutputScript").AsString())) {
             machines.Edit();
@@ -609,6 +690,10 @@ private:
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
         if (header->idFrom == kFmIdMachineGrid && (change->uNewState & LVIS_SELECTED) &&
             !(change->uOldState & LVIS_SELECTED)) {
+            if (change->lParam != settingsRow && !PostTypedSettings()) {
+                SelectShownMachine();
+                return 0;
+            }
             dm.tblPostProcessors.Locate(u"id", TDsValue::Integer(change->lParam));
             LoadCurrent();
         } else if (header->idFrom == kFmIdBatchList && ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK)) {
@@ -679,6 +764,11 @@ private:
     // A job runs (its messages come through the bar's poll).
     bool running = false;
     bool loading = false;
+    // The run ends: nothing is shown or asked any more.
+    bool ending = false;
+    // The settings editors hold text typed for the machine with this id, not yet in its row.
+    bool settingsTyped = false;
+    int64_t settingsRow = -1;
     TEdView scriptView;
     std::optional<TCamScriptBox> scriptBox;
     std::unique_ptr<TKsScriptDebugger> debugger;
@@ -782,6 +872,5 @@ void fmShowMachinesPage(int page)
 
 void fmDestroyMachinesWindow()
 {
-    if (frmMachines) frmMachines->StoreTypedScript();
     frmMachines.reset();
 }

@@ -68,15 +68,6 @@ public:
         return window;
     }
 
-    // The run ends (the window went with its owner): the macro and field edits not posted are
-    // posted and a script typed in the editor and not saved goes to its macro, as Save Script
-    // would store it; a failure is shown with its reason, the rest is stored all the same.
-    void StorePendingEdits()
-    {
-        mmPostPendingEdits(dm, 0);
-        if (scriptBox) scriptBox->StoreTyped(scriptView.Buffer(), 0);
-    }
-
     // FormShow: the developer-mode rules and the data again, centred on the owner.
     void Show()
     {
@@ -130,6 +121,7 @@ private:
     // Destroy: the property window, the preview drawing and the preview window, once.
     void Release()
     {
+        StorePendingEdits();
         // The debugger holds the core's engine: it goes first.
         debugWindow.reset();
         debugger.reset();
@@ -140,6 +132,19 @@ private:
         hProps = hDrw = hWnd = 0;
         if (window) ksRemoveModelessWindow(window);
         window = nullptr;
+    }
+
+    // The run ends (the window goes with its owner, while the data module is open): the macro and
+    // field edits not posted are posted, then the debugger's text typed and not saved and the
+    // script typed in the editor (which wins for the same macro) go to their macros without a
+    // question; a failure is shown with its reason, the rest is stored all the same.
+    void StorePendingEdits()
+    {
+        if (ending) return;
+        ending = true;
+        mmPostPendingEdits(dm, 0);
+        ksStoreScriptDebuggerTyped(debugWindow.get(), debugger.get(), TfrmMacroManCore::kCaption);
+        if (scriptBox) scriptBox->StoreTyped(scriptView.Buffer(), 0);
     }
 
     HWND Item(int id) const { return GetDlgItem(window, id); }
@@ -469,7 +474,9 @@ private:
     {
         if (!developer || !form || (debugger && debugger->Session().State() != TKsDebugState::Idle))
             return;
-        std::unique_ptr<TKsScriptDebugger> fresh = mmOpenScriptDebugger(dm, *form, [this] { ShowScript(); });
+        std::unique_ptr<TKsScriptDebugger> fresh = mmOpenScriptDebugger(dm, *form, [this] {
+            if (!ending) ShowScript();
+        });
         if (!fresh)
             return;
         ksShowScriptDebugger(window, debugWindow, debugger, std::move(fresh), form->CurrentMacroName());
@@ -533,6 +540,8 @@ private:
     std::optional<TfrmMacroManCore> form;
     TEdView scriptView;
     std::optional<TCamScriptBox> scriptBox;
+    // The run ends: nothing is shown or asked any more.
+    bool ending = false;
     std::unique_ptr<TKsScriptDebugger> debugger;
     std::unique_ptr<TKsIdeWindow> debugWindow;  // after the debugger: it goes first
     int page = kMmPageMacros;
@@ -564,6 +573,5 @@ void mmShowMacroManWindow()
 
 void mmDestroyMacroManWindow()
 {
-    if (frmMacroMan) frmMacroMan->StorePendingEdits();
     frmMacroMan.reset();
 }

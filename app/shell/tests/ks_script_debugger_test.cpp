@@ -108,4 +108,30 @@ TEST(KsScriptDebugger, AStoreThatRefusesLeavesTheEditUnsaved)
     EXPECT_TRUE(d.Source().Modified());
 }
 
+// The run ends: an edited source goes to its store without a question, even one that does not
+// compile; a refusal gives the reason and leaves it unsaved; nothing edited writes nothing.
+TEST(KsScriptDebugger, TheRunsEndStoresTheEditedSourceOnceAndPassesARefusalOn)
+{
+    TatScripter engine;
+    KsStoreRecord record{{}, true};
+    TKsScriptDebugger d(engine, u"begin end.", RecordingStore(record));
+    std::u16string error;
+    EXPECT_TRUE(d.StoreTyped(error));
+    EXPECT_TRUE(record.written.empty());
+
+    d.Source().Insert({0, 0}, u"{typed} begin ");
+    EXPECT_FALSE(d.StoreTyped(error));
+    EXPECT_EQ(Plain(error), "database is locked");
+    EXPECT_TRUE(d.Source().Modified());
+
+    record.refuse = false;
+    EXPECT_TRUE(d.StoreTyped(error));
+    EXPECT_EQ(error, u"");
+    ASSERT_EQ(record.written.size(), 1u);
+    EXPECT_EQ(Plain(record.written[0]), "{typed} begin begin end.");
+    EXPECT_FALSE(d.Source().Modified());
+    EXPECT_TRUE(d.StoreTyped(error));
+    EXPECT_EQ(record.written.size(), 1u);
+}
+
 }  // namespace

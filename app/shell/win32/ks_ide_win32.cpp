@@ -248,6 +248,7 @@ void TKsIdeWindow::BindScriptDebugger(TKsScriptDebugger& debugger, const std::u1
     DropSession();
     project.Close();
     bound = &debugger;
+    boundCaption = caption;
     session = &debugger.Session();
     ShowWindow(GetDlgItem(window, kKsIdeIdOpen), SW_HIDE);  // the window stays on this source
     session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
@@ -259,6 +260,12 @@ void TKsIdeWindow::BindScriptDebugger(TKsScriptDebugger& debugger, const std::u1
     ShowBreakpoints();
     ShowOutput();
     ShowWatches();
+}
+
+bool TKsIdeWindow::BoundTextUnsaved()
+{
+    SyncEditor();
+    return Bound() && bound->Source().Modified();
 }
 
 void TKsIdeWindow::SyncEditor()
@@ -464,7 +471,29 @@ void ksShowScriptDebugger(HWND owner, std::unique_ptr<TKsIdeWindow>& window, std
             return;
         }
     }
-    window->BindScriptDebugger(*fresh, caption);
-    held = std::move(fresh);  // the one bound before goes only now
+    // Text typed there and not saved is not replaced: the window shows again with it, still bound
+    // to the script it was typed for, until it is saved.
+    if (!(held && window->BoundDebugger() == held.get() && window->BoundTextUnsaved())) {
+        window->BindScriptDebugger(*fresh, caption);
+        held = std::move(fresh);  // the one bound before goes only now
+    }
     ShowWindow(window->Window(), SW_SHOW);
+}
+
+bool ksStoreScriptDebuggerTyped(TKsIdeWindow* window, TKsScriptDebugger* held, std::u16string_view title)
+{
+    if (!held)
+        return true;
+    const bool shown = window && window->BoundDebugger() == held;
+    if (shown)
+        window->BoundTextUnsaved();
+    std::u16string error;
+    if (held->StoreTyped(error)) {
+        if (shown)
+            window->Editor().Buffer().MarkSaved();
+        return true;
+    }
+    const std::u16string whose = shown ? u" of \"" + window->BoundCaption() + u"\"" : std::u16string();
+    ksMessageBox(0, u"The script" + whose + u" in the debugger was not saved: " + error, title, kKsMbOk | kKsMbIconError);
+    return false;
 }

@@ -37,6 +37,10 @@ void ksDestroyIdeWindow();
 // bound to `fresh`, which replaces `held` only once bound, then shown.
 void ksShowScriptDebugger(HWND owner, std::unique_ptr<TKsIdeWindow>& window, std::unique_ptr<TKsScriptDebugger>& held,
                           std::unique_ptr<TKsScriptDebugger> fresh, const std::u16string& caption);
+// The run ends and the tool window's debugger goes: the text typed in its window (may be null) and
+// not saved is written back to where it came from without a question; a refusal is shown in an
+// error box titled `title` with its reason. False only then.
+bool ksStoreScriptDebuggerTyped(TKsIdeWindow* window, TKsScriptDebugger* held, std::u16string_view title);
 
 class TKsIdeWindow {
 public:
@@ -62,6 +66,11 @@ public:
     // Whether the window may hide (or the program end) now: changes not saved are asked about,
     // No lets them go with the project.
     bool QueryHide();
+    // Whether the bound source has text typed here and not written back by Save All (the text is
+    // handed to the bound debugger's source first).
+    bool BoundTextUnsaved();
+    const TKsScriptDebugger* BoundDebugger() const { return bound; }
+    const std::u16string& BoundCaption() const { return boundCaption; }
     // Called after the window showed a pause (the lists filled, the current line marked).
     void OnPaused(std::function<void()> handler) { paused = std::move(handler); }
     // Adds the read-only palette view: the IDE's own, the debugger windows of the tool windows
@@ -114,6 +123,7 @@ private:
     TKsDebugSession* session = nullptr;      // ownSession's, or the bound debugger's
     TatScriptProject* sessionEngine = nullptr;  // the project engine ownSession is bound to
     TKsScriptDebugger* bound = nullptr;
+    std::u16string boundCaption;
     bool pauseShown = false;  // the lists show the pause the script waits in
     std::function<void()> paused;
 };

@@ -365,6 +365,129 @@ TEST_F(MachinesWindowWin32, AScriptTypedAndNotSavedIsStoredWhenTheRunEndsAndARef
     EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"{kept} begin end.");
 }
 
+// The settings page's editors hold what was typed for the machine they show until another
+// machine is shown (navigator, grid), a job reads the rows, or the run ends: then it goes to that
+// machine's row. Cancel lets it go. A row the database refuses keeps its values, the refusal is
+// shown with its reason, and the window stays on that machine with the text typed.
+TEST_F(MachinesWindowWin32, SettingsTypedArePostedBeforeAnotherMachineIsShownAndWhenTheRunEnds)
+{
+    KelvaroMode = true;
+    fmShowMachinesWindow();
+    ChoosePage(window, fpSettings);
+    const HWND autor = GetDlgItem(window, 2002), grid = GetDlgItem(window, kFmIdMachineGrid);
+    const auto typeAutor = [&](std::wstring_view text) {
+        SendMessageW(autor, EM_SETSEL, 0, -1);
+        Type(autor, text);
+    };
+    EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Plasma G-code");
+    typeAutor(L"Navigated");
+    camClick(window, kFmIdNavigator + nbNext);
+    EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Navigated");
+    EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Laser");
+    EXPECT_EQ(Text(autor), u"Maker");
+
+    // Picked in the grid: the Laser keeps what was typed for it, the Router is shown.
+    typeAutor(L"Picked");
+    ListView_SetItemState(grid, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(ppGetStringFieldValue(3, u"Autor"), u"Picked");
+    EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Router");
+
+    // Cancel lets the typed text go.
+    typeAutor(L"Dropped");
+    camClick(window, kFmIdNavigator + nbCancel);
+    EXPECT_EQ(Text(autor), u"");
+    camClick(window, kFmIdNavigator + nbFirst);
+    EXPECT_EQ(ppGetStringFieldValue(7, u"Autor"), u"");
+    EXPECT_TRUE(answers.Questions().empty());
+
+    // Refused: shown with the reason; the row, the machine shown and the typed text stay.
+    frmdmMain->FDConnection1.ExecuteScript(
+        u"CREATE TRIGGER NoAutors BEFORE UPDATE OF Autor ON PostProcessors BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    typeAutor(L"Refused");
+    answers.ExpectMessageBox(kKsIdOk);
+    camClick(window, kFmIdNavigator + nbNext);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text.rfind(u"The settings of \"Plasma G-code\" were not saved: ", 0), 0u);
+    EXPECT_NE(answers.Questions()[0].text.find(u"disk full"), std::u16string::npos);
+    EXPECT_EQ(answers.Questions()[0].style, kKsMbOk | kKsMbIconError);
+    EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Navigated");
+    EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Plasma G-code");
+    EXPECT_EQ(Text(autor), u"Refused");
+    answers.ExpectMessageBox(kKsIdOk);
+    ListView_SetItemState(grid, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_EQ(answers.Questions().size(), 2u);
+    EXPECT_EQ(ListView_GetNextItem(grid, -1, LVNI_SELECTED), 0);
+    EXPECT_EQ(Text(autor), u"Refused");
+    EXPECT_EQ(frmdmMain->tblPostProcessors.FieldByName(u"id").AsInteger().value_or(-1), 1);
+    // Hidden and shown again with another machine current: refused again, still typed.
+    camClick(window, kFmIdClose);
+    ASSERT_TRUE(frmdmMain->tblPostProcessors.Locate(u"id", TDsValue::Integer(7)));
+    answers.ExpectMessageBox(kKsIdOk);
+    fmShowMachinesWindow();
+    ASSERT_EQ(answers.Questions().size(), 3u);
+    EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Plasma G-code");
+    EXPECT_EQ(Text(autor), u"Refused");
+    EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Navigated");
+    camClick(window, kFmIdNavigator + nbCancel);
+    frmdmMain->FDConnection1.ExecuteScript(u"DROP TRIGGER NoAutors;");
+
+    // The run ends with text typed for the Laser and another machine current: the Laser has it.
+    camClick(window, kFmIdNavigator + nbNext);
+    typeAutor(L"Kept");
+    camClick(window, kFmIdClose);
+    ASSERT_TRUE(frmdmMain->tblPostProcessors.Locate(u"id", TDsValue::Integer(7)));
+    fmDestroyMachinesWindow();
+    EXPECT_EQ(ppGetStringFieldValue(3, u"Autor"), u"Kept");
+    EXPECT_EQ(ppGetStringFieldValue(7, u"Autor"), u"");
+    EXPECT_EQ(answers.Questions().size(), 3u);
+    EXPECT_EQ(answers.UnexpectedCount(), 0u);
+}
+
+// The debugger's text typed and not saved: kept when its window hides and Debug Script shows it
+// again, written back to its machine when the run ends without a question, a refusal shown with
+// its reason.
+TEST_F(MachinesWindowWin32, TheDebuggersTypedTextStaysWhenItHidesAndIsStoredWhenTheRunEnds)
+{
+    const auto debugLaser = [this](std::wstring_view text) {
+        fmShowMachinesWindow();
+        ListView_SetItemState(GetDlgItem(window, kFmIdMachineGrid), 1, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        camClick(window, kFmIdGenerate);
+        ChoosePage(window, fpScript);
+        camClick(window, kFmIdDebugScript);
+        const HWND debugger = camFindOwnWindow(L"TKsIdeWindow", L"Debug Script");
+        EXPECT_NE(debugger, nullptr);
+        Type(GetDlgItem(debugger, kKsIdeIdEditor), text);
+        SendMessageW(debugger, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindowVisible(debugger));
+        return debugger;
+    };
+    KelvaroMode = true;
+    const HWND debugger = debugLaser(L"{debugged} ");
+    camClick(window, kFmIdDebugScript);
+    EXPECT_TRUE(IsWindowVisible(debugger));
+    EXPECT_EQ(Text(GetDlgItem(debugger, kKsIdeIdEditor)).substr(0, 21), u"{debugged} begin end.");
+    camClick(window, kFmIdClose);
+    ASSERT_TRUE(frmdmMain->tblPostProcessors.Locate(u"id", TDsValue::Integer(7)));
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"begin end.");
+    fmDestroyMachinesWindow();
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript").substr(0, 21), u"{debugged} begin end.");
+    EXPECT_EQ(ppGetStringFieldValue(7, u"OutputScript"), u"begin end.");
+    EXPECT_TRUE(answers.Questions().empty());
+
+    window = reinterpret_cast<HWND>(fmCreateMachinesWindow(0));
+    ASSERT_NE(window, nullptr);
+    debugLaser(L"{refused} ");
+    frmdmMain->FDConnection1.ExecuteScript(
+        u"CREATE TRIGGER NoScripts BEFORE UPDATE OF OutputScript ON PostProcessors BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    fmDestroyMachinesWindow();
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text.rfind(u"The script of \"Laser\" in the debugger was not saved: ", 0), 0u);
+    EXPECT_NE(answers.Questions()[0].text.find(u"disk full"), std::u16string::npos);
+    EXPECT_EQ(answers.Questions()[0].caption, u"Machines");
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript").substr(0, 21), u"{debugged} begin end.");
+}
+
 TEST_F(MachinesWindowWin32, TabMovesBetweenTheSettingsFieldsAndEnterPostsThem)
 {
     KelvaroMode = true;

@@ -388,4 +388,34 @@ TEST_F(MacroManWindowWin32, EditsNotPostedAreStoredWhenTheRunEndsAndARefusalIsSh
     EXPECT_EQ(stored((fieldValueSql + DsToUtf8(field) + "'").c_str()), u"78");
 }
 
+// The debugger's text typed and not saved: kept when its window hides and Debug Script shows it
+// again, written back to its macro without a question when the run ends, with the source page's
+// typing left alone.
+TEST_F(MacroManWindowWin32, TheDebuggersTypedTextStaysWhenItHidesAndIsStoredWhenTheRunEnds)
+{
+    KelvaroMode = true;
+    mmShowMacroManWindow();
+    const auto stored = [this] {
+        TDsQuery q(world.dm.FDConnection1);
+        q.SetSql("SELECT Script FROM Macros");
+        q.Open();
+        return q.Field(0).AsString();
+    };
+    const std::u16string original = stored();
+    camClick(window, kMmIdDebugScript);
+    const HWND debugger = camFindOwnWindow(kKsIdeClassName, L"Debug Script");
+    ASSERT_NE(debugger, nullptr);
+    MmType(GetDlgItem(debugger, kKsIdeIdEditor), L"{debugged} ");
+    SendMessageW(debugger, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(debugger));
+    camClick(window, kMmIdDebugScript);
+    EXPECT_TRUE(IsWindowVisible(debugger));
+    EXPECT_EQ(MmEditorText(GetDlgItem(debugger, kKsIdeIdEditor)), u"{debugged} " + original);
+    camClick(window, kMmIdClose);
+    EXPECT_EQ(stored(), original);
+    mmDestroyMacroManWindow();
+    EXPECT_EQ(stored(), u"{debugged} " + original);
+    EXPECT_TRUE(answers.Questions().empty());
+}
+
 } // namespace

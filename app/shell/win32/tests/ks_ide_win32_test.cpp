@@ -413,4 +413,64 @@ TEST(KsIdeWindowWin32, TheDebuggerEditorIsMarkedSavedOnceItsTextIsWrittenBackAnd
     debugWindow.reset();
 }
 
+// A tool window's debugger hidden with text typed and not saved shows again with it, still bound
+// to its own script, when "Debug Script" offers a fresh one; once saved the fresh one is bound.
+// When the run ends the typed text is written back, a refusal shown with the script's name and
+// the reason.
+TEST(KsIdeWindowWin32, TheDebuggersTypedTextOutlivesItsWindowHidingAndIsStoredWhenTheRunEnds)
+{
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    TatScripter engine;
+    bool refuse = true;
+    std::vector<std::u16string> written;
+    const auto makeDebugger = [&](std::u16string_view source) {
+        return std::make_unique<TKsScriptDebugger>(engine, source, [&](const std::u16string& text, std::u16string& error) {
+            if (refuse) {
+                error = u"the machine is locked";
+                return false;
+            }
+            written.push_back(text);
+            return true;
+        });
+    };
+    std::unique_ptr<TKsScriptDebugger> held;
+    std::unique_ptr<TKsIdeWindow> debugWindow;
+    ksShowScriptDebugger(nullptr, debugWindow, held, makeDebugger(u"begin end."), u"Machine 1");
+    ASSERT_TRUE(debugWindow);
+    const HWND window = debugWindow->Window();
+    const HWND editor = GetDlgItem(window, kKsIdeIdEditor);
+    for (const wchar_t c : std::wstring_view(L"{a} "))
+        SendMessageW(editor, WM_CHAR, c, 1);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(window));
+    const TKsScriptDebugger* first = held.get();
+    ksShowScriptDebugger(nullptr, debugWindow, held, makeDebugger(u"other"), u"Machine 2");
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(held.get(), first);
+    EXPECT_EQ(debugWindow->Editor().Buffer().Text(), u"{a} begin end.");
+
+    answers.ExpectMessageBox(kKsIdOk);
+    EXPECT_FALSE(ksStoreScriptDebuggerTyped(debugWindow.get(), held.get(), u"Machines"));
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, u"The script of \"Machine 1\" in the debugger was not saved: the machine is locked");
+    EXPECT_EQ(answers.Questions()[0].caption, u"Machines");
+    EXPECT_TRUE(written.empty());
+
+    refuse = false;
+    EXPECT_TRUE(ksStoreScriptDebuggerTyped(debugWindow.get(), held.get(), u"Machines"));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], u"{a} begin end.");
+    EXPECT_EQ(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
+    EXPECT_TRUE(ksStoreScriptDebuggerTyped(debugWindow.get(), held.get(), u"Machines"));
+    EXPECT_EQ(written.size(), 1u);
+
+    // Saved: the fresh one is bound.
+    ksShowScriptDebugger(nullptr, debugWindow, held, makeDebugger(u"other"), u"Machine 2");
+    EXPECT_NE(held.get(), first);
+    EXPECT_EQ(debugWindow->Editor().Buffer().Text(), u"other");
+    EXPECT_EQ(answers.Questions().size(), 1u);
+    debugWindow.reset();
+}
+
 }  // namespace
