@@ -210,6 +210,12 @@ function(zv_add_fuzz_targets)
   set(objects zv_fuzz_${id})
   if(NOT TARGET ${objects})
     add_library(${objects} OBJECT)
+    if(ZV_UNITY)
+      # Written once the folder's CMakeLists is read whole, so a folder that names its targets in
+      # several calls writes its batch once, and an unchanged batch keeps its time. (A deferred
+      # call reads its variables when it runs: the names are put into its text here.)
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL zv_fuzz_batch [[${objects}]] [[${folder}]] [[${id}]])")
+    endif()
     target_link_libraries(${objects} PRIVATE ${lib})
     zv_use_layer(${objects} "${folder}")
     target_compile_options(${objects} PRIVATE -fsanitize=fuzzer-no-link)
@@ -227,15 +233,12 @@ function(zv_add_fuzz_targets)
     endif()
     set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_NAMES ${name})
   endforeach()
-  if(ZV_UNITY)
-    zv_fuzz_batch(${objects} "${folder}" ${id})
-  endif()
 endfunction()
 
-# zv_fuzz_batch(<objects> <folder> <id>): the fuzz targets of a folder so far, compiled as one
-# batch (batches/<objects>.cpp) that renames each source's entry points around its inclusion, as
-# the per-source definitions do when the sources compile one by one. Each source alone spends
-# most of its time on the headers it shares with the folder's other targets.
+# zv_fuzz_batch(<objects> <folder> <id>): the fuzz targets of a folder, compiled as one batch
+# (batches/<objects>.cpp) that renames each source's entry points around its inclusion, as the
+# per-source definitions do when the sources compile one by one. Each source alone spends most of
+# its time on the headers it shares with the folder's other targets.
 function(zv_fuzz_batch objects folder id)
   get_property(names GLOBAL PROPERTY ZV_FUZZ_BATCH_${id})
   set(text "// Generated: the fuzz targets of one folder in one compilation, each with its own entry points.\n")
@@ -248,10 +251,7 @@ function(zv_fuzz_batch objects folder id)
   set(file "${CMAKE_CURRENT_BINARY_DIR}/batches/${objects}.cpp")
   file(WRITE "${file}.new" "${text}")
   file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
-  get_target_property(srcs ${objects} SOURCES)
-  if(NOT srcs OR NOT "${file}" IN_LIST srcs)
-    target_sources(${objects} PRIVATE "${file}")
-  endif()
+  target_sources(${objects} PRIVATE "${file}")
 endfunction()
 
 # zv_add_fuzz_program(): the program zv_fuzz of every target zv_add_fuzz_targets collected, with
