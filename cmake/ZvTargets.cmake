@@ -18,17 +18,19 @@ option(ZV_UNITY "Compile the sources of each library in batches" ON)
 # is mostly code generation, much of it for the same inline functions and templates (the test
 # framework's assertions, the fixtures' helpers) emitted again in every batch: under clang with
 # the sanitizers, one batch of sixteen test files takes a third less processor time than two of
-# eight, even with the precompiled header.
-set(ZV_UNITY_BATCH 16 CACHE STRING "Sources per batch of a library")
-set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
+# eight, even with the precompiled header, and one of thirty-two less again than two of sixteen.
+set(ZV_UNITY_BATCH 32 CACHE STRING "Sources per batch of a library")
+set(ZV_UNITY_TEST_BATCH 32 CACHE STRING "Sources per batch of a test program")
 
 # Windows build (mingw-w64): a library batch of 16 spends about 4 of its 6 to 8 processor seconds on
 # headers that the next batch of the same library reads again, so its libraries take batches of 32
-# (a quarter less for the libraries, about 160 processor seconds cold). This shadows the cache
-# entry above for the Windows build only.
+# (a quarter less for the libraries, about 160 processor seconds cold). Its test programs keep
+# batches of 16. These shadow the cache entries above for the Windows build only.
 if(WIN32)
   set(ZV_UNITY_BATCH_MINGW 32 CACHE STRING "Sources per batch of a library in the Windows build")
+  set(ZV_UNITY_TEST_BATCH_MINGW 16 CACHE STRING "Sources per batch of a test program in the Windows build")
   set(ZV_UNITY_BATCH ${ZV_UNITY_BATCH_MINGW})
+  set(ZV_UNITY_TEST_BATCH ${ZV_UNITY_TEST_BATCH_MINGW})
   # The win64 preset links with lld (cmake/mingw-lld.specs), whose mingw driver knows no
   # --push-state: a whole archive is switched on and off around it (CMake's own form for a linker
   # without it), which GNU ld reads the same.
@@ -208,6 +210,12 @@ function(zv_add_fuzz_targets)
   set(objects zv_fuzz_${id})
   if(NOT TARGET ${objects})
     add_library(${objects} OBJECT)
+    if(ZV_UNITY)
+      # Written once the folder's CMakeLists is read whole, so a folder that names its targets in
+      # several calls writes its batch once, and an unchanged batch keeps its time. (A deferred
+      # call reads its variables when it runs: the names are put into its text here.)
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL zv_fuzz_batch [[${objects}]] [[${folder}]] [[${id}]])")
+    endif()
     target_link_libraries(${objects} PRIVATE ${lib})
     zv_use_layer(${objects} "${folder}")
     target_compile_options(${objects} PRIVATE -fsanitize=fuzzer-no-link)
@@ -216,11 +224,34 @@ function(zv_add_fuzz_targets)
   endif()
   foreach(name IN LISTS ARGN)
     set(src "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp")
-    target_sources(${objects} PRIVATE "${src}")
-    set_source_files_properties("${src}" PROPERTIES COMPILE_DEFINITIONS
-      "LLVMFuzzerTestOneInput=zvFuzzOne_${name};LLVMFuzzerInitialize=zvFuzzInit_${name}")
+    if(ZV_UNITY)
+      set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_BATCH_${id} ${name})
+    else()
+      target_sources(${objects} PRIVATE "${src}")
+      set_source_files_properties("${src}" PROPERTIES COMPILE_DEFINITIONS
+        "LLVMFuzzerTestOneInput=zvFuzzOne_${name};LLVMFuzzerInitialize=zvFuzzInit_${name}")
+    endif()
     set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_NAMES ${name})
   endforeach()
+endfunction()
+
+# zv_fuzz_batch(<objects> <folder> <id>): the fuzz targets of a folder, compiled as one batch
+# (batches/<objects>.cpp) that renames each source's entry points around its inclusion, as the
+# per-source definitions do when the sources compile one by one. Each source alone spends most of
+# its time on the headers it shares with the folder's other targets.
+function(zv_fuzz_batch objects folder id)
+  get_property(names GLOBAL PROPERTY ZV_FUZZ_BATCH_${id})
+  set(text "// Generated: the fuzz targets of one folder in one compilation, each with its own entry points.\n")
+  foreach(name IN LISTS names)
+    string(APPEND text "#define LLVMFuzzerTestOneInput zvFuzzOne_${name}\n"
+                       "#define LLVMFuzzerInitialize zvFuzzInit_${name}\n"
+                       "#include \"${folder}/fuzz/${name}.cpp\"\n"
+                       "#undef LLVMFuzzerTestOneInput\n#undef LLVMFuzzerInitialize\n")
+  endforeach()
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/batches/${objects}.cpp")
+  file(WRITE "${file}.new" "${text}")
+  file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
+  target_sources(${objects} PRIVATE "${file}")
 endfunction()
 
 # zv_add_fuzz_program(): the program zv_fuzz of every target zv_add_fuzz_targets collected, with

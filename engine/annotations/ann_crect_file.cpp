@@ -74,38 +74,36 @@ bool ZvDbClipRect::Load(CYqStream& stream)
 
 namespace {
 
-using V = DbPropValue;
-
 constexpr std::array<DbProp<ZvDbClipRect>, 10> kCRectProps{{
     {.key = u"PROP_RECT", .edit = kPropEditCaption},
     // Shown, and put by a host, but never typed into the grid.
     {.id = kCRectPropId, .key = u"PROP_RECT_ID",
-     .get = [](const ZvDbClipRect& r) -> V { return static_cast<int32_t>(r.Number()); },
-     .put = [](ZvDbClipRect& r, const V& v) { return r.SetNumber(static_cast<uint32_t>(dbInt(v))); },
+     .get = [](const ZvDbClipRect& r) -> DbPropValue { return static_cast<int32_t>(r.Number()); },
+     .put = [](ZvDbClipRect& r, const DbPropValue& v) { return r.SetNumber(static_cast<uint32_t>(dbInt(v))); },
      .flags = kPropFlagReadOnly, .putText = [](ZvDbClipRect&, std::u16string_view) { return false; }},
-    {.id = kCRectPropName, .key = u"PROP_RECT_NAME", .get = [](const ZvDbClipRect& r) -> V { return r.Name(); },
-     .put = [](ZvDbClipRect& r, const V& v) {
+    {.id = kCRectPropName, .key = u"PROP_RECT_NAME", .get = [](const ZvDbClipRect& r) -> DbPropValue { return r.Name(); },
+     .put = [](ZvDbClipRect& r, const DbPropValue& v) {
          r.SetName(std::get<std::u16string>(v));
          return true;
      }},
-    {.id = kCRectPropX, .key = u"PROP_XCEN", .get = [](const ZvDbClipRect& r) -> V { return r.Centre().x; },
-     .put = [](ZvDbClipRect& r, const V& v) { return r.SetCentreX(dbReal(v)); },
-     .restore = [](ZvDbClipRect& r, const V& v) { r.SetCentreX(dbReal(v)); r.Update(); }},
-    {.id = kCRectPropY, .key = u"PROP_YCEN", .get = [](const ZvDbClipRect& r) -> V { return r.Centre().y; },
-     .put = [](ZvDbClipRect& r, const V& v) { return r.SetCentreY(dbReal(v)); },
-     .restore = [](ZvDbClipRect& r, const V& v) { r.SetCentreY(dbReal(v)); r.Update(); }},
-    {.id = kCRectPropW, .key = u"PROP_WIDTH", .get = [](const ZvDbClipRect& r) -> V { return r.Width(); },
-     .put = [](ZvDbClipRect& r, const V& v) { return r.SetWidth(dbReal(v)); },
-     .restore = [](ZvDbClipRect& r, const V& v) { r.SetWidth(dbReal(v)); r.Update(); }},
-    {.id = kCRectPropH, .key = u"PROP_HEIGHT", .get = [](const ZvDbClipRect& r) -> V { return r.Height(); },
-     .put = [](ZvDbClipRect& r, const V& v) { return r.SetHeight(dbReal(v)); },
-     .restore = [](ZvDbClipRect& r, const V& v) { r.SetHeight(dbReal(v)); r.Update(); }},
-    {.id = kCRectPropAngle, .key = u"PROP_ANGLE", .get = [](const ZvDbClipRect& r) -> V { return r.Angle(); },
-     .put = [](ZvDbClipRect& r, const V& v) { return r.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle,
-     .restore = [](ZvDbClipRect& r, const V& v) { r.SetAngle(dbReal(v)); r.Update(); }},
-    {.id = kCRectPropLen, .get = [](const ZvDbClipRect& r) -> V { return 2.0 * (r.Width() + r.Height()); },
+    {.id = kCRectPropX, .key = u"PROP_XCEN", .get = [](const ZvDbClipRect& r) -> DbPropValue { return r.Centre().x; },
+     .put = [](ZvDbClipRect& r, const DbPropValue& v) { return r.SetCentreX(dbReal(v)); },
+     .restore = [](ZvDbClipRect& r, const DbPropValue& v) { r.SetCentreX(dbReal(v)); r.Update(); }},
+    {.id = kCRectPropY, .key = u"PROP_YCEN", .get = [](const ZvDbClipRect& r) -> DbPropValue { return r.Centre().y; },
+     .put = [](ZvDbClipRect& r, const DbPropValue& v) { return r.SetCentreY(dbReal(v)); },
+     .restore = [](ZvDbClipRect& r, const DbPropValue& v) { r.SetCentreY(dbReal(v)); r.Update(); }},
+    {.id = kCRectPropW, .key = u"PROP_WIDTH", .get = [](const ZvDbClipRect& r) -> DbPropValue { return r.Width(); },
+     .put = [](ZvDbClipRect& r, const DbPropValue& v) { return r.SetWidth(dbReal(v)); },
+     .restore = [](ZvDbClipRect& r, const DbPropValue& v) { r.SetWidth(dbReal(v)); r.Update(); }},
+    {.id = kCRectPropH, .key = u"PROP_HEIGHT", .get = [](const ZvDbClipRect& r) -> DbPropValue { return r.Height(); },
+     .put = [](ZvDbClipRect& r, const DbPropValue& v) { return r.SetHeight(dbReal(v)); },
+     .restore = [](ZvDbClipRect& r, const DbPropValue& v) { r.SetHeight(dbReal(v)); r.Update(); }},
+    {.id = kCRectPropAngle, .key = u"PROP_ANGLE", .get = [](const ZvDbClipRect& r) -> DbPropValue { return r.Angle(); },
+     .put = [](ZvDbClipRect& r, const DbPropValue& v) { return r.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle,
+     .restore = [](ZvDbClipRect& r, const DbPropValue& v) { r.SetAngle(dbReal(v)); r.Update(); }},
+    {.id = kCRectPropLen, .get = [](const ZvDbClipRect& r) -> DbPropValue { return 2.0 * (r.Width() + r.Height()); },
      .flags = kPropFlagReadOnly},
-    {.id = kCRectPropArea, .get = [](const ZvDbClipRect& r) -> V { return r.Width() * r.Height(); },
+    {.id = kCRectPropArea, .get = [](const ZvDbClipRect& r) -> DbPropValue { return r.Width() * r.Height(); },
      .flags = kPropFlagReadOnly},
 }};
 

@@ -9,15 +9,12 @@
 
 namespace {
 
-using A = ZvDbDimAng;
-using V = DbPropValue;
-
-bool AngThreePoints(const A& d)
+bool AngThreePoints(const ZvDbDimAng& d)
 {
     return !d.TwoLines();
 }
 
-bool AngTwoLines(const A& d)
+bool AngTwoLines(const ZvDbDimAng& d)
 {
     return d.TwoLines();
 }
@@ -27,40 +24,40 @@ bool AngTwoLines(const A& d)
 // onto the arc.
 // A row of one mode only serves its text in that mode.
 template <int32_t which>
-constexpr DbProp<A> AngCoord(int32_t id, std::u16string_view key = {}, bool (*shows)(const A&) = nullptr,
+constexpr DbProp<ZvDbDimAng> AngCoord(int32_t id, std::u16string_view key = {}, bool (*shows)(const ZvDbDimAng&) = nullptr,
                           bool modeOnly = false)
 {
     return {.id = id, .key = key,
-            .get = [](const A& d) -> V { return d.Coord(which); },
-            .put = [](A& d, const V& v) {
+            .get = [](const ZvDbDimAng& d) -> DbPropValue { return d.Coord(which); },
+            .put = [](ZvDbDimAng& d, const DbPropValue& v) {
                 d.SetCoord(which, dbReal(v));
                 return true;
             },
             .shows = shows,
             .undo = which >= 10 ? DbPropUndo::Derived : DbPropUndo::Own,
             .texts = modeOnly ? DbPropTexts::WhileShown : DbPropTexts::Always,
-            .restore = [](A& d, const V& v) { d.StoreCoord(which, dbReal(v)); }};
+            .restore = [](ZvDbDimAng& d, const DbPropValue& v) { d.StoreCoord(which, dbReal(v)); }};
 }
 
 template <int32_t line>
-constexpr DbProp<A> AngExtLine(int32_t id, std::u16string_view key)
+constexpr DbProp<ZvDbDimAng> AngExtLine(int32_t id, std::u16string_view key)
 {
     return {.id = id, .key = key, .edit = kPropEditChoice,
-            .get = [](const A& d) -> V { return d.ExtLineShown(line); },
-            .put = [](A& d, const V& v) { return line == 1 ? d.SetExtLine1(dbBool(v)) : d.SetExtLine2(dbBool(v)); },
+            .get = [](const ZvDbDimAng& d) -> DbPropValue { return d.ExtLineShown(line); },
+            .put = [](ZvDbDimAng& d, const DbPropValue& v) { return line == 1 ? d.SetExtLine1(dbBool(v)) : d.SetExtLine2(dbBool(v)); },
             .shorts = DbPropShorts::NoYes,
-            .text = [](const A& d) -> std::u16string { return d.ExtLineShown(line) ? u"1" : u"0"; },
-            .putText = [](A& d, std::u16string_view text) {
+            .text = [](const ZvDbDimAng& d) -> std::u16string { return d.ExtLineShown(line) ? u"1" : u"0"; },
+            .putText = [](ZvDbDimAng& d, std::u16string_view text) {
                 double value = 0.0;
                 if (!dbParseNumber(text, value))
                     return false;
                 const bool shown = std::trunc(value) != 0.0;
                 return line == 1 ? d.SetExtLine1(shown) : d.SetExtLine2(shown);
             },
-            .kind = DbPropKind::TextOnly, .restore = [](A& d, const V& v) { d.StoreExtLine(line, dbBool(v)); }};
+            .kind = DbPropKind::TextOnly, .restore = [](ZvDbDimAng& d, const DbPropValue& v) { d.StoreExtLine(line, dbBool(v)); }};
 }
 
-constexpr std::array<DbProp<A>, 26> kDimAngOwn{{
+constexpr std::array<DbProp<ZvDbDimAng>, 26> kDimAngOwn{{
     AngCoord<0>(kDimAngPropCpX, u"PROP_DIM_CPX", AngThreePoints, true),
     AngCoord<1>(kDimAngPropCpY, u"PROP_DIM_CPY", AngThreePoints, true),
     AngCoord<2>(kDimAngPropDp1X, u"PROP_DIM_DP1X", AngThreePoints),
@@ -79,14 +76,14 @@ constexpr std::array<DbProp<A>, 26> kDimAngOwn{{
     AngCoord<11>(kDimAngPropApY, u"PROP_DIM_APY"),
     AngExtLine<1>(kDimAngPropExt1, u"PROP_DIM_EXT1"),
     AngExtLine<2>(kDimAngPropExt2, u"PROP_DIM_EXT2"),
-    {.id = kDimAngPropRad, .key = u"PROP_DIM_RAD", .get = [](const A& d) -> V { return d.Radius(); },
+    {.id = kDimAngPropRad, .key = u"PROP_DIM_RAD", .get = [](const ZvDbDimAng& d) -> DbPropValue { return d.Radius(); },
      .flags = kPropFlagReadOnly},
-    {.id = kDimAngPropTPos, .key = u"PROP_DIM_TPOS", .get = [](const A& d) -> V { return d.TextPos(); },
-     .put = [](A& d, const V& v) { return d.SetTextPos(dbReal(v)); },
-     .restore = [](A& d, const V& v) { d.StoreTextPos(dbReal(v)); }},
+    {.id = kDimAngPropTPos, .key = u"PROP_DIM_TPOS", .get = [](const ZvDbDimAng& d) -> DbPropValue { return d.TextPos(); },
+     .put = [](ZvDbDimAng& d, const DbPropValue& v) { return d.SetTextPos(dbReal(v)); },
+     .restore = [](ZvDbDimAng& d, const DbPropValue& v) { d.StoreTextPos(dbReal(v)); }},
     // Without rows: the mode and the coordinates under the ids of the lines' points.
-    {.id = kDimAngProp3Pnt, .get = [](const A& d) -> V { return !d.TwoLines(); }},
-    {.id = kDimAngProp2Line, .get = [](const A& d) -> V { return d.TwoLines(); }},
+    {.id = kDimAngProp3Pnt, .get = [](const ZvDbDimAng& d) -> DbPropValue { return !d.TwoLines(); }},
+    {.id = kDimAngProp2Line, .get = [](const ZvDbDimAng& d) -> DbPropValue { return d.TwoLines(); }},
     AngCoord<2>(kDimAngPropL1P1X),
     AngCoord<3>(kDimAngPropL1P1Y),
     AngCoord<4>(kDimAngPropL2P1X),
@@ -94,8 +91,8 @@ constexpr std::array<DbProp<A>, 26> kDimAngOwn{{
 }};
 
 const DbPropTable kDimAngTable{
-    dbJoinProps(annDimHeadProps<A>(), kDimAngOwn,
-                annDimTailProps<A>([](const A& d) { return d.FormatAngle(); }))};
+    dbJoinProps(annDimHeadProps<ZvDbDimAng>(), kDimAngOwn,
+                annDimTailProps<ZvDbDimAng>([](const ZvDbDimAng& d) { return d.FormatAngle(); }))};
 
 } // namespace
 

@@ -8,16 +8,13 @@
 
 namespace {
 
-using V = DbPropValue;
-using E = ZvDbDimLin;
-
 // The coordinates in StoreCoord's order: x1, y1, x2, y2, tx, ty.
 inline constexpr std::array<std::u16string_view, 6> kDimCoordKeys{u"PROP_DIM_DP1X", u"PROP_DIM_DP1Y",
                                                                   u"PROP_DIM_DP2X", u"PROP_DIM_DP2Y",
                                                                   u"PROP_DIM_TPX",  u"PROP_DIM_TPY"};
 
 template <int32_t which>
-double CoordOf(const E& d)
+double CoordOf(const ZvDbDimLin& d)
 {
     switch (which) {
     case 0: return d.DefPoint1().x;
@@ -30,7 +27,7 @@ double CoordOf(const E& d)
 }
 
 template <int32_t which>
-void PutCoord(E& d, double v)
+void PutCoord(ZvDbDimLin& d, double v)
 {
     switch (which) {
     case 0: d.SetDefPoint1X(v); break;
@@ -44,23 +41,23 @@ void PutCoord(E& d, double v)
 
 // Undo puts the recorded coordinate back as it was, without the text point's snapping.
 template <int32_t which>
-constexpr DbProp<E> Coord(int32_t id)
+constexpr DbProp<ZvDbDimLin> Coord(int32_t id)
 {
-    return {.id = id, .key = kDimCoordKeys[which], .get = [](const E& d) -> V { return CoordOf<which>(d); },
-            .put = [](E& d, const V& v) {
+    return {.id = id, .key = kDimCoordKeys[which], .get = [](const ZvDbDimLin& d) -> DbPropValue { return CoordOf<which>(d); },
+            .put = [](ZvDbDimLin& d, const DbPropValue& v) {
                 PutCoord<which>(d, dbReal(v));
                 return true;
             },
-            .restore = [](E& d, const V& v) { d.StoreCoord(which, dbReal(v)); }};
+            .restore = [](ZvDbDimLin& d, const DbPropValue& v) { d.StoreCoord(which, dbReal(v)); }};
 }
 
-constexpr std::array<DbProp<E>, 7> kDimLinOwn{{
-    {.id = kDimLinPropAngle, .key = u"PROP_DIM_ANGLE", .get = [](const E& d) -> V { return d.RotationAngle(); },
-     .put = [](E& d, const V& v) {
+constexpr std::array<DbProp<ZvDbDimLin>, 7> kDimLinOwn{{
+    {.id = kDimLinPropAngle, .key = u"PROP_DIM_ANGLE", .get = [](const ZvDbDimLin& d) -> DbPropValue { return d.RotationAngle(); },
+     .put = [](ZvDbDimLin& d, const DbPropValue& v) {
          d.SetAngle(dbReal(v));
          return true;
      },
-     .form = DbPropForm::Angle, .restore = [](E& d, const V& v) { d.StoreAngle(geNormAngle(dbReal(v))); }},
+     .form = DbPropForm::Angle, .restore = [](ZvDbDimLin& d, const DbPropValue& v) { d.StoreAngle(geNormAngle(dbReal(v))); }},
     Coord<0>(kDimLinPropDp1X),
     Coord<1>(kDimLinPropDp1Y),
     Coord<2>(kDimLinPropDp2X),
@@ -69,7 +66,7 @@ constexpr std::array<DbProp<E>, 7> kDimLinOwn{{
     Coord<5>(kDimLinPropTpY),
 }};
 
-constexpr std::array<DbProp<E>, 6> kDimAliOwn{{
+constexpr std::array<DbProp<ZvDbDimLin>, 6> kDimAliOwn{{
     Coord<0>(kDimAliPropDp1X),
     Coord<1>(kDimAliPropDp1Y),
     Coord<2>(kDimAliPropDp2X),
@@ -78,8 +75,8 @@ constexpr std::array<DbProp<E>, 6> kDimAliOwn{{
     Coord<5>(kDimAliPropTpY),
 }};
 
-const DbPropTable kDimLinTable{dbJoinProps(annDimHeadProps<E>(), kDimLinOwn, annDimTailProps<E>())};
-const DbPropTable kDimAliTable{dbJoinProps(annDimHeadProps<E>(), kDimAliOwn, annDimTailProps<E>())};
+const DbPropTable kDimLinTable{dbJoinProps(annDimHeadProps<ZvDbDimLin>(), kDimLinOwn, annDimTailProps<ZvDbDimLin>())};
+const DbPropTable kDimAliTable{dbJoinProps(annDimHeadProps<ZvDbDimLin>(), kDimAliOwn, annDimTailProps<ZvDbDimLin>())};
 
 } // namespace
 

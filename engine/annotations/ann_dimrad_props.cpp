@@ -7,18 +7,16 @@
 
 namespace {
 
-using V = DbPropValue;
-
 // The ordinate's coordinates: dx, dy, tx, ty.
 template <int32_t which>
 constexpr DbProp<ZvDbDimOrd> OrdCoord(int32_t id, std::u16string_view key)
 {
     return {.id = id, .key = key,
-            .get = [](const ZvDbDimOrd& d) -> V {
+            .get = [](const ZvDbDimOrd& d) -> DbPropValue {
                 const std::array<double, 4> v{d.DefPoint().x, d.DefPoint().y, d.TextPos().x, d.TextPos().y};
                 return v[which];
             },
-            .put = [](ZvDbDimOrd& d, const V& v) {
+            .put = [](ZvDbDimOrd& d, const DbPropValue& v) {
                 const double x = dbReal(v);
                 if constexpr (which == 0)
                     d.SetDefPointX(x);
@@ -30,7 +28,7 @@ constexpr DbProp<ZvDbDimOrd> OrdCoord(int32_t id, std::u16string_view key)
                     d.SetTextPosY(x);
                 return true;
             },
-            .restore = [](ZvDbDimOrd& d, const V& v) { d.StoreCoord(which, dbReal(v)); }};
+            .restore = [](ZvDbDimOrd& d, const DbPropValue& v) { d.StoreCoord(which, dbReal(v)); }};
 }
 
 // The radial kinds' coordinates: cx, cy, rx, ry, tx, ty.
@@ -38,12 +36,12 @@ template <class E, int32_t which>
 constexpr DbProp<E> RadCoord(int32_t id, std::u16string_view key)
 {
     return {.id = id, .key = key,
-            .get = [](const E& d) -> V {
+            .get = [](const E& d) -> DbPropValue {
                 const std::array<double, 6> v{d.Centre().x,      d.Centre().y,  d.RadiusPoint().x,
                                               d.RadiusPoint().y, d.TextPos().x, d.TextPos().y};
                 return v[which];
             },
-            .put = [](E& d, const V& v) {
+            .put = [](E& d, const DbPropValue& v) {
                 const double x = dbReal(v);
                 if constexpr (which == 0)
                     d.SetCenterX(x);
@@ -59,12 +57,12 @@ constexpr DbProp<E> RadCoord(int32_t id, std::u16string_view key)
                     d.SetTextPosY(x);
                 return true;
             },
-            .restore = [](E& d, const V& v) { d.StoreCoord(which, dbReal(v)); }};
+            .restore = [](E& d, const DbPropValue& v) { d.StoreCoord(which, dbReal(v)); }};
 }
 
 constexpr std::array<DbProp<ZvDbDimOrd>, 6> kDimOrdOwn{{
-    {.id = kDimOrdPropXOrd, .get = [](const ZvDbDimOrd& d) -> V { return d.IsXOrdinate(); },
-     .put = [](ZvDbDimOrd& d, const V& v) {
+    {.id = kDimOrdPropXOrd, .get = [](const ZvDbDimOrd& d) -> DbPropValue { return d.IsXOrdinate(); },
+     .put = [](ZvDbDimOrd& d, const DbPropValue& v) {
          d.SetXOrdinate(dbBool(v));
          return true;
      }},
@@ -93,8 +91,8 @@ constexpr std::array<DbProp<ZvDbDimDia>, 9> kDimDiaOwn{{
     RadCoord<ZvDbDimDia, 5>(kDimDiaPropTpY, u"PROP_DIM_TPY"),
     annDimElevationProp<ZvDbDimDia>(),
     // The far point is read only and has no row.
-    {.id = kDimDiaPropFpX, .get = [](const ZvDbDimDia& d) -> V { return d.GetFarPoint().x; }},
-    {.id = kDimDiaPropFpY, .get = [](const ZvDbDimDia& d) -> V { return d.GetFarPoint().y; }},
+    {.id = kDimDiaPropFpX, .get = [](const ZvDbDimDia& d) -> DbPropValue { return d.GetFarPoint().x; }},
+    {.id = kDimDiaPropFpY, .get = [](const ZvDbDimDia& d) -> DbPropValue { return d.GetFarPoint().y; }},
 }};
 
 const DbPropTable kDimOrdTable{

@@ -16,7 +16,6 @@
 
 namespace {
 
-using V = DbPropValue;
 using R = ZvDbImageRef;
 
 // Scales are shown with this many decimals, trailing zeros cut.
@@ -34,14 +33,14 @@ std::u16string ImgRefScaleText(const R& r, double side, int32_t pixels)
 
 // The put of a value of the property's type by text: the setter's answer, false for a text that
 // holds no value.
-template <size_t Type, bool (*Put)(R&, const V&), DbPropForm Form = DbPropForm::Own>
+template <size_t Type, bool (*Put)(R&, const DbPropValue&), DbPropForm Form = DbPropForm::Own>
 bool ImgRefByText(R& r, std::u16string_view text)
 {
-    V value;
+    DbPropValue value;
     return dbPropFromText(r, Type, Form, 0, false, text, value) && Put(r, value);
 }
 
-bool ImgRefPutImage(R& r, const V& v)
+bool ImgRefPutImage(R& r, const DbPropValue& v)
 {
     auto* record = std::get<ZvDbTableRecord*>(v);
     if (!record || record->kind != kDbKindImage)
@@ -49,88 +48,88 @@ bool ImgRefPutImage(R& r, const V& v)
     r.SetImage(static_cast<ZvDbImage*>(record), true);
     return true;
 }
-bool ImgRefPutXc(R& r, const V& v)
+bool ImgRefPutXc(R& r, const DbPropValue& v)
 {
     r.SetCenterX(dbReal(v));
     return true;
 }
-bool ImgRefPutYc(R& r, const V& v)
+bool ImgRefPutYc(R& r, const DbPropValue& v)
 {
     r.SetCenterY(dbReal(v));
     return true;
 }
-bool ImgRefPutW(R& r, const V& v)
+bool ImgRefPutW(R& r, const DbPropValue& v)
 {
     return r.SetWidth(dbReal(v));
 }
-bool ImgRefPutH(R& r, const V& v)
+bool ImgRefPutH(R& r, const DbPropValue& v)
 {
     return r.SetHeight(dbReal(v));
 }
-bool ImgRefPutPixelSize(R& r, const V& v)
+bool ImgRefPutPixelSize(R& r, const DbPropValue& v)
 {
     return r.SetPixelSize(dbReal(v));
 }
-bool ImgRefPutScaleX(R& r, const V& v)
+bool ImgRefPutScaleX(R& r, const DbPropValue& v)
 {
     return r.SetScaleX(dbReal(v));
 }
-bool ImgRefPutScaleY(R& r, const V& v)
+bool ImgRefPutScaleY(R& r, const DbPropValue& v)
 {
     return r.SetScaleY(dbReal(v));
 }
-bool ImgRefPutSqPix(R& r, const V& v)
+bool ImgRefPutSqPix(R& r, const DbPropValue& v)
 {
     r.SetSquarePixels(dbBool(v));
     return true;
 }
-bool ImgRefPutAngle(R& r, const V& v)
+bool ImgRefPutAngle(R& r, const DbPropValue& v)
 {
     r.SetAngle(dbReal(v));
     return true;
 }
-bool ImgRefPutBorder(R& r, const V& v)
+bool ImgRefPutBorder(R& r, const DbPropValue& v)
 {
     r.SetBorder(dbBool(v));
     return true;
 }
-bool ImgRefPutTransp(R& r, const V& v)
+bool ImgRefPutTransp(R& r, const DbPropValue& v)
 {
     return r.SetTransparency(dbInt(v));
 }
-bool ImgRefPutTrColor(R& r, const V& v)
+bool ImgRefPutTrColor(R& r, const DbPropValue& v)
 {
     r.SetTransparentColor(static_cast<uint32_t>(dbInt(v)));
     return true;
 }
-bool ImgRefPutTrAlpha(R& r, const V& v)
+bool ImgRefPutTrAlpha(R& r, const DbPropValue& v)
 {
     return r.SetTransparentAlpha(dbInt(v));
 }
-bool ImgRefPutGrey(R& r, const V& v)
+bool ImgRefPutGrey(R& r, const DbPropValue& v)
 {
     r.SetGrey(dbBool(v));
     return true;
 }
-bool ImgRefPutFlipHor(R& r, const V& v)
+bool ImgRefPutFlipHor(R& r, const DbPropValue& v)
 {
     r.SetFlipHor(dbBool(v));
     return true;
 }
-bool ImgRefPutFlipVer(R& r, const V& v)
+bool ImgRefPutFlipVer(R& r, const DbPropValue& v)
 {
     r.SetFlipVer(dbBool(v));
     return true;
 }
-bool ImgRefPutGreyQuery(R& r, const V& v)
+bool ImgRefPutGreyQuery(R& r, const DbPropValue& v)
 {
     r.StoreGreyQuery(dbBool(v));
     return true;
 }
 
 // Undone values go back through the setter and the display follows.
-template <bool (*Put)(R&, const V&)>
-void ImgRefRestore(R& r, const V& v)
+template <bool (*Put)(R&, const DbPropValue&)>
+void ImgRefRestore(R& r, const DbPropValue& v)
 {
     Put(r, v);
     r.Update();
@@ -183,7 +182,7 @@ void ImgRefTransparencyRow(const R&, ZvPropDesc& d)
 constexpr std::array<DbProp<R>, 27> kImgRefProps{{
     {.key = u"PROP_IMAGE", .edit = kPropEditCaption},
     {.id = kImgRefPropImage, .key = u"PROP_IMAGE_NAME",
-     .get = [](const R& r) -> V { return static_cast<ZvDbTableRecord*>(r.Image()); }, .put = ImgRefPutImage,
+     .get = [](const R& r) -> DbPropValue { return static_cast<ZvDbTableRecord*>(r.Image()); }, .put = ImgRefPutImage,
      .flags = kPropFlagReadOnly, .recordKind = kDbKindImage,
      .text = [](const R& r) { return r.Image() ? r.Image()->Name() : std::u16string(); },
      .putText = [](R& r, std::u16string_view t) { return r.SetImageByName(t); }, .restore = ImgRefRestore<ImgRefPutImage>},
@@ -191,33 +190,33 @@ constexpr std::array<DbProp<R>, 27> kImgRefProps{{
      .text = [](const R& r) { return r.Image() ? r.Image()->FileName() : std::u16string(); }},
     {.id = kImgRefRowDimensions, .key = u"PROP_IMAGE_SIZE", .flags = kPropFlagReadOnly, .text = ImgRefDimensionsText},
     {.id = kImgRefPropBorder, .key = u"PROP_IMAGE_BORDER", .edit = kPropEditChoice,
-     .get = [](const R& r) -> V { return r.HasBorder(); }, .put = ImgRefPutBorder, .shorts = DbPropShorts::NoYes,
+     .get = [](const R& r) -> DbPropValue { return r.HasBorder(); }, .put = ImgRefPutBorder, .shorts = DbPropShorts::NoYes,
      .putText = ImgRefByText<kDbPropBool, ImgRefPutBorder>, .restore = ImgRefRestore<ImgRefPutBorder>},
     {.id = kImgRefPropTransp, .key = u"PROP_IMAGE_TRANSP", .edit = kPropEditChoice,
-     .get = [](const R& r) -> V { return r.Transparency(); }, .put = ImgRefPutTransp, .row = ImgRefTransparencyRow,
+     .get = [](const R& r) -> DbPropValue { return r.Transparency(); }, .put = ImgRefPutTransp, .row = ImgRefTransparencyRow,
      .putText = ImgRefByText<kDbPropInt, ImgRefPutTransp>, .restore = ImgRefRestore<ImgRefPutTransp>},
     {.id = kImgRefPropTrColor, .key = u"PROP_IMAGE_TRCOLOR",
-     .get = [](const R& r) -> V { return static_cast<int32_t>(r.TransparentColor()); }, .put = ImgRefPutTrColor,
+     .get = [](const R& r) -> DbPropValue { return static_cast<int32_t>(r.TransparentColor()); }, .put = ImgRefPutTrColor,
      .row = [](const R& r, ZvPropDesc& d) { d.unavailable = d.unavailable || r.Transparency() != kImgRefTranspColor; },
      .text = ImgRefTrColorText, .putText = ImgRefPutTrColorText, .restore = ImgRefRestore<ImgRefPutTrColor>},
     {.id = kImgRefPropTrAlpha, .key = u"PROP_IMAGE_TRALPHA",
-     .get = [](const R& r) -> V { return r.TransparentAlpha(); }, .put = ImgRefPutTrAlpha,
+     .get = [](const R& r) -> DbPropValue { return r.TransparentAlpha(); }, .put = ImgRefPutTrAlpha,
      .row = [](const R& r, ZvPropDesc& d) { d.unavailable = d.unavailable || r.Transparency() != kImgRefTranspAlpha; },
      .putText = ImgRefByText<kDbPropInt, ImgRefPutTrAlpha>, .restore = ImgRefRestore<ImgRefPutTrAlpha>},
     {.key = u"PROP_GEOM", .edit = kPropEditCaption},
-    {.id = kImgRefPropXc, .key = u"PROP_XCEN", .get = [](const R& r) -> V { return r.Centre().x; }, .put = ImgRefPutXc,
+    {.id = kImgRefPropXc, .key = u"PROP_XCEN", .get = [](const R& r) -> DbPropValue { return r.Centre().x; }, .put = ImgRefPutXc,
      .putText = ImgRefByText<kDbPropReal, ImgRefPutXc>, .restore = ImgRefRestore<ImgRefPutXc>},
-    {.id = kImgRefPropYc, .key = u"PROP_YCEN", .get = [](const R& r) -> V { return r.Centre().y; }, .put = ImgRefPutYc,
+    {.id = kImgRefPropYc, .key = u"PROP_YCEN", .get = [](const R& r) -> DbPropValue { return r.Centre().y; }, .put = ImgRefPutYc,
      .putText = ImgRefByText<kDbPropReal, ImgRefPutYc>, .restore = ImgRefRestore<ImgRefPutYc>},
-    {.id = kImgRefPropW, .key = u"PROP_WIDTH", .get = [](const R& r) -> V { return r.Width(); }, .put = ImgRefPutW,
+    {.id = kImgRefPropW, .key = u"PROP_WIDTH", .get = [](const R& r) -> DbPropValue { return r.Width(); }, .put = ImgRefPutW,
      .putText = ImgRefByText<kDbPropReal, ImgRefPutW>, .restore = ImgRefRestore<ImgRefPutW>},
-    {.id = kImgRefPropH, .key = u"PROP_HEIGHT", .get = [](const R& r) -> V { return r.Height(); }, .put = ImgRefPutH,
+    {.id = kImgRefPropH, .key = u"PROP_HEIGHT", .get = [](const R& r) -> DbPropValue { return r.Height(); }, .put = ImgRefPutH,
      .putText = ImgRefByText<kDbPropReal, ImgRefPutH>, .restore = ImgRefRestore<ImgRefPutH>},
     {.id = kImgRefPropSqPix, .key = u"PROP_IMAGE_SQPIX", .edit = kPropEditChoice,
-     .get = [](const R& r) -> V { return r.HasSquarePixels(); }, .put = ImgRefPutSqPix, .shorts = DbPropShorts::NoYes,
+     .get = [](const R& r) -> DbPropValue { return r.HasSquarePixels(); }, .put = ImgRefPutSqPix, .shorts = DbPropShorts::NoYes,
      .putText = ImgRefByText<kDbPropBool, ImgRefPutSqPix>, .undo = DbPropUndo::Silent},
     {.id = kImgRefPropScaleX, .key = u"PROP_IMAGE_SCALE",
-     .get = [](const R& r) -> V { return r.GetPixelSizeX(); }, .put = ImgRefPutScaleX,
+     .get = [](const R& r) -> DbPropValue { return r.GetPixelSizeX(); }, .put = ImgRefPutScaleX,
      .row = [](const R& r, ZvPropDesc& d) {
          if (!r.HasSquarePixels())
              d.SetCaption(yqLangText(u"PROP_IMAGE_SCALEX"));
@@ -225,34 +224,34 @@ constexpr std::array<DbProp<R>, 27> kImgRefProps{{
      .text = [](const R& r) { return ImgRefScaleText(r, r.Width(), r.GetColumns()); },
      .putText = ImgRefByText<kDbPropReal, ImgRefPutScaleX>, .undo = DbPropUndo::Others},
     {.id = kImgRefPropScaleY, .key = u"PROP_IMAGE_SCALEY",
-     .get = [](const R& r) -> V { return r.GetPixelSizeY(); }, .put = ImgRefPutScaleY,
+     .get = [](const R& r) -> DbPropValue { return r.GetPixelSizeY(); }, .put = ImgRefPutScaleY,
      .row = [](const R& r, ZvPropDesc& d) { d.unavailable = d.unavailable || r.HasSquarePixels(); },
      .text = [](const R& r) { return ImgRefScaleText(r, r.Height(), r.GetRows()); },
      .putText = ImgRefByText<kDbPropReal, ImgRefPutScaleY>, .undo = DbPropUndo::Others},
-    {.id = kImgRefPropAngle, .key = u"PROP_ROTATION", .get = [](const R& r) -> V { return r.Angle(); },
+    {.id = kImgRefPropAngle, .key = u"PROP_ROTATION", .get = [](const R& r) -> DbPropValue { return r.Angle(); },
      .put = ImgRefPutAngle, .form = DbPropForm::Angle, .putText = ImgRefByText<kDbPropReal, ImgRefPutAngle, DbPropForm::Angle>,
      .restore = ImgRefRestore<ImgRefPutAngle>},
     {.id = kImgRefPropGrey, .key = u"PROP_IMAGE_GREY", .edit = kPropEditChoice,
-     .get = [](const R& r) -> V { return r.IsGrey(); }, .put = ImgRefPutGrey, .shorts = DbPropShorts::NoYes,
+     .get = [](const R& r) -> DbPropValue { return r.IsGrey(); }, .put = ImgRefPutGrey, .shorts = DbPropShorts::NoYes,
      .putText = ImgRefByText<kDbPropBool, ImgRefPutGrey>, .restore = ImgRefRestore<ImgRefPutGrey>},
     {.id = kImgRefPropFlipHor, .key = u"PROP_IMAGE_FLIPHOR", .edit = kPropEditChoice,
-     .get = [](const R& r) -> V { return r.IsFlippedHor(); }, .put = ImgRefPutFlipHor, .shorts = DbPropShorts::NoYes,
+     .get = [](const R& r) -> DbPropValue { return r.IsFlippedHor(); }, .put = ImgRefPutFlipHor, .shorts = DbPropShorts::NoYes,
      .putText = ImgRefByText<kDbPropBool, ImgRefPutFlipHor>, .restore = ImgRefRestore<ImgRefPutFlipHor>},
     {.id = kImgRefPropFlipVer, .key = u"PROP_IMAGE_FLIPVER", .edit = kPropEditChoice,
-     .get = [](const R& r) -> V { return r.IsFlippedVer(); }, .put = ImgRefPutFlipVer, .shorts = DbPropShorts::NoYes,
+     .get = [](const R& r) -> DbPropValue { return r.IsFlippedVer(); }, .put = ImgRefPutFlipVer, .shorts = DbPropShorts::NoYes,
      .putText = ImgRefByText<kDbPropBool, ImgRefPutFlipVer>, .restore = ImgRefRestore<ImgRefPutFlipVer>},
     // Without a grid row.
-    {.id = kImgRefPropWPix, .get = [](const R& r) -> V { return r.GetColumns(); }},
-    {.id = kImgRefPropHPix, .get = [](const R& r) -> V { return r.GetRows(); }},
-    {.id = kImgRefPropScale, .get = [](const R& r) -> V { return r.GetPixelSizeX(); }, .put = ImgRefPutPixelSize,
+    {.id = kImgRefPropWPix, .get = [](const R& r) -> DbPropValue { return r.GetColumns(); }},
+    {.id = kImgRefPropHPix, .get = [](const R& r) -> DbPropValue { return r.GetRows(); }},
+    {.id = kImgRefPropScale, .get = [](const R& r) -> DbPropValue { return r.GetPixelSizeX(); }, .put = ImgRefPutPixelSize,
      .undo = DbPropUndo::Others},
-    {.id = kImgRefPropGpX, .get = [](const R& r) -> V { return r.LastPixelX(); }},
-    {.id = kImgRefPropGpY, .get = [](const R& r) -> V { return r.LastPixelY(); }},
+    {.id = kImgRefPropGpX, .get = [](const R& r) -> DbPropValue { return r.LastPixelX(); }},
+    {.id = kImgRefPropGpY, .get = [](const R& r) -> DbPropValue { return r.LastPixelY(); }},
     {.id = kImgRefPropGpColor,
-     .get = [](const R& r) -> V {
+     .get = [](const R& r) -> DbPropValue {
          return static_cast<int32_t>(r.GreyQuery() ? uint32_t{r.LastGrey()} : r.LastColour());
      }},
-    {.id = kImgRefPropGpGray, .get = [](const R& r) -> V { return r.GreyQuery(); }, .put = ImgRefPutGreyQuery,
+    {.id = kImgRefPropGpGray, .get = [](const R& r) -> DbPropValue { return r.GreyQuery(); }, .put = ImgRefPutGreyQuery,
      .undo = DbPropUndo::Silent},
 }};
 

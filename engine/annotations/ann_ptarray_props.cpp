@@ -9,7 +9,6 @@
 
 namespace {
 
-using V = DbPropValue;
 using P = ZvDbPtArray;
 
 template <bool (P::*Set)(double)>
@@ -21,25 +20,25 @@ bool PtArrPutLimit(P& a, std::u16string_view text)
 
 constexpr std::array<DbProp<P>, 9> kPtArrProps{{
     {.key = u"PROP_PTARR", .edit = kPropEditCaption},
-    {.id = kPtArrPropFName, .key = u"PROP_PTARR_FNAME", .get = [](const P& a) -> V { return a.FileName(); },
+    {.id = kPtArrPropFName, .key = u"PROP_PTARR_FNAME", .get = [](const P& a) -> DbPropValue { return a.FileName(); },
      .flags = kPropFlagReadOnly, .kind = DbPropKind::TextOnly},
-    {.id = kPtArrPropFileName, .key = u"PROP_PTARR_PATH", .get = [](const P& a) -> V { return a.Path(); },
+    {.id = kPtArrPropFileName, .key = u"PROP_PTARR_PATH", .get = [](const P& a) -> DbPropValue { return a.Path(); },
      .kind = DbPropKind::TextOnly},
     {.id = kPtArrPropLoaded, .key = u"PROP_PTARR_LOADED", .edit = kPropEditChoice,
-     .get = [](const P& a) -> V { return a.IsLoaded(); }, .flags = kPropFlagReadOnly,
+     .get = [](const P& a) -> DbPropValue { return a.IsLoaded(); }, .flags = kPropFlagReadOnly,
      .shorts = DbPropShorts::NoYes, .kind = DbPropKind::TextOnly},
-    {.id = kPtArrPropNum, .key = u"PROP_PTARR_NUM", .get = [](const P& a) -> V { return a.PointCount(); },
+    {.id = kPtArrPropNum, .key = u"PROP_PTARR_NUM", .get = [](const P& a) -> DbPropValue { return a.PointCount(); },
      .flags = kPropFlagReadOnly},
-    {.id = kPtArrPropNumVis, .key = u"PROP_PTARR_NUMVIS", .get = [](const P& a) -> V { return a.VisibleCount(); },
+    {.id = kPtArrPropNumVis, .key = u"PROP_PTARR_NUMVIS", .get = [](const P& a) -> DbPropValue { return a.VisibleCount(); },
      .flags = kPropFlagReadOnly},
     {.id = kPtArrPropTextVLim, .key = u"PROP_PTARR_TEXTVLIM",
-     .get = [](const P& a) -> V { return a.TextViewLimit(); },
-     .put = [](P& a, const V& v) { return a.SetTextViewLimit(dbReal(v)); }},
-    {.id = kPtArrPropVLim10, .key = u"PROP_PTARR_VLIM10", .get = [](const P& a) -> V { return a.ViewLimit10(); },
-     .put = [](P& a, const V& v) { return a.SetViewLimit10(dbReal(v)); },
+     .get = [](const P& a) -> DbPropValue { return a.TextViewLimit(); },
+     .put = [](P& a, const DbPropValue& v) { return a.SetTextViewLimit(dbReal(v)); }},
+    {.id = kPtArrPropVLim10, .key = u"PROP_PTARR_VLIM10", .get = [](const P& a) -> DbPropValue { return a.ViewLimit10(); },
+     .put = [](P& a, const DbPropValue& v) { return a.SetViewLimit10(dbReal(v)); },
      .putText = PtArrPutLimit<&P::SetViewLimit10>, .kind = DbPropKind::TextOnly},
-    {.id = kPtArrPropVLim100, .key = u"PROP_PTARR_VLIM100", .get = [](const P& a) -> V { return a.ViewLimit100(); },
-     .put = [](P& a, const V& v) { return a.SetViewLimit100(dbReal(v)); },
+    {.id = kPtArrPropVLim100, .key = u"PROP_PTARR_VLIM100", .get = [](const P& a) -> DbPropValue { return a.ViewLimit100(); },
+     .put = [](P& a, const DbPropValue& v) { return a.SetViewLimit100(dbReal(v)); },
      .putText = PtArrPutLimit<&P::SetViewLimit100>, .kind = DbPropKind::TextOnly},
 }};
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-using V = DbPropValue;
 using Plan = ZvDbRPlan;
 using RPlanRecord = ZvRPlanRec;
 
@@ -62,7 +61,7 @@ constexpr const RPlanVertexValue& RPlanValueOf(int32_t id)
 }
 
 template <int32_t Id>
-V RPlanOwnValue(const RPlanRecord& v)
+DbPropValue RPlanOwnValue(const RPlanRecord& v)
 {
     return RPlanValueOf(Id).get(v);
 }
@@ -75,7 +74,7 @@ constexpr DbProp<RPlanRecord> RPlanOwnRow()
 
 // The current vertex's value; 0 without one, which the plan's GetProp refuses before.
 template <int32_t Id>
-V RPlanCurrentValue(const Plan& p)
+DbPropValue RPlanCurrentValue(const Plan& p)
 {
     return p.CurrentVertex() ? RPlanValueOf(Id).get(*p.CurrentVertex()) : 0.0;
 }
@@ -120,20 +119,20 @@ bool RPlanPutMarkers(Plan& p, std::u16string_view text)
 
 constexpr std::array<DbProp<Plan>, 26> kRPlanProps{{
     {.key = u"PROP_RPLAN", .edit = kPropEditCaption},
-    {.id = kRPlanPropLen, .key = u"PROP_RPLAN_LEN", .get = [](const Plan& p) -> V { return p.Length(); },
+    {.id = kRPlanPropLen, .key = u"PROP_RPLAN_LEN", .get = [](const Plan& p) -> DbPropValue { return p.Length(); },
      .flags = kPropFlagReadOnly},
     {.id = kRPlanPropMarkArc, .key = u"PROP_RPLAN_MARKARC", .edit = kPropEditChoice,
-     .get = [](const Plan& p) -> V { return p.ShowMarkers(); },
-     .put = [](Plan& p, const V& v) { return p.SetShowMarkers(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
+     .get = [](const Plan& p) -> DbPropValue { return p.ShowMarkers(); },
+     .put = [](Plan& p, const DbPropValue& v) { return p.SetShowMarkers(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
      .putText = RPlanPutMarkers, .kind = DbPropKind::Flag},
-    {.id = kRPlanPropMarkSize, .key = u"PROP_RPLAN_MARKSIZE", .get = [](const Plan& p) -> V { return p.MarkerSize(); },
-     .put = [](Plan& p, const V& v) { return p.SetMarkerSize(dbReal(v)); }},
-    {.id = kRPlanPropNVers, .key = u"PROP_RPLAN_NVERS", .get = [](const Plan& p) -> V { return p.VertexCount(); },
+    {.id = kRPlanPropMarkSize, .key = u"PROP_RPLAN_MARKSIZE", .get = [](const Plan& p) -> DbPropValue { return p.MarkerSize(); },
+     .put = [](Plan& p, const DbPropValue& v) { return p.SetMarkerSize(dbReal(v)); }},
+    {.id = kRPlanPropNVers, .key = u"PROP_RPLAN_NVERS", .get = [](const Plan& p) -> DbPropValue { return p.VertexCount(); },
      .flags = kPropFlagReadOnly},
     {.key = u"PROP_RPLAN_VER", .edit = kPropEditCaption},
     // Choosing the current vertex changes no drawing: nothing is reported.
-    {.id = kRPlanPropIVer, .key = u"PROP_RPLAN_IVER", .get = [](const Plan& p) -> V { return p.GetCurrentIndex(); },
-     .put = [](Plan& p, const V& v) { return p.SetCurrentVertex(dbInt(v)); }, .putText = RPlanPutIndex,
+    {.id = kRPlanPropIVer, .key = u"PROP_RPLAN_IVER", .get = [](const Plan& p) -> DbPropValue { return p.GetCurrentIndex(); },
+     .put = [](Plan& p, const DbPropValue& v) { return p.SetCurrentVertex(dbInt(v)); }, .putText = RPlanPutIndex,
      .undo = DbPropUndo::Silent},
     RPlanCurrentRow<kRPVerPropX>(u"PROP_RPLAN_X"),
     RPlanCurrentRow<kRPVerPropY>(u"PROP_RPLAN_Y"),

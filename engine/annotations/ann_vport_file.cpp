@@ -209,16 +209,14 @@ bool ZvVpLayer::PutProp(int32_t propId, int32_t valueType)
 
 namespace {
 
-using V = DbPropValue;
-
 template <int32_t id>
-void VportRestore(ZvDbViewport& v, const V& value)
+void VportRestore(ZvDbViewport& v, const DbPropValue& value)
 {
     v.RestoreField(id, dbReal(value));
 }
 
 // The view values are typed into the grid but refused through the registers.
-bool VportNoRegisterPut(ZvDbViewport&, const V&)
+bool VportNoRegisterPut(ZvDbViewport&, const DbPropValue&)
 {
     return false;
 }
@@ -236,33 +234,33 @@ bool VportTypedReal(ZvDbViewport& v, std::u16string_view text)
 
 constexpr std::array<DbProp<ZvDbViewport>, 12> kVportProps{{
     {.key = u"PROP_VPORT", .edit = kPropEditCaption},
-    {.id = kVportPropLeft, .key = u"PROP_LEFT", .get = [](const ZvDbViewport& v) -> V { return v.Paper().left; },
-     .put = [](ZvDbViewport& v, const V& x) { v.SetLeft(dbReal(x)); v.Update(); return true; },
+    {.id = kVportPropLeft, .key = u"PROP_LEFT", .get = [](const ZvDbViewport& v) -> DbPropValue { return v.Paper().left; },
+     .put = [](ZvDbViewport& v, const DbPropValue& x) { v.SetLeft(dbReal(x)); v.Update(); return true; },
      .restore = VportRestore<kVportPropLeft>},
-    {.id = kVportPropBottom, .key = u"PROP_BOTTOM", .get = [](const ZvDbViewport& v) -> V { return v.Paper().bottom; },
-     .put = [](ZvDbViewport& v, const V& x) { v.SetBottom(dbReal(x)); v.Update(); return true; },
+    {.id = kVportPropBottom, .key = u"PROP_BOTTOM", .get = [](const ZvDbViewport& v) -> DbPropValue { return v.Paper().bottom; },
+     .put = [](ZvDbViewport& v, const DbPropValue& x) { v.SetBottom(dbReal(x)); v.Update(); return true; },
      .restore = VportRestore<kVportPropBottom>},
-    {.id = kVportPropRight, .key = u"PROP_RIGHT", .get = [](const ZvDbViewport& v) -> V { return v.Paper().right; },
-     .put = [](ZvDbViewport& v, const V& x) { v.SetRight(dbReal(x)); v.Update(); return true; },
+    {.id = kVportPropRight, .key = u"PROP_RIGHT", .get = [](const ZvDbViewport& v) -> DbPropValue { return v.Paper().right; },
+     .put = [](ZvDbViewport& v, const DbPropValue& x) { v.SetRight(dbReal(x)); v.Update(); return true; },
      .kind = DbPropKind::TextOnly,
      .restore = VportRestore<kVportPropRight>},
-    {.id = kVportPropTop, .key = u"PROP_TOP", .get = [](const ZvDbViewport& v) -> V { return v.Paper().top; },
-     .put = [](ZvDbViewport& v, const V& x) { v.SetTop(dbReal(x)); v.Update(); return true; },
+    {.id = kVportPropTop, .key = u"PROP_TOP", .get = [](const ZvDbViewport& v) -> DbPropValue { return v.Paper().top; },
+     .put = [](ZvDbViewport& v, const DbPropValue& x) { v.SetTop(dbReal(x)); v.Update(); return true; },
      .kind = DbPropKind::TextOnly,
      .restore = VportRestore<kVportPropTop>},
     {.id = kVportPropWidth, .key = u"PROP_WIDTH",
-     .get = [](const ZvDbViewport& v) -> V { return v.Paper().right - v.Paper().left; },
-     .put = [](ZvDbViewport& v, const V& x) { const bool taken = v.SetWidth(dbReal(x)); v.Update(); return taken; }},
+     .get = [](const ZvDbViewport& v) -> DbPropValue { return v.Paper().right - v.Paper().left; },
+     .put = [](ZvDbViewport& v, const DbPropValue& x) { const bool taken = v.SetWidth(dbReal(x)); v.Update(); return taken; }},
     {.id = kVportPropHeight, .key = u"PROP_HEIGHT",
-     .get = [](const ZvDbViewport& v) -> V { return v.Paper().top - v.Paper().bottom; },
-     .put = [](ZvDbViewport& v, const V& x) { const bool taken = v.SetHeight(dbReal(x)); v.Update(); return taken; }},
-    {.id = kVportPropViewX, .key = u"PROP_VPORT_VX", .get = [](const ZvDbViewport& v) -> V { return v.ViewCentre().x; },
+     .get = [](const ZvDbViewport& v) -> DbPropValue { return v.Paper().top - v.Paper().bottom; },
+     .put = [](ZvDbViewport& v, const DbPropValue& x) { const bool taken = v.SetHeight(dbReal(x)); v.Update(); return taken; }},
+    {.id = kVportPropViewX, .key = u"PROP_VPORT_VX", .get = [](const ZvDbViewport& v) -> DbPropValue { return v.ViewCentre().x; },
      .put = VportNoRegisterPut, .putText = VportTypedReal<&ZvDbViewport::SetViewCentreX>,
      .restore = VportRestore<kVportPropViewX>},
-    {.id = kVportPropViewY, .key = u"PROP_VPORT_VY", .get = [](const ZvDbViewport& v) -> V { return v.ViewCentre().y; },
+    {.id = kVportPropViewY, .key = u"PROP_VPORT_VY", .get = [](const ZvDbViewport& v) -> DbPropValue { return v.ViewCentre().y; },
      .put = VportNoRegisterPut, .putText = VportTypedReal<&ZvDbViewport::SetViewCentreY>,
      .restore = VportRestore<kVportPropViewY>},
-    {.id = kVportPropScale, .key = u"PROP_VPORT_VSCALE", .get = [](const ZvDbViewport& v) -> V { return v.ViewScale(); },
+    {.id = kVportPropScale, .key = u"PROP_VPORT_VSCALE", .get = [](const ZvDbViewport& v) -> DbPropValue { return v.ViewScale(); },
      .put = VportNoRegisterPut,
      .row = [](const ZvDbViewport& v, ZvPropDesc& d) { d.readOnly = d.readOnly || v.IsFixedScale(); },
      .putText = [](ZvDbViewport& v, std::u16string_view text) {
@@ -270,7 +268,7 @@ constexpr std::array<DbProp<ZvDbViewport>, 12> kVportProps{{
          return dbParseNumber(text, value) && v.SetScale(true, value);
      },
      .restore = VportRestore<kVportPropScale>},
-    {.id = kVportPropAngle, .key = u"PROP_VPORT_VANGLE", .get = [](const ZvDbViewport& v) -> V { return v.ViewAngle(); },
+    {.id = kVportPropAngle, .key = u"PROP_VPORT_VANGLE", .get = [](const ZvDbViewport& v) -> DbPropValue { return v.ViewAngle(); },
      .put = VportNoRegisterPut, .form = DbPropForm::Angle,
      .putText = [](ZvDbViewport& v, std::u16string_view text) {
          double value = 0.0;
@@ -281,8 +279,8 @@ constexpr std::array<DbProp<ZvDbViewport>, 12> kVportProps{{
      },
      .restore = VportRestore<kVportPropAngle>},
     {.id = kVportPropFixScale, .key = u"PROP_VPORT_FIXSCALE", .edit = kPropEditChoice,
-     .get = [](const ZvDbViewport& v) -> V { return v.IsFixedScale(); },
-     .put = [](ZvDbViewport& v, const V& x) { v.SetFixedScale(dbBool(x)); return true; },
+     .get = [](const ZvDbViewport& v) -> DbPropValue { return v.IsFixedScale(); },
+     .put = [](ZvDbViewport& v, const DbPropValue& x) { v.SetFixedScale(dbBool(x)); return true; },
      .shorts = DbPropShorts::NoYes, .kind = DbPropKind::TextOnly},
 }};
 

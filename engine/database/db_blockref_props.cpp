@@ -22,8 +22,6 @@
 
 namespace {
 
-using V = DbPropValue;
-
 // Language keys of the insertion units 0 to 20.
 constexpr std::array<std::u16string_view, 21> kInsUnitKeys{{
     u"IU_UNDEF", u"IU_INCH", u"IU_FEET", u"IU_MILE", u"IU_MILLI", u"IU_CENTI", u"IU_METER",
@@ -44,12 +42,12 @@ void BlkRefCaptionRow(const ZvDbBlockRef&, ZvPropDesc& d)
 
 // A real or an integer is taken by a typed put only in its own value kind.
 template <bool (ZvDbBlockRef::*set)(double)>
-bool BlkRefPutReal(ZvDbBlockRef& r, const V& v)
+bool BlkRefPutReal(ZvDbBlockRef& r, const DbPropValue& v)
 {
     return (r.*set)(dbReal(v));
 }
 template <bool (ZvDbBlockRef::*set)(int32_t)>
-bool BlkRefPutInt(ZvDbBlockRef& r, const V& v)
+bool BlkRefPutInt(ZvDbBlockRef& r, const DbPropValue& v)
 {
     return (r.*set)(dbInt(v));
 }
@@ -66,8 +64,8 @@ constexpr std::array<DbProp<ZvDbBlockRef>, 19> kBlkRefProps{{
     // The list offers the ordinary blocks the reference's own block does not hold, in table
     // order; the text is the serial number, -1 for none.
     {.id = kBlkRefPropBlock, .key = u"PROP_BLOCK_NAME", .edit = kPropEditList,
-     .get = [](const ZvDbBlockRef& r) -> V { return static_cast<ZvDbTableRecord*>(r.RefBlock()); },
-     .put = [](ZvDbBlockRef& r, const V& v) {
+     .get = [](const ZvDbBlockRef& r) -> DbPropValue { return static_cast<ZvDbTableRecord*>(r.RefBlock()); },
+     .put = [](ZvDbBlockRef& r, const DbPropValue& v) {
          return r.SetBlock(static_cast<ZvDbBlock*>(std::get<ZvDbTableRecord*>(v)));
      },
      .recordKind = kDbKindBlock,
@@ -89,15 +87,15 @@ constexpr std::array<DbProp<ZvDbBlockRef>, 19> kBlkRefProps{{
              r.SetBlockBySerial(serial);
          return true;
      }},
-    {.id = kBlkRefPropX, .key = u"PROP_POSX", .get = [](const ZvDbBlockRef& r) -> V { return r.Position().x; },
+    {.id = kBlkRefPropX, .key = u"PROP_POSX", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.Position().x; },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetX>, .kind = DbPropKind::Strict},
-    {.id = kBlkRefPropY, .key = u"PROP_POSY", .get = [](const ZvDbBlockRef& r) -> V { return r.Position().y; },
+    {.id = kBlkRefPropY, .key = u"PROP_POSY", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.Position().y; },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetY>, .kind = DbPropKind::Strict},
     // One scale for both directions: it has no row and sets the two scales.
-    {.id = kBlkRefPropScale, .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX(); },
+    {.id = kBlkRefPropScale, .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.ScaleX(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetScale>, .kind = DbPropKind::Strict, .undo = DbPropUndo::Others},
     // A block scaled uniformly takes a typed x scale for both and shows y read-only.
-    {.id = kBlkRefPropScaleX, .key = u"PROP_BLKREF_SCX", .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX(); },
+    {.id = kBlkRefPropScaleX, .key = u"PROP_BLKREF_SCX", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.ScaleX(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetScaleX>,
      .putText = [](ZvDbBlockRef& r, std::u16string_view text) {
          double s = 0.0;
@@ -106,15 +104,15 @@ constexpr std::array<DbProp<ZvDbBlockRef>, 19> kBlkRefProps{{
          return true;
      },
      .kind = DbPropKind::Strict},
-    {.id = kBlkRefPropScaleY, .key = u"PROP_BLKREF_SCY", .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleY(); },
+    {.id = kBlkRefPropScaleY, .key = u"PROP_BLKREF_SCY", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.ScaleY(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetScaleY>,
      .row = [](const ZvDbBlockRef& r, ZvPropDesc& d) {
          if (BlkRefUniformBlock(r))
              d.readOnly = true;
      },
      .kind = DbPropKind::Strict},
-    {.id = kBlkRefPropUniform, .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX() == r.ScaleY(); }},
-    {.id = kBlkRefPropAngle, .key = u"PROP_ROTATION", .get = [](const ZvDbBlockRef& r) -> V { return r.Angle(); },
+    {.id = kBlkRefPropUniform, .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.ScaleX() == r.ScaleY(); }},
+    {.id = kBlkRefPropAngle, .key = u"PROP_ROTATION", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.Angle(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetAngle>, .form = DbPropForm::Angle, .kind = DbPropKind::Strict},
     BlkRefInfoRow(kBlkRefRowUnits, u"PROP_BLKREF_UNIT",
                   [](const ZvDbBlockRef& r) {
@@ -128,18 +126,18 @@ constexpr std::array<DbProp<ZvDbBlockRef>, 19> kBlkRefProps{{
                       return dbFormatLength(r.DrawingSettings(), r.RefBlock() ? r.RefBlock()->GetUnitScale() : 1.0);
                   }),
     {.key = u"PROP_BLKREF_ARRAY", .edit = kPropEditCaption, .row = BlkRefCaptionRow},
-    {.id = kBlkRefPropColumns, .key = u"PROP_BLKREF_ARNX", .get = [](const ZvDbBlockRef& r) -> V { return r.Columns(); },
+    {.id = kBlkRefPropColumns, .key = u"PROP_BLKREF_ARNX", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.Columns(); },
      .put = BlkRefPutInt<&ZvDbBlockRef::SetArrayColumns>, .kind = DbPropKind::Strict},
-    {.id = kBlkRefPropColDist, .key = u"PROP_BLKREF_ARDX", .get = [](const ZvDbBlockRef& r) -> V { return r.ColDist(); },
+    {.id = kBlkRefPropColDist, .key = u"PROP_BLKREF_ARDX", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.ColDist(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayColDist>, .kind = DbPropKind::Strict},
-    {.id = kBlkRefPropRows, .key = u"PROP_BLKREF_ARNY", .get = [](const ZvDbBlockRef& r) -> V { return r.Rows(); },
+    {.id = kBlkRefPropRows, .key = u"PROP_BLKREF_ARNY", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.Rows(); },
      .put = BlkRefPutInt<&ZvDbBlockRef::SetArrayRows>, .kind = DbPropKind::Strict},
-    {.id = kBlkRefPropRowDist, .key = u"PROP_BLKREF_ARDY", .get = [](const ZvDbBlockRef& r) -> V { return r.RowDist(); },
+    {.id = kBlkRefPropRowDist, .key = u"PROP_BLKREF_ARDY", .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.RowDist(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayRowDist>, .kind = DbPropKind::Strict},
     {.id = kBlkRefPropArrayAngle, .key = u"PROP_ROTATION",
-     .get = [](const ZvDbBlockRef& r) -> V { return r.ArrayAngle(); },
+     .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.ArrayAngle(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayAngle>, .form = DbPropForm::Angle, .kind = DbPropKind::Strict},
-    {.id = kBlkRefPropAttribs, .get = [](const ZvDbBlockRef& r) -> V { return r.HoldsAttribDefs(); }},
+    {.id = kBlkRefPropAttribs, .get = [](const ZvDbBlockRef& r) -> DbPropValue { return r.HoldsAttribDefs(); }},
 }};
 
 const DbPropTable kBlkRefTable{kBlkRefProps};

@@ -9,10 +9,8 @@
 
 namespace {
 
-using V = DbPropValue;
-
 template <bool (ZvDbXref::*set)(double)>
-bool XrefPut(ZvDbXref& x, const V& v)
+bool XrefPut(ZvDbXref& x, const DbPropValue& v)
 {
     return (x.*set)(dbReal(v));
 }
@@ -22,20 +20,20 @@ constexpr std::array<DbProp<ZvDbXref>, 9> kXrefProps{{
     {.key = u"PROP_XREF", .edit = kPropEditCaption,
      .row = [](const ZvDbXref&, ZvPropDesc& d) { d.readOnly = false; }},
     // The file's full name has no row; its name and folder have rows but no put.
-    {.id = kXrefPropFileName, .get = [](const ZvDbXref& x) -> V { return x.FileName(); }},
+    {.id = kXrefPropFileName, .get = [](const ZvDbXref& x) -> DbPropValue { return x.FileName(); }},
     {.id = kXrefPropFName, .key = u"PROP_XREF_FNAME",
-     .get = [](const ZvDbXref& x) -> V { return std::u16string(yqFileName(x.FileName(), true)); }},
+     .get = [](const ZvDbXref& x) -> DbPropValue { return std::u16string(yqFileName(x.FileName(), true)); }},
     {.id = kXrefPropPath, .key = u"PROP_XREF_PATH",
-     .get = [](const ZvDbXref& x) -> V { return std::u16string(yqFileDir(x.FileName(), true)); }},
-    {.id = kXrefPropX, .key = u"PROP_POSX", .get = [](const ZvDbXref& x) -> V { return x.Position().x; },
+     .get = [](const ZvDbXref& x) -> DbPropValue { return std::u16string(yqFileDir(x.FileName(), true)); }},
+    {.id = kXrefPropX, .key = u"PROP_POSX", .get = [](const ZvDbXref& x) -> DbPropValue { return x.Position().x; },
      .put = XrefPut<&ZvDbXref::SetX>, .kind = DbPropKind::Strict},
-    {.id = kXrefPropY, .key = u"PROP_POSY", .get = [](const ZvDbXref& x) -> V { return x.Position().y; },
+    {.id = kXrefPropY, .key = u"PROP_POSY", .get = [](const ZvDbXref& x) -> DbPropValue { return x.Position().y; },
      .put = XrefPut<&ZvDbXref::SetY>, .kind = DbPropKind::Strict},
-    {.id = kXrefPropScaleX, .key = u"PROP_BLKREF_SCX", .get = [](const ZvDbXref& x) -> V { return x.ScaleX(); },
+    {.id = kXrefPropScaleX, .key = u"PROP_BLKREF_SCX", .get = [](const ZvDbXref& x) -> DbPropValue { return x.ScaleX(); },
      .put = XrefPut<&ZvDbXref::SetScaleX>, .kind = DbPropKind::Strict},
-    {.id = kXrefPropScaleY, .key = u"PROP_BLKREF_SCY", .get = [](const ZvDbXref& x) -> V { return x.ScaleY(); },
+    {.id = kXrefPropScaleY, .key = u"PROP_BLKREF_SCY", .get = [](const ZvDbXref& x) -> DbPropValue { return x.ScaleY(); },
      .put = XrefPut<&ZvDbXref::SetScaleY>, .kind = DbPropKind::Strict},
-    {.id = kXrefPropAngle, .key = u"PROP_ROTATION", .get = [](const ZvDbXref& x) -> V { return x.Angle(); },
+    {.id = kXrefPropAngle, .key = u"PROP_ROTATION", .get = [](const ZvDbXref& x) -> DbPropValue { return x.Angle(); },
      .put = XrefPut<&ZvDbXref::SetAngle>, .form = DbPropForm::Angle, .kind = DbPropKind::Strict},
 }};
 

@@ -10,18 +10,17 @@
 
 namespace {
 
-using V = DbPropValue;
 using ArcTextEnt = ZvDbArcText;
 
 constexpr std::array<int32_t, 3> kATextAligns{0, 1, 2};
 
 // The centre's setters answer nothing: the put is true.
 constexpr DbProp<ArcTextEnt> kATextX{.id = kATextPropX, .key = u"PROP_XCEN",
-                            .get = [](const ArcTextEnt& t) -> V { return t.Center().x; },
-                            .put = [](ArcTextEnt& t, const V& v) { t.SetCenterX(dbReal(v)); return true; }};
+                            .get = [](const ArcTextEnt& t) -> DbPropValue { return t.Center().x; },
+                            .put = [](ArcTextEnt& t, const DbPropValue& v) { t.SetCenterX(dbReal(v)); return true; }};
 constexpr DbProp<ArcTextEnt> kATextY{.id = kATextPropY, .key = u"PROP_YCEN",
-                            .get = [](const ArcTextEnt& t) -> V { return t.Center().y; },
-                            .put = [](ArcTextEnt& t, const V& v) { t.SetCenterY(dbReal(v)); return true; }};
+                            .get = [](const ArcTextEnt& t) -> DbPropValue { return t.Center().y; },
+                            .put = [](ArcTextEnt& t, const DbPropValue& v) { t.SetCenterY(dbReal(v)); return true; }};
 constexpr DbProp<ArcTextEnt> kATextString = entTextStringProp<ArcTextEnt>(kATextPropStr);
 constexpr DbProp<ArcTextEnt> kATextStyle = entTextStyleProp<ArcTextEnt>(kATextPropStyle);
 constexpr DbProp<ArcTextEnt> kATextHeight = entTextHeightProp<ArcTextEnt, false>(kATextPropH);
@@ -29,7 +28,7 @@ constexpr DbProp<ArcTextEnt> kATextRotation = entTextRotationProp<ArcTextEnt>(kA
 // The alignment's put is true whatever the setter answers, as hosts have always seen it.
 constexpr DbProp<ArcTextEnt> kATextAlign = [] {
     DbProp<ArcTextEnt> p = entTextAlignProp<ArcTextEnt>(kATextPropAlign, kATextAligns);
-    p.put = [](ArcTextEnt& t, const V& v) { t.SetAlign(dbInt(v)); return true; };
+    p.put = [](ArcTextEnt& t, const DbPropValue& v) { t.SetAlign(dbInt(v)); return true; };
     return p;
 }();
 constexpr DbProp<ArcTextEnt> kATextCharSpace = entTextCharSpaceProp<ArcTextEnt>(kATextPropCharSpace);
@@ -44,19 +43,19 @@ constexpr std::array<DbProp<ArcTextEnt>, kATextRowCount + 2> kATextOwn{{
     kATextX,
     kATextY,
     kATextHeight,
-    {.id = kATextPropR, .key = u"PROP_RADIUS", .get = [](const ArcTextEnt& t) -> V { return t.Radius(); },
-     .put = [](ArcTextEnt& t, const V& v) { return t.SetRadius(dbReal(v)); }},
+    {.id = kATextPropR, .key = u"PROP_RADIUS", .get = [](const ArcTextEnt& t) -> DbPropValue { return t.Radius(); },
+     .put = [](ArcTextEnt& t, const DbPropValue& v) { return t.SetRadius(dbReal(v)); }},
     kATextRotation,
     kATextAlign,
     {.id = kATextPropCw, .key = u"PROP_CLOCKWISE", .edit = kPropEditChoice,
-     .get = [](const ArcTextEnt& t) -> V { return t.IsClockwise(); },
-     .put = [](ArcTextEnt& t, const V& v) { t.SetClockwise(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
+     .get = [](const ArcTextEnt& t) -> DbPropValue { return t.IsClockwise(); },
+     .put = [](ArcTextEnt& t, const DbPropValue& v) { t.SetClockwise(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
      .kind = DbPropKind::Flag},
     kATextCharSpace,
     kATextWidth,
-    {.id = kATextPropAngSta, .key = u"PROP_ANGSTA", .get = [](const ArcTextEnt& t) -> V { return t.GetStartAngle(); },
+    {.id = kATextPropAngSta, .key = u"PROP_ANGSTA", .get = [](const ArcTextEnt& t) -> DbPropValue { return t.GetStartAngle(); },
      .form = DbPropForm::Angle, .flags = kPropFlagReadOnly},
-    {.id = kATextPropAngEnd, .key = u"PROP_ANGEND", .get = [](const ArcTextEnt& t) -> V { return t.GetEndAngle(); },
+    {.id = kATextPropAngEnd, .key = u"PROP_ANGEND", .get = [](const ArcTextEnt& t) -> DbPropValue { return t.GetEndAngle(); },
      .form = DbPropForm::Angle, .flags = kPropFlagReadOnly},
     kATextResolution,
     entTextShownProp<ArcTextEnt>(kATextPropStrT),

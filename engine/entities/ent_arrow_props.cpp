@@ -13,8 +13,6 @@
 
 namespace {
 
-using V = DbPropValue;
-
 std::unique_ptr<ZvDbEntity> MakeArrow(ZvDbBlock& block)
 {
     return ZvDbArrow::Create(&block);
@@ -22,52 +20,52 @@ std::unique_ptr<ZvDbEntity> MakeArrow(ZvDbBlock& block)
 
 // Undone values go back through the setter and the outline follows.
 template <bool (ZvDbArrow::*set)(double)>
-void ArrowRestore(ZvDbArrow& a, const V& v)
+void ArrowRestore(ZvDbArrow& a, const DbPropValue& v)
 {
     (a.*set)(dbReal(v));
     a.Update();
 }
 
 template <bool (ZvDbArrow::*set)(double)>
-bool ArrowPut(ZvDbArrow& a, const V& v)
+bool ArrowPut(ZvDbArrow& a, const DbPropValue& v)
 {
     return (a.*set)(dbReal(v));
 }
 
 constexpr std::array<DbProp<ZvDbArrow>, 12> kArrowProps{{
     {.key = u"PROP_ARROW", .edit = kPropEditCaption},
-    {.id = kArrowPropX0, .key = u"PROP_XSTA", .get = [](const ZvDbArrow& a) -> V { return a.StartPoint().x; },
+    {.id = kArrowPropX0, .key = u"PROP_XSTA", .get = [](const ZvDbArrow& a) -> DbPropValue { return a.StartPoint().x; },
      .put = ArrowPut<&ZvDbArrow::SetX0>, .restore = ArrowRestore<&ZvDbArrow::SetX0>},
-    {.id = kArrowPropY0, .key = u"PROP_YSTA", .get = [](const ZvDbArrow& a) -> V { return a.StartPoint().y; },
+    {.id = kArrowPropY0, .key = u"PROP_YSTA", .get = [](const ZvDbArrow& a) -> DbPropValue { return a.StartPoint().y; },
      .put = ArrowPut<&ZvDbArrow::SetY0>, .restore = ArrowRestore<&ZvDbArrow::SetY0>},
-    {.id = kArrowPropX1, .key = u"PROP_XEND", .get = [](const ZvDbArrow& a) -> V { return a.EndPoint().x; },
+    {.id = kArrowPropX1, .key = u"PROP_XEND", .get = [](const ZvDbArrow& a) -> DbPropValue { return a.EndPoint().x; },
      .put = ArrowPut<&ZvDbArrow::SetX1>, .restore = ArrowRestore<&ZvDbArrow::SetX1>},
-    {.id = kArrowPropY1, .key = u"PROP_YEND", .get = [](const ZvDbArrow& a) -> V { return a.EndPoint().y; },
+    {.id = kArrowPropY1, .key = u"PROP_YEND", .get = [](const ZvDbArrow& a) -> DbPropValue { return a.EndPoint().y; },
      .put = ArrowPut<&ZvDbArrow::SetY1>, .restore = ArrowRestore<&ZvDbArrow::SetY1>},
     // The angle and the length move the tip through the end point's setter; the angle's setter
     // answers false only for the tip the arrow has.
-    {.id = kArrowPropAngle, .key = u"PROP_ANGLE", .get = [](const ZvDbArrow& a) -> V { return a.Angle(); },
-     .put = [](ZvDbArrow& a, const V& v) { a.SetAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle,
+    {.id = kArrowPropAngle, .key = u"PROP_ANGLE", .get = [](const ZvDbArrow& a) -> DbPropValue { return a.Angle(); },
+     .put = [](ZvDbArrow& a, const DbPropValue& v) { a.SetAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle,
      .undo = DbPropUndo::Others},
-    {.id = kArrowPropLength, .key = u"PROP_LENGTH", .get = [](const ZvDbArrow& a) -> V { return a.Length(); },
+    {.id = kArrowPropLength, .key = u"PROP_LENGTH", .get = [](const ZvDbArrow& a) -> DbPropValue { return a.Length(); },
      .put = ArrowPut<&ZvDbArrow::SetLength>, .undo = DbPropUndo::Others},
-    {.id = kArrowPropWidth, .key = u"PROP_ARR_W", .get = [](const ZvDbArrow& a) -> V { return a.Width(); },
+    {.id = kArrowPropWidth, .key = u"PROP_ARR_W", .get = [](const ZvDbArrow& a) -> DbPropValue { return a.Width(); },
      .put = ArrowPut<&ZvDbArrow::SetWidth>, .restore = ArrowRestore<&ZvDbArrow::SetWidth>},
-    {.id = kArrowPropHeadWidth, .key = u"PROP_ARR_SW", .get = [](const ZvDbArrow& a) -> V { return a.HeadWidth(); },
+    {.id = kArrowPropHeadWidth, .key = u"PROP_ARR_SW", .get = [](const ZvDbArrow& a) -> DbPropValue { return a.HeadWidth(); },
      .put = ArrowPut<&ZvDbArrow::SetHeadWidth>, .restore = ArrowRestore<&ZvDbArrow::SetHeadWidth>},
     {.id = kArrowPropHeadLength, .key = u"PROP_ARR_SL",
-     .get = [](const ZvDbArrow& a) -> V { return a.HeadLength(); }, .put = ArrowPut<&ZvDbArrow::SetHeadLength>,
+     .get = [](const ZvDbArrow& a) -> DbPropValue { return a.HeadLength(); }, .put = ArrowPut<&ZvDbArrow::SetHeadLength>,
      .restore = ArrowRestore<&ZvDbArrow::SetHeadLength>},
     {.id = kArrowPropSharp, .key = u"PROP_ARR_SHARP", .edit = kPropEditChoice,
-     .get = [](const ZvDbArrow& a) -> V { return a.IsSharp(); },
-     .put = [](ZvDbArrow& a, const V& v) { return a.SetSharpness(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
-     .kind = DbPropKind::Flag, .restore = [](ZvDbArrow& a, const V& v) {
+     .get = [](const ZvDbArrow& a) -> DbPropValue { return a.IsSharp(); },
+     .put = [](ZvDbArrow& a, const DbPropValue& v) { return a.SetSharpness(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
+     .kind = DbPropKind::Flag, .restore = [](ZvDbArrow& a, const DbPropValue& v) {
          a.SetSharpness(dbBool(v));
          a.Update();
      }},
     // The time has no row, but a text and a put by text.
-    {.id = kArrowPropTime, .get = [](const ZvDbArrow& a) -> V { return a.Time(); },
-     .put = [](ZvDbArrow& a, const V& v) { return a.SetTime(dbInt(v)); },
+    {.id = kArrowPropTime, .get = [](const ZvDbArrow& a) -> DbPropValue { return a.Time(); },
+     .put = [](ZvDbArrow& a, const DbPropValue& v) { return a.SetTime(dbInt(v)); },
      .text = [](const ZvDbArrow& a) { return dbPropToText(a, a.Time(), DbPropForm::Own); },
      .putText = [](ZvDbArrow& a, std::u16string_view text) {
          int32_t t = 0;
@@ -75,7 +73,7 @@ constexpr std::array<DbProp<ZvDbArrow>, 12> kArrowProps{{
              a.SetTime(t);
          return true;
      },
-     .restore = [](ZvDbArrow& a, const V& v) {
+     .restore = [](ZvDbArrow& a, const DbPropValue& v) {
          a.SetTime(dbInt(v));
          a.Update();
      }},

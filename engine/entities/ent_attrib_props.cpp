@@ -14,11 +14,8 @@
 
 namespace {
 
-using V = DbPropValue;
-using A = ZvDbAttrib;
-
 // A row of the grid: served by text only.
-constexpr DbProp<A> Grid(DbProp<A> p)
+constexpr DbProp<ZvDbAttrib> Grid(DbProp<ZvDbAttrib> p)
 {
     p.kind = DbPropKind::TextOnly;
     return p;
@@ -26,29 +23,29 @@ constexpr DbProp<A> Grid(DbProp<A> p)
 
 // The setters answer true or nothing: the put is true.
 template <auto get, auto set>
-constexpr DbProp<A> AttribString(int32_t id, std::u16string_view key)
+constexpr DbProp<ZvDbAttrib> AttribString(int32_t id, std::u16string_view key)
 {
-    return Grid({.id = id, .key = key, .get = [](const A& a) -> V { return (a.*get)(); },
-                 .put = [](A& a, const V& v) { (a.*set)(std::get<std::u16string>(v)); return true; },
-                 .text = [](const A& a) { return (a.*get)().substr(0, kTextDisplayMax); }});
+    return Grid({.id = id, .key = key, .get = [](const ZvDbAttrib& a) -> DbPropValue { return (a.*get)(); },
+                 .put = [](ZvDbAttrib& a, const DbPropValue& v) { (a.*set)(std::get<std::u16string>(v)); return true; },
+                 .text = [](const ZvDbAttrib& a) { return (a.*get)().substr(0, kTextDisplayMax); }});
 }
 
 // The second point is the user's only for the fitted alignments, stored directly.
 template <bool isX>
-constexpr DbProp<A> AttribFit(int32_t id, std::u16string_view key)
+constexpr DbProp<ZvDbAttrib> AttribFit(int32_t id, std::u16string_view key)
 {
     return {.id = id, .key = key,
-            .get = [](const A& a) -> V { return isX ? a.SecondPoint().x : a.SecondPoint().y; },
-            .put = [](A& a, const V& v) {
+            .get = [](const ZvDbAttrib& a) -> DbPropValue { return isX ? a.SecondPoint().x : a.SecondPoint().y; },
+            .put = [](ZvDbAttrib& a, const DbPropValue& v) {
                 const CGePoint p = a.SecondPoint();
                 a.StoreSecondPoint(isX ? CGePoint{dbReal(v), p.y} : CGePoint{p.x, dbReal(v)});
                 return true;
             },
-            .row = [](const A& a, ZvPropDesc& d) {
+            .row = [](const ZvDbAttrib& a, ZvPropDesc& d) {
                 if (!a.IsFitAligned())
                     d.unavailable = d.readOnly = true;
             },
-            .text = [](const A& a) {
+            .text = [](const ZvDbAttrib& a) {
                 const double x = isX ? a.SecondPoint().x : a.SecondPoint().y;
                 return a.IsFitAligned() ? dbFormatLength(a.DrawingSettings(), x) : std::u16string();
             },
@@ -56,11 +53,11 @@ constexpr DbProp<A> AttribFit(int32_t id, std::u16string_view key)
 }
 
 template <int32_t bit>
-constexpr DbProp<A> AttribModeBit(int32_t id, std::u16string_view key)
+constexpr DbProp<ZvDbAttrib> AttribModeBit(int32_t id, std::u16string_view key)
 {
     return Grid({.id = id, .key = key, .edit = kPropEditChoice,
-                 .get = [](const A& a) -> V { return (a.Mode() & bit) != 0; },
-                 .put = [](A& a, const V& v) {
+                 .get = [](const ZvDbAttrib& a) -> DbPropValue { return (a.Mode() & bit) != 0; },
+                 .put = [](ZvDbAttrib& a, const DbPropValue& v) {
                      a.StoreMode(dbBool(v) ? (a.Mode() | bit) : (a.Mode() & ~bit));
                      return true;
                  },
@@ -68,65 +65,65 @@ constexpr DbProp<A> AttribModeBit(int32_t id, std::u16string_view key)
 }
 
 // The styles in table order, as the attribute has always listed them.
-constexpr DbProp<A> kAttStyle{
+constexpr DbProp<ZvDbAttrib> kAttStyle{
     .id = kAttRowStyle, .key = u"PROP_TEXTSTYLE", .edit = kPropEditList,
-    .get = [](const A& a) -> V { return static_cast<ZvDbTableRecord*>(a.Style()); },
-    .put = [](A& a, const V& v) { return a.StoreStyle(static_cast<ZvDbTextStyle*>(std::get<ZvDbTableRecord*>(v))); },
+    .get = [](const ZvDbAttrib& a) -> DbPropValue { return static_cast<ZvDbTableRecord*>(a.Style()); },
+    .put = [](ZvDbAttrib& a, const DbPropValue& v) { return a.StoreStyle(static_cast<ZvDbTextStyle*>(std::get<ZvDbTableRecord*>(v))); },
     .recordKind = kDbKindTextStyle,
-    .row = [](const A& a, ZvPropDesc& d) {
+    .row = [](const ZvDbAttrib& a, ZvPropDesc& d) {
         d.items.clear();
         if (ZvDbDrawing* drw = a.GetDrawing())
             for (const ZvDbTableRecord* r = drw->TextStyles().FirstRecord(); r; r = r->NextRecord())
                 d.AddItem(r->Serial());
     },
     // By serial number in the table of the owner reference's drawing.
-    .putText = [](A& a, std::u16string_view text) {
+    .putText = [](ZvDbAttrib& a, std::u16string_view text) {
         int32_t serial = 0;
         if (dbParseInteger(text, serial))
             a.StoreStyleBySerial(serial);
         return true;
     },
     .kind = DbPropKind::TextOnly};
-constexpr DbProp<A> kAttAlign = Grid(entTextAlignProp<A, &A::StoreAlign>(kAttRowAlign, kEntTextAligns));
-constexpr DbProp<A> kAttHeight = Grid(entTextWithRow(entTextHeightProp<A, false, &A::StoreHeight>(kAttRowHeight),
-                                                     [](const A& a, ZvPropDesc& d) {
+constexpr DbProp<ZvDbAttrib> kAttAlign = Grid(entTextAlignProp<ZvDbAttrib, &ZvDbAttrib::StoreAlign>(kAttRowAlign, kEntTextAligns));
+constexpr DbProp<ZvDbAttrib> kAttHeight = Grid(entTextWithRow(entTextHeightProp<ZvDbAttrib, false, &ZvDbAttrib::StoreHeight>(kAttRowHeight),
+                                                     [](const ZvDbAttrib& a, ZvPropDesc& d) {
                                                          d.readOnly = a.Align() == kTextAlignAligned;
                                                      }));
-constexpr DbProp<A> kAttRotation = Grid(entTextWithRow(entTextRotationProp<A, &A::StoreAngle>(kAttRowAngle),
-                                                       [](const A& a, ZvPropDesc& d) { d.readOnly = a.IsFitAligned(); }));
-constexpr DbProp<A> kAttWidth = Grid(entTextWithRow(entTextWidthProp<A, &A::StoreWidthScale>(kAttRowWidth), [](const A& a, ZvPropDesc& d) {
+constexpr DbProp<ZvDbAttrib> kAttRotation = Grid(entTextWithRow(entTextRotationProp<ZvDbAttrib, &ZvDbAttrib::StoreAngle>(kAttRowAngle),
+                                                       [](const ZvDbAttrib& a, ZvPropDesc& d) { d.readOnly = a.IsFitAligned(); }));
+constexpr DbProp<ZvDbAttrib> kAttWidth = Grid(entTextWithRow(entTextWidthProp<ZvDbAttrib, &ZvDbAttrib::StoreWidthScale>(kAttRowWidth), [](const ZvDbAttrib& a, ZvPropDesc& d) {
     d.readOnly = a.Align() == kTextAlignFit;
 }));
 // The oblique angle in the drawing's angle format; one typed to the right of the base reads as a
 // turn short of a full one.
-constexpr DbProp<A> kAttOblique = Grid(
-    {.id = kAttRowOblique, .key = u"PROP_TEXT_OBL", .get = [](const A& a) -> V { return a.Oblique(); },
-     .put = [](A& a, const V& v) { return a.StoreOblique(dbReal(v)); },
-     .text = [](const A& a) {
+constexpr DbProp<ZvDbAttrib> kAttOblique = Grid(
+    {.id = kAttRowOblique, .key = u"PROP_TEXT_OBL", .get = [](const ZvDbAttrib& a) -> DbPropValue { return a.Oblique(); },
+     .put = [](ZvDbAttrib& a, const DbPropValue& v) { return a.StoreOblique(dbReal(v)); },
+     .text = [](const ZvDbAttrib& a) {
          return a.Oblique() != 0.0 ? dbFormatAngle(a.DrawingSettings(), kAngleUnitDrawing, a.Oblique(), true)
                                    : std::u16string(yqLangText(u"PROP_BYSTYLE"));
      },
-     .putText = [](A& a, std::u16string_view text) {
+     .putText = [](ZvDbAttrib& a, std::u16string_view text) {
          double x = 0.0;
          if (dbParseAngle(text, a.DrawingSettings(), x))
              a.StoreOblique(x > std::numbers::pi ? x - 2 * std::numbers::pi : x);
          return true;
      }});
-constexpr std::array<DbProp<A>, 2> kAttPosition{
-    {Grid(entTextPositionProps<A, &A::StoreX, &A::StoreY>(kAttRowX, kAttRowY)[0]), Grid(entTextPositionProps<A, &A::StoreX, &A::StoreY>(kAttRowX, kAttRowY)[1])}};
-constexpr std::array<DbProp<A>, 2> kAttFit{
+constexpr std::array<DbProp<ZvDbAttrib>, 2> kAttPosition{
+    {Grid(entTextPositionProps<ZvDbAttrib, &ZvDbAttrib::StoreX, &ZvDbAttrib::StoreY>(kAttRowX, kAttRowY)[0]), Grid(entTextPositionProps<ZvDbAttrib, &ZvDbAttrib::StoreX, &ZvDbAttrib::StoreY>(kAttRowX, kAttRowY)[1])}};
+constexpr std::array<DbProp<ZvDbAttrib>, 2> kAttFit{
     {Grid(AttribFit<true>(kAttRowFitX, u"PROP_TEXT_ADX")), Grid(AttribFit<false>(kAttRowFitY, u"PROP_TEXT_ADY"))}};
 // Flags whose typed get fills the integer register too: the typed aliases come from these, the
 // grid's rows serve only their texts.
-constexpr std::array<DbProp<A>, 2> kAttMirrorTyped =
-    entTextMirrorProps<A, &A::StoreUpsideDown, &A::StoreBackward>(kAttRowUpDown, kAttRowBackward);
-constexpr std::array<DbProp<A>, 2> kAttMirror{{Grid(kAttMirrorTyped[0]), Grid(kAttMirrorTyped[1])}};
-constexpr DbProp<A> kAttValue = AttribString<&A::Value, &A::StoreValue>(kAttRowValue, u"PROP_ATT_VALUE");
+constexpr std::array<DbProp<ZvDbAttrib>, 2> kAttMirrorTyped =
+    entTextMirrorProps<ZvDbAttrib, &ZvDbAttrib::StoreUpsideDown, &ZvDbAttrib::StoreBackward>(kAttRowUpDown, kAttRowBackward);
+constexpr std::array<DbProp<ZvDbAttrib>, 2> kAttMirror{{Grid(kAttMirrorTyped[0]), Grid(kAttMirrorTyped[1])}};
+constexpr DbProp<ZvDbAttrib> kAttValue = AttribString<&ZvDbAttrib::Value, &ZvDbAttrib::StoreValue>(kAttRowValue, u"PROP_ATT_VALUE");
 
-constexpr std::array<DbProp<A>, kAttRowCount + 1> kAttGrid{{
+constexpr std::array<DbProp<ZvDbAttrib>, kAttRowCount + 1> kAttGrid{{
     {.key = u"PROP_ATT", .edit = kPropEditCaption},
-    AttribString<&A::Tag, &A::StoreTag>(kAttRowTag, u"PROP_ATT_TAG"),
-    AttribString<&A::Prompt, &A::StorePrompt>(kAttRowPrompt, u"PROP_ATT_PROMPT"),
+    AttribString<&ZvDbAttrib::Tag, &ZvDbAttrib::StoreTag>(kAttRowTag, u"PROP_ATT_TAG"),
+    AttribString<&ZvDbAttrib::Prompt, &ZvDbAttrib::StorePrompt>(kAttRowPrompt, u"PROP_ATT_PROMPT"),
     kAttValue,
     kAttStyle,
     kAttAlign,
@@ -148,9 +145,9 @@ constexpr std::array<DbProp<A>, kAttRowCount + 1> kAttGrid{{
     AttribModeBit<kAttribMText>(kAttRowMText, u"PROP_ATT_MTEXT"),
     AttribModeBit<kAttribLock>(kAttRowLock, u"PROP_ATT_LOCK"),
     // The elevation, by text only and stored directly.
-    {.id = kEntPropZ, .get = [](const A& a) -> V { return a.Elevation(); },
-     .text = [](const A& a) { return dbFormatLength(a.DrawingSettings(), a.Elevation()); },
-     .putText = [](A& a, std::u16string_view text) {
+    {.id = kEntPropZ, .get = [](const ZvDbAttrib& a) -> DbPropValue { return a.Elevation(); },
+     .text = [](const ZvDbAttrib& a) { return dbFormatLength(a.DrawingSettings(), a.Elevation()); },
+     .putText = [](ZvDbAttrib& a, std::u16string_view text) {
          double z = 0.0;
          if (dbParseNumber(text, z))
              a.StoreElevation(z);
@@ -160,12 +157,12 @@ constexpr std::array<DbProp<A>, kAttRowCount + 1> kAttGrid{{
 }};
 
 // The typed values under their own ids; the tag, the prompt and the start point are not put.
-constexpr std::array<DbProp<A>, 18> kAttTyped{{
-    {.id = kAttPropMode, .get = [](const A& a) -> V { return a.Mode(); },
-     .put = [](A& a, const V& v) { a.StoreMode(dbInt(v)); return true; }},
+constexpr std::array<DbProp<ZvDbAttrib>, 18> kAttTyped{{
+    {.id = kAttPropMode, .get = [](const ZvDbAttrib& a) -> DbPropValue { return a.Mode(); },
+     .put = [](ZvDbAttrib& a, const DbPropValue& v) { a.StoreMode(dbInt(v)); return true; }},
     entTextAlias(kAttStyle, kAttPropStyle),
-    {.id = kAttPropTag, .get = [](const A& a) -> V { return a.Tag(); }},
-    {.id = kAttPropPrompt, .get = [](const A& a) -> V { return a.Prompt(); }},
+    {.id = kAttPropTag, .get = [](const ZvDbAttrib& a) -> DbPropValue { return a.Tag(); }},
+    {.id = kAttPropPrompt, .get = [](const ZvDbAttrib& a) -> DbPropValue { return a.Prompt(); }},
     entTextAlias(kAttValue, kAttPropValue),
     entTextAlias(kAttAlign, kAttPropAlign),
     entTextAlias(kAttPosition[0], kAttPropX),
@@ -174,8 +171,8 @@ constexpr std::array<DbProp<A>, 18> kAttTyped{{
     entTextAlias(kAttWidth, kAttPropWScale),
     entTextAlias(kAttRotation, kAttPropAngle),
     entTextAlias(kAttOblique, kAttPropOblique),
-    {.id = kAttPropX0, .get = [](const A& a) -> V { return a.StartPoint().x; }},
-    {.id = kAttPropY0, .get = [](const A& a) -> V { return a.StartPoint().y; }},
+    {.id = kAttPropX0, .get = [](const ZvDbAttrib& a) -> DbPropValue { return a.StartPoint().x; }},
+    {.id = kAttPropY0, .get = [](const ZvDbAttrib& a) -> DbPropValue { return a.StartPoint().y; }},
     entTextAlias(kAttFit[0], kAttPropXFit),
     entTextAlias(kAttFit[1], kAttPropYFit),
     entTextAlias(kAttMirrorTyped[0], kAttPropUpDown),

@@ -17,7 +17,6 @@
 namespace {
 
 using Barc = ZvDbBarcode;
-using V = DbPropValue;
 
 // The property interfaces carry at most this many characters of the text.
 inline constexpr size_t kBarcTextCarried = 8191;
@@ -60,23 +59,23 @@ bool BarcWideNarrow(const Barc& b)
 
 constexpr std::array<DbProp<Barc>, 35> kBarcodeProps{{
     {.key = u"PROP_BARC_POS", .edit = kPropEditCaption, .shows = BarcKnown},
-    {.id = kBarcPropX, .key = u"PROP_XCEN", .get = [](const Barc& b) -> V { return b.Centre().x; },
-     .put = [](Barc& b, const V& v) { return b.SetCenterX(dbReal(v)); }, .shows = BarcKnown},
-    {.id = kBarcPropY, .key = u"PROP_YCEN", .get = [](const Barc& b) -> V { return b.Centre().y; },
-     .put = [](Barc& b, const V& v) { return b.SetCenterY(dbReal(v)); }, .shows = BarcKnown},
-    {.id = kBarcPropW, .key = u"PROP_WIDTH", .get = [](const Barc& b) -> V { return b.Width(); },
-     .put = [](Barc& b, const V& v) { return b.SetWidth(dbReal(v)); }, .shows = BarcKnown},
+    {.id = kBarcPropX, .key = u"PROP_XCEN", .get = [](const Barc& b) -> DbPropValue { return b.Centre().x; },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetCenterX(dbReal(v)); }, .shows = BarcKnown},
+    {.id = kBarcPropY, .key = u"PROP_YCEN", .get = [](const Barc& b) -> DbPropValue { return b.Centre().y; },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetCenterY(dbReal(v)); }, .shows = BarcKnown},
+    {.id = kBarcPropW, .key = u"PROP_WIDTH", .get = [](const Barc& b) -> DbPropValue { return b.Width(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetWidth(dbReal(v)); }, .shows = BarcKnown},
     // A matrix symbol is square or its rows follow from its width: its height is read-only.
-    {.id = kBarcPropH, .key = u"PROP_HEIGHT", .get = [](const Barc& b) -> V { return b.Height(); },
-     .put = [](Barc& b, const V& v) { return b.SetHeight(dbReal(v)); }, .shows = BarcKnown,
+    {.id = kBarcPropH, .key = u"PROP_HEIGHT", .get = [](const Barc& b) -> DbPropValue { return b.Height(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetHeight(dbReal(v)); }, .shows = BarcKnown,
      .row = [](const Barc& b, ZvPropDesc& d) { d.readOnly = d.readOnly || BarcMatrix(b); }},
-    {.id = kBarcPropAngle, .key = u"PROP_ROTATION", .get = [](const Barc& b) -> V { return b.Angle(); },
-     .put = [](Barc& b, const V& v) { return b.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle, .shows = BarcKnown},
+    {.id = kBarcPropAngle, .key = u"PROP_ROTATION", .get = [](const Barc& b) -> DbPropValue { return b.Angle(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle, .shows = BarcKnown},
     {.key = u"PROP_BARC_PRM", .edit = kPropEditCaption, .shows = BarcKnown},
     // The typed value is the symbology's code; the text is its place in the type table.
     {.id = kBarcPropType, .key = u"PROP_BARC_TYPE", .edit = kPropEditList,
-     .get = [](const Barc& b) -> V { return b.Symbology(); },
-     .put = [](Barc& b, const V& v) { return b.SetType(dbInt(v)); }, .flags = kPropFlagSecondOption, .shows = BarcKnown,
+     .get = [](const Barc& b) -> DbPropValue { return b.Symbology(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetType(dbInt(v)); }, .flags = kPropFlagSecondOption, .shows = BarcKnown,
      .row =
          [](const Barc&, ZvPropDesc& d) {
              for (size_t i = 0; i < bcTypeList.size(); ++i)
@@ -91,58 +90,58 @@ constexpr std::array<DbProp<Barc>, 35> kBarcodeProps{{
              return true;
          }},
     {.id = kBarcPropText, .key = u"PROP_BARC_CODE",
-     .get = [](const Barc& b) -> V { return b.Data().substr(0, kBarcTextCarried); },
-     .put = [](Barc& b, const V& v) { return b.SetText(std::get<std::u16string>(v)); }, .shows = BarcKnown,
+     .get = [](const Barc& b) -> DbPropValue { return b.Data().substr(0, kBarcTextCarried); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetText(std::get<std::u16string>(v)); }, .shows = BarcKnown,
      .row = [](const Barc& b, ZvPropDesc& d) { d.editKind = BarcMatrix(b) ? kPropEditTextBox : kPropEditField; }},
     {.id = kBarcPropChecksum, .key = u"PROP_BARC_CHECKSUM", .edit = kPropEditChoice,
-     .get = [](const Barc& b) -> V { return b.checksum; },
-     .put = [](Barc& b, const V& v) { return b.SetChecksum(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
+     .get = [](const Barc& b) -> DbPropValue { return b.checksum; },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetChecksum(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
      .shows = [](const Barc& b) { return b.Symbology() == kBcCode39; }},
     {.id = kBarcPropNChars, .key = u"PROP_BARC_NCHARS",
-     .get = [](const Barc& b) -> V { return static_cast<int32_t>(b.Data().size()); }, .flags = kPropFlagReadOnly, .shows = BarcKnown},
+     .get = [](const Barc& b) -> DbPropValue { return static_cast<int32_t>(b.Data().size()); }, .flags = kPropFlagReadOnly, .shows = BarcKnown},
     {.id = kBarcPropEcLevel, .key = u"PROP_BARC_ECLEVEL", .edit = kPropEditList,
-     .get = [](const Barc& b) -> V { return b.ecLevel; }, .put = [](Barc& b, const V& v) { return b.SetEcLevel(dbInt(v)); },
+     .get = [](const Barc& b) -> DbPropValue { return b.ecLevel; }, .put = [](Barc& b, const DbPropValue& v) { return b.SetEcLevel(dbInt(v)); },
      .items = kBarcEcLevels, .shows = BarcQr},
-    {.id = kBarcPropMaskPat, .key = u"PROP_BARC_MASKPAT", .get = [](const Barc& b) -> V { return b.maskPattern; },
+    {.id = kBarcPropMaskPat, .key = u"PROP_BARC_MASKPAT", .get = [](const Barc& b) -> DbPropValue { return b.maskPattern; },
      .flags = kPropFlagReadOnly, .shows = BarcQr, .text = [](const Barc& b) {
          std::u16string text;
          CGeBarcode::FormatMaskPattern(text, b.maskPattern, b.Symbology());
          return text;
      }},
-    {.id = kBarcPropDataType, .key = u"PROP_BARC_DATATYPE", .get = [](const Barc& b) -> V { return b.dataEncoding; },
+    {.id = kBarcPropDataType, .key = u"PROP_BARC_DATATYPE", .get = [](const Barc& b) -> DbPropValue { return b.dataEncoding; },
      .flags = kPropFlagReadOnly, .shows = BarcQr, .text = [](const Barc& b) {
          std::u16string text;
          CGeBarcode::FormatDataType(text, b.dataEncoding, b.Symbology());
          return text;
      }},
-    {.id = kBarcPropSize, .key = u"PROP_BARC_SIZE", .get = [](const Barc& b) -> V { return b.symbolSize; },
+    {.id = kBarcPropSize, .key = u"PROP_BARC_SIZE", .get = [](const Barc& b) -> DbPropValue { return b.symbolSize; },
      .flags = kPropFlagReadOnly, .shows = BarcMatrix, .text = [](const Barc& b) {
          std::u16string text;
          bcFormatSymbolSize(text, b.symbolSize, b.Symbology());
          return text;
      }},
-    {.id = kBarcPropNUBits, .key = u"PROP_BARC_NUBITS", .get = [](const Barc& b) -> V { return b.unusedBits; },
+    {.id = kBarcPropNUBits, .key = u"PROP_BARC_NUBITS", .get = [](const Barc& b) -> DbPropValue { return b.unusedBits; },
      .flags = kPropFlagReadOnly, .shows = BarcMatrix},
-    {.id = kBarcPropNBars, .key = u"PROP_BARC_NBARS", .get = [](const Barc& b) -> V { return b.modulesAcross; },
+    {.id = kBarcPropNBars, .key = u"PROP_BARC_NBARS", .get = [](const Barc& b) -> DbPropValue { return b.modulesAcross; },
      .flags = kPropFlagReadOnly, .shows = BarcLinear},
-    {.id = kBarcPropNarSize, .key = u"PROP_BARC_NARSIZE", .get = [](const Barc& b) -> V { return b.moduleWidth; },
+    {.id = kBarcPropNarSize, .key = u"PROP_BARC_NARSIZE", .get = [](const Barc& b) -> DbPropValue { return b.moduleWidth; },
      .flags = kPropFlagReadOnly, .shows = BarcLinear},
     // The same value, named the cell size of a matrix symbol.
     {.id = kBarcPropNarSize, .key = u"PROP_BARC_CELLSIZE", .flags = kPropFlagReadOnly, .shows = BarcMatrix},
-    {.id = kBarcPropWideRatio, .key = u"PROP_BARC_WIDERATIO", .get = [](const Barc& b) -> V { return b.wideRatio; },
-     .put = [](Barc& b, const V& v) { return b.SetWideRatio(dbReal(v)); }, .shows = BarcWideNarrow},
-    {.id = kBarcPropQZone, .key = u"PROP_BARC_QZONE", .get = [](const Barc& b) -> V { return b.quietZone; },
-     .put = [](Barc& b, const V& v) { return b.SetQuietZone(dbReal(v)); }, .shows = BarcKnown},
-    {.id = kBarcPropOffset, .key = u"PROP_BARC_OFFSET", .get = [](const Barc& b) -> V { return b.reduction; },
-     .put = [](Barc& b, const V& v) { return b.SetOffset(dbReal(v)); }, .shows = BarcKnown},
+    {.id = kBarcPropWideRatio, .key = u"PROP_BARC_WIDERATIO", .get = [](const Barc& b) -> DbPropValue { return b.wideRatio; },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetWideRatio(dbReal(v)); }, .shows = BarcWideNarrow},
+    {.id = kBarcPropQZone, .key = u"PROP_BARC_QZONE", .get = [](const Barc& b) -> DbPropValue { return b.quietZone; },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetQuietZone(dbReal(v)); }, .shows = BarcKnown},
+    {.id = kBarcPropOffset, .key = u"PROP_BARC_OFFSET", .get = [](const Barc& b) -> DbPropValue { return b.reduction; },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetOffset(dbReal(v)); }, .shows = BarcKnown},
     {.id = kBarcPropInvert, .key = u"PROP_BARC_INVERT", .edit = kPropEditChoice,
-     .get = [](const Barc& b) -> V { return b.invert; }, .put = [](Barc& b, const V& v) { return b.SetInvert(dbBool(v)); },
+     .get = [](const Barc& b) -> DbPropValue { return b.invert; }, .put = [](Barc& b, const DbPropValue& v) { return b.SetInvert(dbBool(v)); },
      .shorts = DbPropShorts::NoYes, .shows = BarcKnown},
     {.key = u"PROP_BARC_TEXT", .edit = kPropEditCaption, .shows = BarcLinear},
     // The row asks whether the text shows; the typed value is the hide flag.
     {.id = kBarcPropHideText, .key = u"PROP_BARC_SHOWTEXT", .edit = kPropEditChoice,
-     .get = [](const Barc& b) -> V { return b.HideText(); },
-     .put = [](Barc& b, const V& v) { return b.SetHideText(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
+     .get = [](const Barc& b) -> DbPropValue { return b.HideText(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetHideText(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
      .shows = BarcLinear, .text = [](const Barc& b) { return std::u16string(b.HideText() ? u"0" : u"1"); },
      .putText =
          [](Barc& b, std::u16string_view text) {
@@ -154,26 +153,26 @@ constexpr std::array<DbProp<Barc>, 35> kBarcodeProps{{
     // Another value kind, or a record that is not a text style of the drawing, changes nothing and
     // answers true all the same.
     {.id = kBarcPropTStyle, .key = u"PROP_TEXTSTYLE", .edit = kPropEditList,
-     .get = [](const Barc& b) -> V { return static_cast<ZvDbTableRecord*>(b.TextStyle()); },
-     .put = [](Barc& b, const V& v) {
+     .get = [](const Barc& b) -> DbPropValue { return static_cast<ZvDbTableRecord*>(b.TextStyle()); },
+     .put = [](Barc& b, const DbPropValue& v) {
          return b.SetTextStyle(static_cast<ZvDbTextStyle*>(std::get<ZvDbTableRecord*>(v)));
      },
      .recordKind = kDbKindTextStyle, .shows = BarcLinear, .kind = DbPropKind::Lenient},
-    {.id = kBarcPropTextH, .key = u"PROP_HEIGHT", .get = [](const Barc& b) -> V { return b.TextHeightFactor(); },
-     .put = [](Barc& b, const V& v) { return b.SetTextHeight(dbReal(v)); }, .shows = BarcLinear},
-    {.id = kBarcPropTextW, .key = u"PROP_TEXT_W", .get = [](const Barc& b) -> V { return b.TextWidthFactor(); },
-     .put = [](Barc& b, const V& v) { return b.SetTextWidth(dbReal(v)); },
+    {.id = kBarcPropTextH, .key = u"PROP_HEIGHT", .get = [](const Barc& b) -> DbPropValue { return b.TextHeightFactor(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetTextHeight(dbReal(v)); }, .shows = BarcLinear},
+    {.id = kBarcPropTextW, .key = u"PROP_TEXT_W", .get = [](const Barc& b) -> DbPropValue { return b.TextWidthFactor(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetTextWidth(dbReal(v)); },
      .shows = [](const Barc& b) { return BarcLinear(b) && !BarcEan(b); }},
-    {.id = kBarcPropTextCS, .key = u"PROP_TEXT_CSPACE", .get = [](const Barc& b) -> V { return b.CharSpace(); },
-     .put = [](Barc& b, const V& v) { return b.SetTextCharSpace(dbReal(v)); }, .shows = BarcLinear},
+    {.id = kBarcPropTextCS, .key = u"PROP_TEXT_CSPACE", .get = [](const Barc& b) -> DbPropValue { return b.CharSpace(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetTextCharSpace(dbReal(v)); }, .shows = BarcLinear},
     {.id = kBarcPropTextAlign, .key = u"PROP_TEXT_ALIGN", .edit = kPropEditChoice,
-     .get = [](const Barc& b) -> V { return b.TextAlign(); },
-     .put = [](Barc& b, const V& v) { return b.SetTextAlign(dbInt(v)); }, .shorts = DbPropShorts::LeftCentreRight,
+     .get = [](const Barc& b) -> DbPropValue { return b.TextAlign(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetTextAlign(dbInt(v)); }, .shorts = DbPropShorts::LeftCentreRight,
      .shows = [](const Barc& b) { return BarcLinear(b) && !BarcEan(b); }},
     // The resolution applies to the curves of an outline or point font only.
     {.id = kBarcPropTextRes, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
-     .get = [](const Barc& b) -> V { return b.CurveResolution(); },
-     .put = [](Barc& b, const V& v) { return b.SetTextResolution(dbInt(v)); }, .shows = BarcLinear,
+     .get = [](const Barc& b) -> DbPropValue { return b.CurveResolution(); },
+     .put = [](Barc& b, const DbPropValue& v) { return b.SetTextResolution(dbInt(v)); }, .shows = BarcLinear,
      .row =
          [](const Barc& b, ZvPropDesc& d) {
              const ZvDbTextStyle* s = b.TextStyle();
@@ -186,7 +185,7 @@ constexpr std::array<DbProp<Barc>, 35> kBarcodeProps{{
              for (int32_t r = kBarcResolutionMin; r <= kBarcResolutionMax; ++r)
                  d.AddItem(r);
          }},
-    {.id = kBarcPropNModY, .get = [](const Barc& b) -> V { return b.modulesDown; }},
+    {.id = kBarcPropNModY, .get = [](const Barc& b) -> DbPropValue { return b.modulesDown; }},
 }};
 
 const DbPropTable kBarcodeTable{kBarcodeProps};

@@ -14,8 +14,6 @@
 
 namespace {
 
-using V = DbPropValue;
-
 std::unique_ptr<ZvDbEntity> MakeFace(ZvDbBlock& block)
 {
     return ZvDbFace::Create(&block);
@@ -30,8 +28,8 @@ bool FaceOfFour(const ZvDbFace& f)
 template <int32_t id>
 constexpr DbProp<ZvDbFace> FaceCoord(std::u16string_view key)
 {
-    return {.id = id, .key = key, .get = [](const ZvDbFace& f) -> V { return f.CoordOf(id); },
-            .put = [](ZvDbFace& f, const V& v) { return f.SetCoord(id, dbReal(v)); },
+    return {.id = id, .key = key, .get = [](const ZvDbFace& f) -> DbPropValue { return f.CoordOf(id); },
+            .put = [](ZvDbFace& f, const DbPropValue& v) { return f.SetCoord(id, dbReal(v)); },
             .shows = id >= kFacePropX0 + 9 ? FaceOfFour : nullptr,
             .takes = [](const ZvDbFace& f) { return f.HasCoord(id); }};
 }
@@ -41,8 +39,8 @@ template <int32_t edge>
 constexpr DbProp<ZvDbFace> FaceEdge(std::u16string_view key)
 {
     return {.id = kFacePropEdge1 + edge, .key = key, .edit = kPropEditChoice,
-            .get = [](const ZvDbFace& f) -> V { return f.IsEdgeVisible(edge); },
-            .put = [](ZvDbFace& f, const V& v) { return f.SetEdgeVisible(edge, dbBool(v)); },
+            .get = [](const ZvDbFace& f) -> DbPropValue { return f.IsEdgeVisible(edge); },
+            .put = [](ZvDbFace& f, const DbPropValue& v) { return f.SetEdgeVisible(edge, dbBool(v)); },
             .shows = edge == 3 ? FaceOfFour : nullptr,
             .row = [](const ZvDbFace&, ZvPropDesc& d) {
                 d.SetShortTexts(yqLangText(u"PROP_FACE_VISIBLE"), yqLangText(u"PROP_FACE_HIDDEN"), u"");
@@ -77,8 +75,8 @@ constexpr std::array<DbProp<ZvDbFace>, 18> kFaceProps{{
     FaceEdge<3>(u"PROP_FACE_EDGE4"),
     // The edge flags byte has no row and no text; a typed put keeps the low four bits, taken
     // whatever the higher bits.
-    {.id = kFacePropEdges, .get = [](const ZvDbFace& f) -> V { return static_cast<int32_t>(f.EdgeFlags()); },
-     .put = [](ZvDbFace& f, const V& v) {
+    {.id = kFacePropEdges, .get = [](const ZvDbFace& f) -> DbPropValue { return static_cast<int32_t>(f.EdgeFlags()); },
+     .put = [](ZvDbFace& f, const DbPropValue& v) {
          f.SetEdgeFlags(dbInt(v));
          return true;
      }},

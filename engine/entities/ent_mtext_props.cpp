@@ -11,7 +11,6 @@
 
 namespace {
 
-using V = DbPropValue;
 using M = ZvDbMText;
 
 constexpr DbProp<M> kMTextString = entTextStringProp<M>(kMTextPropStr);
@@ -31,20 +30,20 @@ constexpr std::array<DbProp<M>, 19> kMTextRows{{
     kMTextString,
     // The grid's own identifier, which the typed get and put do not know.
     {.id = kMTextRowChars, .key = u"PROP_TEXT_NCHARS",
-     .get = [](const M& m) -> V { return static_cast<int32_t>(m.Chars().size()); }, .flags = kPropFlagReadOnly},
+     .get = [](const M& m) -> DbPropValue { return static_cast<int32_t>(m.Chars().size()); }, .flags = kPropFlagReadOnly},
     kMTextStyle,
     kMTextPosition[0],
     kMTextPosition[1],
     kMTextAlign,
-    {.id = kMTextPropWrapWidth, .key = u"PROP_MTEXT_WW", .get = [](const M& m) -> V { return m.wrapWidth; },
-     .put = [](M& m, const V& v) { return m.SetWrapWidth(dbReal(v)); }},
+    {.id = kMTextPropWrapWidth, .key = u"PROP_MTEXT_WW", .get = [](const M& m) -> DbPropValue { return m.wrapWidth; },
+     .put = [](M& m, const DbPropValue& v) { return m.SetWrapWidth(dbReal(v)); }},
     kMTextHeight,
     kMTextRotation,
-    {.id = kMTextPropLineSpace, .key = u"PROP_MTEXT_LINESPACE", .get = [](const M& m) -> V { return m.lineSpace; },
-     .put = [](M& m, const V& v) { return m.SetLineSpace(dbReal(v)); }},
+    {.id = kMTextPropLineSpace, .key = u"PROP_MTEXT_LINESPACE", .get = [](const M& m) -> DbPropValue { return m.lineSpace; },
+     .put = [](M& m, const DbPropValue& v) { return m.SetLineSpace(dbReal(v)); }},
     // The distance between baselines, a grid row only; it sets the line spacing factor.
     {.id = kMTextRowLineDist, .key = u"PROP_MTEXT_LSDIST",
-     .get = [](const M& m) -> V { return m.height * m.lineSpace / kMTextLineGap; },
+     .get = [](const M& m) -> DbPropValue { return m.height * m.lineSpace / kMTextLineGap; },
      .putText = [](M& m, std::u16string_view text) {
          double distance = 0.0;
          if (dbParseNumber(text, distance))
@@ -54,13 +53,13 @@ constexpr std::array<DbProp<M>, 19> kMTextRows{{
     kMTextCharSpace,
     kMTextWidth,
     kMTextOblique,
-    {.id = kMTextPropHRect, .key = u"PROP_MTEXT_AH", .get = [](const M& m) -> V { return m.LaidOutHeight(); },
+    {.id = kMTextPropHRect, .key = u"PROP_MTEXT_AH", .get = [](const M& m) -> DbPropValue { return m.LaidOutHeight(); },
      .flags = kPropFlagReadOnly},
-    {.id = kMTextPropWRect, .key = u"PROP_MTEXT_AW", .get = [](const M& m) -> V { return m.LaidOutWidth(); },
+    {.id = kMTextPropWRect, .key = u"PROP_MTEXT_AW", .get = [](const M& m) -> DbPropValue { return m.LaidOutWidth(); },
      .flags = kPropFlagReadOnly},
     {.id = kMTextPropMirror, .key = u"PROP_MTEXT_MIRROR", .edit = kPropEditChoice,
-     .get = [](const M& m) -> V { return m.mirror; },
-     .put = [](M& m, const V& v) { m.SetMirror(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
+     .get = [](const M& m) -> DbPropValue { return m.mirror; },
+     .put = [](M& m, const DbPropValue& v) { m.SetMirror(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
      .kind = DbPropKind::Flag},
     kMTextResolution,
 }};

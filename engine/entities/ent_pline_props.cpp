@@ -21,7 +21,6 @@
 
 namespace {
 
-using V = DbPropValue;
 using Pl = ZvDbPolyline;
 
 // The text of a segment whose vertex has no target.
@@ -131,7 +130,7 @@ bool PlineReadLeading(std::u16string_view text, double& x)
 
 // The puts of the polyline's own values that may rewrite the vertices are one undoable step.
 template <void (Pl::*set)(double)>
-bool PlineStepReal(Pl& p, const V& v)
+bool PlineStepReal(Pl& p, const DbPropValue& v)
 {
     p.ChangeValuesStep([&] { (p.*set)(dbReal(v)); });
     return true;
@@ -155,48 +154,48 @@ bool PlineSegPut(Pl& p, std::u16string_view text)
 constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
     {.key = u"PROP_PLINE", .edit = kPropEditCaption, .shows = kPlineAnyFit},
     {.id = kPlinePropFit, .key = u"PROP_PLINE_FIT", .edit = kPropEditList,
-     .get = [](const Pl& p) -> V { return p.Fit(); },
-     .put = [](Pl& p, const V& v) {
+     .get = [](const Pl& p) -> DbPropValue { return p.Fit(); },
+     .put = [](Pl& p, const DbPropValue& v) {
          p.ChangeValuesStep([&] { p.SetFit(dbInt(v)); });
          return true;
      },
      .flags = kPropFlagSecondOption, .items = kPlineFitItems, .shows = kPlineAnyFit},
     {.id = kPlinePropClosed, .key = u"PROP_PLINE_CLOSED", .edit = kPropEditChoice,
-     .get = [](const Pl& p) -> V { return p.IsPlineClosed(); },
-     .put = [](Pl& p, const V& v) {
+     .get = [](const Pl& p) -> DbPropValue { return p.IsPlineClosed(); },
+     .put = [](Pl& p, const DbPropValue& v) {
          p.ChangeValuesStep([&] { p.SetClosed(dbBool(v)); });
          return true;
      },
      .shorts = DbPropShorts::NoYes, .shows = kPlineAnyFit},
     {.id = kPlinePropCw, .key = u"PROP_CLOCKWISE", .edit = kPropEditChoice,
-     .get = [](const Pl& p) -> V { return p.IsClockwise(); }, .flags = kPropFlagReadOnly,
+     .get = [](const Pl& p) -> DbPropValue { return p.IsClockwise(); }, .flags = kPropFlagReadOnly,
      .shorts = DbPropShorts::NoYes, .shows = kPlineAnyFit},
-    {.id = kPlinePropCcw, .get = [](const Pl& p) -> V { return !p.IsClockwise(); }},
+    {.id = kPlinePropCcw, .get = [](const Pl& p) -> DbPropValue { return !p.IsClockwise(); }},
     // The elevation is a text of the grid only: "*" where the vertices differ.
-    {.id = kPlinePropZ, .key = u"PROP_Z", .get = [](const Pl& p) -> V { return p.Elevation(); },
+    {.id = kPlinePropZ, .key = u"PROP_Z", .get = [](const Pl& p) -> DbPropValue { return p.Elevation(); },
      .put = PlineStepReal<&Pl::SetZ>, .shows = kPlineAnyFit,
      .text = [](const Pl& p) { return p.IsConstZ() ? PlineLength(p, p.Elevation()) : std::u16string(u"*"); },
      .kind = DbPropKind::TextOnly},
-    {.id = kPlinePropConstZ, .get = [](const Pl& p) -> V { return p.IsConstZ(); }},
+    {.id = kPlinePropConstZ, .get = [](const Pl& p) -> DbPropValue { return p.IsConstZ(); }},
     // The typed get and put of the width and of the default radius are the class's own (two
     // registers each, and a put whose meaning follows the value kind).
-    {.id = kPlinePropWidth, .key = u"PROP_PLINE_W", .get = [](const Pl& p) -> V { return p.ConstWidth(); },
+    {.id = kPlinePropWidth, .key = u"PROP_PLINE_W", .get = [](const Pl& p) -> DbPropValue { return p.ConstWidth(); },
      .put = PlineStepReal<&Pl::SetConstWidth>, .shows = kPlineAnyFit, .text = [](const Pl& p) {
          return (p.PlineFlags() & kPlineConstWidth) != 0 ? PlineLength(p, p.ConstWidth()) : std::u16string(u"*");
      }},
-    {.id = kPlinePropLen, .key = u"PROP_LENGTH", .get = [](const Pl& p) -> V { return p.Length(); },
+    {.id = kPlinePropLen, .key = u"PROP_LENGTH", .get = [](const Pl& p) -> DbPropValue { return p.Length(); },
      .flags = kPropFlagReadOnly, .shows = kPlineAnyFit},
-    {.id = kPlinePropArea, .key = u"PROP_AREA", .get = [](const Pl& p) -> V { return p.Area(); },
+    {.id = kPlinePropArea, .key = u"PROP_AREA", .get = [](const Pl& p) -> DbPropValue { return p.Area(); },
      .flags = kPropFlagReadOnly, .shows = kPlineAnyFit},
     {.id = kPlinePropHasAng0, .key = u"PROP_PLINE_HASANGSTA", .edit = kPropEditChoice,
-     .get = [](const Pl& p) -> V { return (p.PlineFlags() & kPlineHasStartAngle) != 0; },
-     .put = [](Pl& p, const V& v) {
+     .get = [](const Pl& p) -> DbPropValue { return (p.PlineFlags() & kPlineHasStartAngle) != 0; },
+     .put = [](Pl& p, const DbPropValue& v) {
          p.SetHasStartAngle(dbBool(v));
          return true;
      },
      .shorts = DbPropShorts::NoYes, .shows = PlineFitIs<kPlineFitSpline>, .undo = DbPropUndo::Silent},
-    {.id = kPlinePropAng0, .key = u"PROP_PLINE_ANGSTA", .get = [](const Pl& p) -> V { return p.StartAngle(); },
-     .put = [](Pl& p, const V& v) {
+    {.id = kPlinePropAng0, .key = u"PROP_PLINE_ANGSTA", .get = [](const Pl& p) -> DbPropValue { return p.StartAngle(); },
+     .put = [](Pl& p, const DbPropValue& v) {
          p.SetStartAngle(dbReal(v));
          return true;
      },
@@ -207,8 +206,8 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
      },
      .undo = DbPropUndo::Silent},
     {.id = kPlinePropHasAng2, .key = u"PROP_PLINE_HASANGEND", .edit = kPropEditChoice,
-     .get = [](const Pl& p) -> V { return (p.PlineFlags() & kPlineHasEndAngle) != 0; },
-     .put = [](Pl& p, const V& v) {
+     .get = [](const Pl& p) -> DbPropValue { return (p.PlineFlags() & kPlineHasEndAngle) != 0; },
+     .put = [](Pl& p, const DbPropValue& v) {
          p.SetHasEndAngle(dbBool(v));
          return true;
      },
@@ -219,8 +218,8 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
      },
      .undo = DbPropUndo::Silent},
     // The end angle is taken as it is, not normalised.
-    {.id = kPlinePropAng2, .key = u"PROP_PLINE_ANGEND", .get = [](const Pl& p) -> V { return p.EndAngle(); },
-     .put = [](Pl& p, const V& v) {
+    {.id = kPlinePropAng2, .key = u"PROP_PLINE_ANGEND", .get = [](const Pl& p) -> DbPropValue { return p.EndAngle(); },
+     .put = [](Pl& p, const DbPropValue& v) {
          p.SetEndAngle(dbReal(v));
          return true;
      },
@@ -232,11 +231,11 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
      .undo = DbPropUndo::Silent},
     // The two resolutions are texts of the grid only; undone through their setter.
     {.id = kPlinePropResolA, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
-     .get = [](const Pl& p) -> V { return p.CurveResolution(); },
-     .put = [](Pl& p, const V& v) { return p.SetResolution(dbInt(v)); }, .items = kEntCurveResolutions,
+     .get = [](const Pl& p) -> DbPropValue { return p.CurveResolution(); },
+     .put = [](Pl& p, const DbPropValue& v) { return p.SetResolution(dbInt(v)); }, .items = kEntCurveResolutions,
      .shows = kPlineArcFit, .kind = DbPropKind::TextOnly},
-    {.id = kPlinePropResolS, .key = u"PROP_PLINE_RESOLSPL", .get = [](const Pl& p) -> V { return p.CurveResolution(); },
-     .put = [](Pl& p, const V& v) { return p.SetResolution(dbInt(v)); }, .shows = kPlineCurveFit,
+    {.id = kPlinePropResolS, .key = u"PROP_PLINE_RESOLSPL", .get = [](const Pl& p) -> DbPropValue { return p.CurveResolution(); },
+     .put = [](Pl& p, const DbPropValue& v) { return p.SetResolution(dbInt(v)); }, .shows = kPlineCurveFit,
      .text = [](const Pl& p) {
          if (p.CurveResolution() == -1)
              return std::u16string(yqLangText(u"PROP_ADAPTIVE"));
@@ -257,9 +256,9 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
          return true;
      },
      .kind = DbPropKind::TextOnly},
-    {.id = kPlinePropNVers, .key = u"PROP_PLINE_NVERS", .get = [](const Pl& p) -> V { return p.VertexCount(); },
+    {.id = kPlinePropNVers, .key = u"PROP_PLINE_NVERS", .get = [](const Pl& p) -> DbPropValue { return p.VertexCount(); },
      .flags = kPropFlagReadOnly, .shows = kPlineAnyFit},
-    {.id = kPlinePropRadius, .get = [](const Pl& p) -> V { return p.DefaultRadius(); },
+    {.id = kPlinePropRadius, .get = [](const Pl& p) -> DbPropValue { return p.DefaultRadius(); },
      .put = PlineStepReal<&Pl::SetDefaultRadius>,
      .text = [](const Pl& p) { return PlineLength(p, p.DefaultRadius()); },
      .putText = [](Pl& p, std::u16string_view text) {
@@ -268,8 +267,8 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
              p.ChangeValuesStep([&] { p.SetDefaultRadius(r); });
          return true;
      }},
-    {.id = kPlinePropChamfer, .get = [](const Pl& p) -> V { return (p.PlineFlags() & kPlineChamfer) != 0; },
-     .put = [](Pl& p, const V& v) {
+    {.id = kPlinePropChamfer, .get = [](const Pl& p) -> DbPropValue { return (p.PlineFlags() & kPlineChamfer) != 0; },
+     .put = [](Pl& p, const DbPropValue& v) {
          p.SetChamfer(dbBool(v));
          return true;
      },
@@ -289,8 +288,8 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
          return true;
      }},
     // Closed, the solid filling and the background fill colour at once.
-    {.id = kPlinePropWipeout, .get = [](const Pl& p) -> V { return p.IsWipeout(); },
-     .put = [](Pl& p, const V& v) {
+    {.id = kPlinePropWipeout, .get = [](const Pl& p) -> DbPropValue { return p.IsWipeout(); },
+     .put = [](Pl& p, const DbPropValue& v) {
          p.SetWipeout(dbBool(v));
          return true;
      },

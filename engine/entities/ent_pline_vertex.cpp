@@ -321,15 +321,14 @@ bool ZvVertex::SetSegArcRadius(double r)
 namespace {
 
 using Ver = ZvVertex;
-using V = DbPropValue;
 
 // A real field of the vertex.
 template <double Ver::*Field>
 constexpr DbProp<Ver> VertexField(int32_t id)
 {
     return {.id = id,
-            .get = [](const Ver& v) -> V { return v.*Field; },
-            .put = [](Ver& v, const V& x) { return (v.*Field = dbReal(x), true); },
+            .get = [](const Ver& v) -> DbPropValue { return v.*Field; },
+            .put = [](Ver& v, const DbPropValue& x) { return (v.*Field = dbReal(x), true); },
             .undo = DbPropUndo::Silent};
 }
 
@@ -338,30 +337,30 @@ template <double (Ver::*Get)() const, bool (Ver::*Set)(double), bool Wraps>
 constexpr DbProp<Ver> VertexSegment(int32_t id)
 {
     return {.id = id,
-            .get = [](const Ver& v) -> V { return (v.*Get)(); },
-            .put = [](Ver& v, const V& x) { return (v.*Set)(dbReal(x)); },
+            .get = [](const Ver& v) -> DbPropValue { return (v.*Get)(); },
+            .put = [](Ver& v, const DbPropValue& x) { return (v.*Set)(dbReal(x)); },
             .undo = DbPropUndo::Silent,
             .takes = [](const Ver& v) { return (Wraps ? v.SegmentTarget() : v.Next()) != nullptr; }};
 }
 
 constexpr std::array<DbProp<Ver>, 19> kVertexProps{{
     {.id = kVerPropX,
-     .get = [](const Ver& v) -> V { return v.point.x; },
-     .put = [](Ver& v, const V& x) { return (v.point.x = dbReal(x), true); },
+     .get = [](const Ver& v) -> DbPropValue { return v.point.x; },
+     .put = [](Ver& v, const DbPropValue& x) { return (v.point.x = dbReal(x), true); },
      .undo = DbPropUndo::Silent},
     {.id = kVerPropY,
-     .get = [](const Ver& v) -> V { return v.point.y; },
-     .put = [](Ver& v, const V& x) { return (v.point.y = dbReal(x), true); },
+     .get = [](const Ver& v) -> DbPropValue { return v.point.y; },
+     .put = [](Ver& v, const DbPropValue& x) { return (v.point.y = dbReal(x), true); },
      .undo = DbPropUndo::Silent},
     VertexField<&Ver::z>(kVerPropZ),
     {.id = kVerPropFix,
-     .get = [](const Ver& v) -> V { return v.value == 0.0; },
-     .put = [](Ver& v, const V& x) { return (v.SetFix(dbBool(x)), true); },
+     .get = [](const Ver& v) -> DbPropValue { return v.value == 0.0; },
+     .put = [](Ver& v, const DbPropValue& x) { return (v.SetFix(dbBool(x)), true); },
      .undo = DbPropUndo::Silent},
     VertexField<&Ver::value>(kVerPropRadius),
-    {.id = kVerPropIndex, .get = [](const Ver& v) -> V { return v.GetIndex(); }},
-    {.id = kVerPropFirst, .get = [](const Ver& v) -> V { return v.Prev() == nullptr; }},
-    {.id = kVerPropLast, .get = [](const Ver& v) -> V { return v.Next() == nullptr; }},
+    {.id = kVerPropIndex, .get = [](const Ver& v) -> DbPropValue { return v.GetIndex(); }},
+    {.id = kVerPropFirst, .get = [](const Ver& v) -> DbPropValue { return v.Prev() == nullptr; }},
+    {.id = kVerPropLast, .get = [](const Ver& v) -> DbPropValue { return v.Next() == nullptr; }},
     VertexField<&Ver::startWidth>(kVerPropW0),
     VertexField<&Ver::endWidth>(kVerPropW1),
     VertexSegment<&Ver::GetSegDx, &Ver::SetSegDx, true>(kVerPropSegDx),

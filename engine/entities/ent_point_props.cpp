@@ -13,8 +13,6 @@
 
 namespace {
 
-using V = DbPropValue;
-
 bool PointStyled(const ZvDbPoint& p)
 {
     return p.Style() != nullptr;
@@ -43,8 +41,8 @@ template <int32_t bit>
 constexpr DbProp<ZvDbPoint> PointFrame(int32_t rowId, std::u16string_view key)
 {
     return PointPlainRow({.id = rowId, .key = key, .edit = kPropEditChoice,
-                          .get = [](const ZvDbPoint& p) -> V { return (p.PointMode() & bit) != 0; },
-                          .put = [](ZvDbPoint& p, const V& v) {
+                          .get = [](const ZvDbPoint& p) -> DbPropValue { return (p.PointMode() & bit) != 0; },
+                          .put = [](ZvDbPoint& p, const DbPropValue& v) {
                               p.StoreMode(dbBool(v) ? (p.PointMode() | bit) : (p.PointMode() & ~bit));
                               return true;
                           },
@@ -52,7 +50,7 @@ constexpr DbProp<ZvDbPoint> PointFrame(int32_t rowId, std::u16string_view key)
 }
 
 template <bool (ZvDbPoint::*set)(double)>
-bool PointPut(ZvDbPoint& p, const V& v)
+bool PointPut(ZvDbPoint& p, const DbPropValue& v)
 {
     return (p.*set)(dbReal(v));
 }
@@ -62,13 +60,13 @@ constexpr std::array<int32_t, 5> kPointShapes{kPointModePixel, kPointModeNone, k
 
 constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
     {.key = u"PROP_PNT", .edit = kPropEditCaption},
-    {.id = kPointPropX, .key = u"PROP_POSX", .get = [](const ZvDbPoint& p) -> V { return p.Position().x; },
+    {.id = kPointPropX, .key = u"PROP_POSX", .get = [](const ZvDbPoint& p) -> DbPropValue { return p.Position().x; },
      .put = PointPut<&ZvDbPoint::SetX>},
-    {.id = kPointPropY, .key = u"PROP_POSY", .get = [](const ZvDbPoint& p) -> V { return p.Position().y; },
+    {.id = kPointPropY, .key = u"PROP_POSY", .get = [](const ZvDbPoint& p) -> DbPropValue { return p.Position().y; },
      .put = PointPut<&ZvDbPoint::SetY>},
     // The typed elevation is the common property's; its text is the row's, stored without a report.
-    {.id = kEntPropZ, .key = u"PROP_Z", .get = [](const ZvDbPoint& p) -> V { return p.Elevation(); },
-     .put = [](ZvDbPoint& p, const V& v) {
+    {.id = kEntPropZ, .key = u"PROP_Z", .get = [](const ZvDbPoint& p) -> DbPropValue { return p.Elevation(); },
+     .put = [](ZvDbPoint& p, const DbPropValue& v) {
          p.StoreElevation(dbReal(v));
          return true;
      },
@@ -76,8 +74,8 @@ constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
     // No none item; a typed handle 0 and an undone style of none remove the style, a typed
     // serial number only takes a style.
     PointStyledRow({.id = kPointPropStyle, .key = u"PROP_PNTSTYLE", .edit = kPropEditList,
-                    .get = [](const ZvDbPoint& p) -> V { return static_cast<ZvDbTableRecord*>(p.Style()); },
-                    .put = [](ZvDbPoint& p, const V& v) {
+                    .get = [](const ZvDbPoint& p) -> DbPropValue { return static_cast<ZvDbTableRecord*>(p.Style()); },
+                    .put = [](ZvDbPoint& p, const DbPropValue& v) {
                         return p.SetStyle(static_cast<ZvDbPntStyle*>(std::get<ZvDbTableRecord*>(v)));
                     },
                     .recordKind = kDbKindPntStyle,
@@ -90,33 +88,33 @@ constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
                     .kind = DbPropKind::RemovableRecord}),
     // A setter answers false for an angle that normalises to the one held, which is taken.
     PointStyledRow({.id = kPointPropBlockAngle, .key = u"PROP_PNT_BLKANG",
-                    .get = [](const ZvDbPoint& p) -> V { return p.BlockAngle(); },
-                    .put = [](ZvDbPoint& p, const V& v) {
+                    .get = [](const ZvDbPoint& p) -> DbPropValue { return p.BlockAngle(); },
+                    .put = [](ZvDbPoint& p, const DbPropValue& v) {
                         p.SetBlockAngle(dbReal(v));
                         return true;
                     },
                     .form = DbPropForm::Angle}),
     PointStyledRow({.id = kPointPropTextDx, .key = u"PROP_PNT_TDX",
-                    .get = [](const ZvDbPoint& p) -> V { return p.TextDx(); }, .put = PointPut<&ZvDbPoint::SetTextDx>}),
+                    .get = [](const ZvDbPoint& p) -> DbPropValue { return p.TextDx(); }, .put = PointPut<&ZvDbPoint::SetTextDx>}),
     PointStyledRow({.id = kPointPropTextDy, .key = u"PROP_PNT_TDY",
-                    .get = [](const ZvDbPoint& p) -> V { return p.TextDy(); }, .put = PointPut<&ZvDbPoint::SetTextDy>}),
+                    .get = [](const ZvDbPoint& p) -> DbPropValue { return p.TextDy(); }, .put = PointPut<&ZvDbPoint::SetTextDy>}),
     PointStyledRow({.id = kPointPropTextAngle, .key = u"PROP_PNT_TANG",
-                    .get = [](const ZvDbPoint& p) -> V { return p.TextAngle(); },
-                    .put = [](ZvDbPoint& p, const V& v) {
+                    .get = [](const ZvDbPoint& p) -> DbPropValue { return p.TextAngle(); },
+                    .put = [](ZvDbPoint& p, const DbPropValue& v) {
                         p.SetTextAngle(dbReal(v));
                         return true;
                     },
                     .form = DbPropForm::Angle}),
     // The label is cut to what the record keeps; a longer text is taken all the same.
     PointStyledRow({.id = kPointPropText, .key = u"PROP_PNT_TEXT",
-                    .get = [](const ZvDbPoint& p) -> V { return p.Text(); },
-                    .put = [](ZvDbPoint& p, const V& v) {
+                    .get = [](const ZvDbPoint& p) -> DbPropValue { return p.Text(); },
+                    .put = [](ZvDbPoint& p, const DbPropValue& v) {
                         p.SetText(std::get<std::u16string>(v));
                         return true;
                     }}),
     PointPlainRow({.id = kPointPropSize, .key = u"PROP_PNT_SIZE",
-                   .get = [](const ZvDbPoint& p) -> V { return p.PointSize(); },
-                   .put = [](ZvDbPoint& p, const V& v) {
+                   .get = [](const ZvDbPoint& p) -> DbPropValue { return p.PointSize(); },
+                   .put = [](ZvDbPoint& p, const DbPropValue& v) {
                        p.StoreSize(dbReal(v));
                        return true;
                    },
@@ -124,8 +122,8 @@ constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
     // The typed value is the whole mode; the text is the base shape, and a typed one replaces
     // only the shape's bits.
     PointPlainRow({.id = kPointPropMode, .key = u"PROP_PNT_MODE", .edit = kPropEditList,
-                   .get = [](const ZvDbPoint& p) -> V { return p.PointMode(); },
-                   .put = [](ZvDbPoint& p, const V& v) {
+                   .get = [](const ZvDbPoint& p) -> DbPropValue { return p.PointMode(); },
+                   .put = [](ZvDbPoint& p, const DbPropValue& v) {
                        p.StoreMode(dbInt(v));
                        return true;
                    },

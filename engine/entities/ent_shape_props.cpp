@@ -9,11 +9,10 @@
 namespace {
 
 using Shp = ZvDbShape;
-using V = DbPropValue;
 
 constexpr std::array<DbProp<Shp>, 4> kShapeProps{{
     {.key = u"PROP_SHAPE", .edit = kPropEditCaption},
-    {.id = kShapePropNEnts, .key = u"PROP_SHAPE_NENTS", .get = [](const Shp& s) -> V { return s.MemberCount(); },
+    {.id = kShapePropNEnts, .key = u"PROP_SHAPE_NENTS", .get = [](const Shp& s) -> DbPropValue { return s.MemberCount(); },
      .flags = kPropFlagReadOnly},
     // The path count has a text but no typed get.
     {.id = kShapePropNPaths, .key = u"PROP_SHAPE_NPATHS", .flags = kPropFlagReadOnly,

@@ -14,41 +14,40 @@
 namespace {
 
 using Spi = ZvDbSpiral;
-using V = DbPropValue;
 
 constexpr std::array<DbProp<Spi>, 12> kSpiralProps{{
     {.key = u"PROP_SPIRAL", .edit = kPropEditCaption},
-    {.id = kSpiralPropX, .key = u"PROP_XCEN", .get = [](const Spi& s) -> V { return s.Center().x; },
-     .put = [](Spi& s, const V& v) { return s.SetCenterX(dbReal(v)); }},
-    {.id = kSpiralPropY, .key = u"PROP_YCEN", .get = [](const Spi& s) -> V { return s.Center().y; },
-     .put = [](Spi& s, const V& v) { return s.SetCenterY(dbReal(v)); }},
-    {.id = kSpiralPropRadius, .key = u"PROP_RADIUS", .get = [](const Spi& s) -> V { return s.Radius(); },
-     .put = [](Spi& s, const V& v) { return s.SetRadius(dbReal(v)); }},
-    {.id = kSpiralPropRatio, .key = u"PROP_SPIR_RATIO", .get = [](const Spi& s) -> V { return s.Ratio(); },
-     .put = [](Spi& s, const V& v) { return s.SetRatio(dbReal(v)); }},
-    {.id = kSpiralPropRadius2, .key = u"PROP_SPIR_R2", .get = [](const Spi& s) -> V { return s.Radius2(); },
-     .put = [](Spi& s, const V& v) { return s.SetRadius2(dbReal(v)); }},
-    {.id = kSpiralPropAngle, .key = u"PROP_ROTATION", .get = [](const Spi& s) -> V { return s.Angle(); },
-     .put = [](Spi& s, const V& v) { return s.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle},
-    {.id = kSpiralPropTurns, .key = u"PROP_SPIR_TURNS", .get = [](const Spi& s) -> V { return s.Turns(); },
-     .put = [](Spi& s, const V& v) { return s.SetTurns(dbReal(v)); }},
+    {.id = kSpiralPropX, .key = u"PROP_XCEN", .get = [](const Spi& s) -> DbPropValue { return s.Center().x; },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetCenterX(dbReal(v)); }},
+    {.id = kSpiralPropY, .key = u"PROP_YCEN", .get = [](const Spi& s) -> DbPropValue { return s.Center().y; },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetCenterY(dbReal(v)); }},
+    {.id = kSpiralPropRadius, .key = u"PROP_RADIUS", .get = [](const Spi& s) -> DbPropValue { return s.Radius(); },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetRadius(dbReal(v)); }},
+    {.id = kSpiralPropRatio, .key = u"PROP_SPIR_RATIO", .get = [](const Spi& s) -> DbPropValue { return s.Ratio(); },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetRatio(dbReal(v)); }},
+    {.id = kSpiralPropRadius2, .key = u"PROP_SPIR_R2", .get = [](const Spi& s) -> DbPropValue { return s.Radius2(); },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetRadius2(dbReal(v)); }},
+    {.id = kSpiralPropAngle, .key = u"PROP_ROTATION", .get = [](const Spi& s) -> DbPropValue { return s.Angle(); },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle},
+    {.id = kSpiralPropTurns, .key = u"PROP_SPIR_TURNS", .get = [](const Spi& s) -> DbPropValue { return s.Turns(); },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetTurns(dbReal(v)); }},
     // Text only; without turns there is no distance between windings to show.
     {.id = kSpiralPropStep, .key = u"PROP_SPIR_DSTEP", .flags = kPropFlagReadOnly,
      .text = [](const Spi& s) {
          return s.Turns() == 0.0 ? std::u16string() : dbPropToText(s, s.Radius() / s.Turns(), DbPropForm::Own);
      }},
     {.id = kSpiralPropClockwise, .key = u"PROP_CLOCKWISE", .edit = kPropEditChoice,
-     .get = [](const Spi& s) -> V { return s.IsClockwise(); },
-     .put = [](Spi& s, const V& v) { return s.SetClockwise(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
+     .get = [](const Spi& s) -> DbPropValue { return s.IsClockwise(); },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetClockwise(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
      .kind = DbPropKind::Flag},
     {.id = kSpiralPropClosed, .key = u"PROP_SPIR_CLOSED", .edit = kPropEditChoice,
-     .get = [](const Spi& s) -> V { return s.IsSpiralClosed(); },
-     .put = [](Spi& s, const V& v) { return s.SetClosed(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
+     .get = [](const Spi& s) -> DbPropValue { return s.IsSpiralClosed(); },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetClosed(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
      .kind = DbPropKind::Flag},
     // The typed get answers the drawing's default for resolution 0; the text shows the 0.
     {.id = kSpiralPropResolution, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
-     .get = [](const Spi& s) -> V { return s.CurveResolution() == 0 ? s.DefaultResolution() : s.CurveResolution(); },
-     .put = [](Spi& s, const V& v) { return s.SetResolution(dbInt(v)); }, .items = kEntCurveResolutionsTo256,
+     .get = [](const Spi& s) -> DbPropValue { return s.CurveResolution() == 0 ? s.DefaultResolution() : s.CurveResolution(); },
+     .put = [](Spi& s, const DbPropValue& v) { return s.SetResolution(dbInt(v)); }, .items = kEntCurveResolutionsTo256,
      .text = [](const Spi& s) { return dbPropToText(s, s.CurveResolution(), DbPropForm::Own); }},
 }};
 

@@ -10,15 +10,13 @@
 
 namespace {
 
-using V = DbPropValue;
-
 // The second point is the user's only for the fitted alignments; otherwise its row is empty.
 template <bool isX>
 constexpr DbProp<ZvDbText> TextFitProp(int32_t id, std::u16string_view key)
 {
     return {.id = id, .key = key,
-            .get = [](const ZvDbText& t) -> V { return isX ? t.SecondPoint().x : t.SecondPoint().y; },
-            .put = [](ZvDbText& t, const V& v) {
+            .get = [](const ZvDbText& t) -> DbPropValue { return isX ? t.SecondPoint().x : t.SecondPoint().y; },
+            .put = [](ZvDbText& t, const DbPropValue& v) {
                 isX ? t.SetFitX(dbReal(v)) : t.SetFitY(dbReal(v));
                 return true;
             },
@@ -56,13 +54,13 @@ constexpr std::array<DbProp<ZvDbText>, 7> kTextShape{{
 // Rows for the grid first, then the values only the typed get and put serve. The pixel offsets
 // of a screen text are stored without a report.
 constexpr std::array<DbProp<ZvDbText>, 7> kTextTypedOnly{{
-    {.id = kTextPropDx, .get = [](const ZvDbText& t) -> V { return t.PixelDx(); },
-     .put = [](ZvDbText& t, const V& v) { return t.SetPixelOffsetX(dbInt(v)); }, .undo = DbPropUndo::Silent},
-    {.id = kTextPropDy, .get = [](const ZvDbText& t) -> V { return t.PixelDy(); },
-     .put = [](ZvDbText& t, const V& v) { return t.SetPixelOffsetY(dbInt(v)); }, .undo = DbPropUndo::Silent},
-    {.id = kTextPropWRect, .get = [](const ZvDbText& t) -> V { return t.LaidOutWidth(); }},
-    {.id = kTextPropX0, .get = [](const ZvDbText& t) -> V { return t.StartPoint().x; }},
-    {.id = kTextPropY0, .get = [](const ZvDbText& t) -> V { return t.StartPoint().y; }},
+    {.id = kTextPropDx, .get = [](const ZvDbText& t) -> DbPropValue { return t.PixelDx(); },
+     .put = [](ZvDbText& t, const DbPropValue& v) { return t.SetPixelOffsetX(dbInt(v)); }, .undo = DbPropUndo::Silent},
+    {.id = kTextPropDy, .get = [](const ZvDbText& t) -> DbPropValue { return t.PixelDy(); },
+     .put = [](ZvDbText& t, const DbPropValue& v) { return t.SetPixelOffsetY(dbInt(v)); }, .undo = DbPropUndo::Silent},
+    {.id = kTextPropWRect, .get = [](const ZvDbText& t) -> DbPropValue { return t.LaidOutWidth(); }},
+    {.id = kTextPropX0, .get = [](const ZvDbText& t) -> DbPropValue { return t.StartPoint().x; }},
+    {.id = kTextPropY0, .get = [](const ZvDbText& t) -> DbPropValue { return t.StartPoint().y; }},
     entTextShownProp<ZvDbText>(kTextPropStrT),
     entTextLengthProp<ZvDbText>(kTextPropLen),
 }};

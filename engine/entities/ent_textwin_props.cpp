@@ -10,7 +10,6 @@
 
 namespace {
 
-using V = DbPropValue;
 using W = ZvDbTextWin;
 
 constexpr auto kTextWinQuiet = entTextSilent(dbJoinProps(
@@ -19,10 +18,10 @@ constexpr auto kTextWinQuiet = entTextSilent(dbJoinProps(
                               entTextStyleProp<W, &W::StoreStyle>(kTextWinPropStyle)}},
     // The position is stored directly.
     std::array<DbProp<W>, 3>{
-        {{.id = kTextWinPropX, .key = u"PROP_POSX", .get = [](const W& t) -> V { return t.Position().x; },
-          .put = [](W& t, const V& v) { t.StorePos({dbReal(v), t.Position().y}); return true; }},
-         {.id = kTextWinPropY, .key = u"PROP_POSY", .get = [](const W& t) -> V { return t.Position().y; },
-          .put = [](W& t, const V& v) { t.StorePos({t.Position().x, dbReal(v)}); return true; }},
+        {{.id = kTextWinPropX, .key = u"PROP_POSX", .get = [](const W& t) -> DbPropValue { return t.Position().x; },
+          .put = [](W& t, const DbPropValue& v) { t.StorePos({dbReal(v), t.Position().y}); return true; }},
+         {.id = kTextWinPropY, .key = u"PROP_POSY", .get = [](const W& t) -> DbPropValue { return t.Position().y; },
+          .put = [](W& t, const DbPropValue& v) { t.StorePos({t.Position().x, dbReal(v)}); return true; }},
          entTextAlignProp<W, &W::StoreAlign>(kTextWinPropAlign, kEntTextBoxAligns)}}));
 
 constexpr auto kTextWinTail = entTextSilent(std::array<DbProp<W>, 6>{{
@@ -30,10 +29,10 @@ constexpr auto kTextWinTail = entTextSilent(std::array<DbProp<W>, 6>{{
     entTextWidthProp<W, &W::StoreWidthScale>(kTextWinPropWScale),
     entTextShownProp<W>(kTextWinPropStrT),
     entTextLengthProp<W>(kTextWinPropLen),
-    {.id = kTextWinPropDx, .get = [](const W& t) -> V { return t.PixelDx(); },
-     .put = [](W& t, const V& v) { return t.StorePixelOffsetX(dbInt(v)); }},
-    {.id = kTextWinPropDy, .get = [](const W& t) -> V { return t.PixelDy(); },
-     .put = [](W& t, const V& v) { return t.StorePixelOffsetY(dbInt(v)); }},
+    {.id = kTextWinPropDx, .get = [](const W& t) -> DbPropValue { return t.PixelDx(); },
+     .put = [](W& t, const DbPropValue& v) { return t.StorePixelOffsetX(dbInt(v)); }},
+    {.id = kTextWinPropDy, .get = [](const W& t) -> DbPropValue { return t.PixelDy(); },
+     .put = [](W& t, const DbPropValue& v) { return t.StorePixelOffsetY(dbInt(v)); }},
 }});
 
 const DbPropTable kTextWinTable{dbJoinProps(

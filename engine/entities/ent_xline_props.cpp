@@ -10,24 +10,23 @@
 namespace {
 
 using Xln = ZvDbXline;
-using V = DbPropValue;
 
 // The setters answer false only for the value the line has: a put answers true.
 constexpr std::array<DbProp<Xln>, 7> kXlineProps{{
     {.key = u"PROP_XLINE", .edit = kPropEditCaption},
-    {.id = kXlinePropX0, .key = u"PROP_XBASE", .get = [](const Xln& x) -> V { return x.base.x; },
-     .put = [](Xln& x, const V& v) { x.SetBaseX(dbReal(v)); return true; }},
-    {.id = kXlinePropY0, .key = u"PROP_YBASE", .get = [](const Xln& x) -> V { return x.base.y; },
-     .put = [](Xln& x, const V& v) { x.SetBaseY(dbReal(v)); return true; }},
-    {.id = kXlinePropAngle, .key = u"PROP_ANGLE", .get = [](const Xln& x) -> V { return x.angle; },
-     .put = [](Xln& x, const V& v) { x.SetAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle},
-    {.id = kXlinePropDirX, .key = u"PROP_XLINE_DIRX", .get = [](const Xln& x) -> V { return std::cos(x.angle); },
+    {.id = kXlinePropX0, .key = u"PROP_XBASE", .get = [](const Xln& x) -> DbPropValue { return x.base.x; },
+     .put = [](Xln& x, const DbPropValue& v) { x.SetBaseX(dbReal(v)); return true; }},
+    {.id = kXlinePropY0, .key = u"PROP_YBASE", .get = [](const Xln& x) -> DbPropValue { return x.base.y; },
+     .put = [](Xln& x, const DbPropValue& v) { x.SetBaseY(dbReal(v)); return true; }},
+    {.id = kXlinePropAngle, .key = u"PROP_ANGLE", .get = [](const Xln& x) -> DbPropValue { return x.angle; },
+     .put = [](Xln& x, const DbPropValue& v) { x.SetAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle},
+    {.id = kXlinePropDirX, .key = u"PROP_XLINE_DIRX", .get = [](const Xln& x) -> DbPropValue { return std::cos(x.angle); },
      .flags = kPropFlagReadOnly},
-    {.id = kXlinePropDirY, .key = u"PROP_XLINE_DIRY", .get = [](const Xln& x) -> V { return std::sin(x.angle); },
+    {.id = kXlinePropDirY, .key = u"PROP_XLINE_DIRY", .get = [](const Xln& x) -> DbPropValue { return std::sin(x.angle); },
      .flags = kPropFlagReadOnly},
     {.id = kXlinePropRay, .key = u"PROP_XLINE_RAY", .edit = kPropEditChoice,
-     .get = [](const Xln& x) -> V { return x.IsRay(); },
-     .put = [](Xln& x, const V& v) { x.SetRay(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
+     .get = [](const Xln& x) -> DbPropValue { return x.IsRay(); },
+     .put = [](Xln& x, const DbPropValue& v) { x.SetRay(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
      .kind = DbPropKind::Flag},
 }};
 

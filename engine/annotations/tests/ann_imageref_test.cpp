@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Runs with no image library installed, as the engine runs when it found none.
 class NoImageLibrary {
 public:
@@ -115,7 +113,7 @@ TEST_F(ImageRef, AVersion99RecordKeepsItsRectangle)
         double w, h, angle;
         int32_t columns, rows;
     };
-    for (const Case c : {Case{40, 10, 0.0, 40, 10}, Case{20, 30, kPi / 2, 20, 30}, Case{40, 20, 0.3, 0, 0}}) {
+    for (const Case c : {Case{40, 10, 0.0, 40, 10}, Case{20, 30, std::numbers::pi / 2, 20, 30}, Case{40, 20, 0.3, 0, 0}}) {
         EntRecordWriter w;
         w.CommonHeader(99, 0.0);
         w.Id(99, image->id);
@@ -237,7 +235,7 @@ TEST_F(ImageRef, SettersReportChangesAndRefuseBadValues)
     r->SetSquarePixels(true);
     EXPECT_TRUE(Near(r->Width(), 10.0) && Near(r->Height(), 5.0));
     Forget();
-    r->SetAngle(2 * kPi + 0.25);
+    r->SetAngle(2 * std::numbers::pi + 0.25);
     EXPECT_TRUE(Near(r->Angle(), 0.25));
     r->SetBorder(false);
     r->SetGrey(true);
@@ -352,7 +350,7 @@ TEST_F(ImageRef, PixelQueriesFollowTheAngle)
 {
     NoImageLibrary none;
     ZvDbImageRef* r = Ref(Picture(4, 2), {0, 0}, 8, 4);
-    for (const double a : {0.0, kPi / 2, 1.0, 4.0}) {
+    for (const double a : {0.0, std::numbers::pi / 2, 1.0, 4.0}) {
         r->SetAngle(a);
         r->Update();
         double x = 0, y = 0;
@@ -438,7 +436,7 @@ TEST_F(ImageRef, DisplayWithTheImageLibrary)
         EXPECT_EQ(r->DisplayDib()->Width(), 15u) << mode;
         EXPECT_EQ(r->DisplayDib()->Height(), 9u) << mode;
     }
-    r->SetAngle(kPi / 2);
+    r->SetAngle(std::numbers::pi / 2);
     r->Update();
     ASSERT_NE(r->DisplayDib(), nullptr);
     EXPECT_EQ(r->DisplayDib()->Width(), 9u);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 using Points = std::vector<CGePoint>;
 
 class ApiPlineTest : public ApiBlockTest {
@@ -155,14 +153,14 @@ TEST_F(ApiPlineTest, AddVerDirStepsFromTheLastVertexOrTheOneGiven)
 {
     const ZVHANDLE pending = zvBlockAddPolyline(hModel, CAD_PLFIT_NONE, 0, 0);
     ASSERT_NE(pending, 0u);
-    EXPECT_EQ(zvPlineAddVerDir(pending, 0, kPi / 2, 5), 0u);
+    EXPECT_EQ(zvPlineAddVerDir(pending, 0, std::numbers::pi / 2, 5), 0u);
     const ZVHANDLE first = zvPlineAddVer(pending, 0, 0, 0);
     zvPlineAddVer(pending, 0, 10, 0);
-    const ZVHANDLE up = zvPlineAddVerDir(pending, 0, kPi / 2, 5);
+    const ZVHANDLE up = zvPlineAddVerDir(pending, 0, std::numbers::pi / 2, 5);
     EXPECT_NEAR(At(up).x, 10.0, 1e-12);
     EXPECT_NEAR(At(up).y, 5.0, 1e-12);
     // From the first vertex, appended all the same.
-    const ZVHANDLE back = zvPlineAddVerDir(pending, first, kPi, 3);
+    const ZVHANDLE back = zvPlineAddVerDir(pending, first, std::numbers::pi, 3);
     EXPECT_EQ(zvPlineGetLastVer(pending), back);
     EXPECT_NEAR(At(back).x, -3.0, 1e-12);
     EXPECT_NEAR(At(back).y, 0.0, 1e-12);
@@ -194,12 +192,12 @@ TEST_F(ApiPlineTest, VertexPropertiesAreReadAndWrittenThroughThePropertyExports)
     EXPECT_EQ(zvPropGetBool(last, CAD_PROP_VER_LAST), 1);
     EXPECT_EQ(zvPropGetBool(second, CAD_PROP_VER_LAST), 0);
     EXPECT_DOUBLE_EQ(zvPropGetFloat(first, CAD_PROP_VER_SEGLEN), 10.0);
-    EXPECT_DOUBLE_EQ(zvPropGetFloat(second, CAD_PROP_VER_SEGANG), kPi / 2);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(second, CAD_PROP_VER_SEGANG), std::numbers::pi / 2);
 
     EXPECT_EQ(zvPropPutFloat(second, CAD_PROP_VER_Y, 2.5), 1);
     EXPECT_EQ(At(second).y, 2.5);
     EXPECT_EQ(zvPropPutFloat(first, CAD_PROP_VER_BULGE, 1.0), 1);
-    EXPECT_DOUBLE_EQ(zvPropGetFloat(first, CAD_PROP_VER_SEGARCANG), kPi);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(first, CAD_PROP_VER_SEGARCANG), std::numbers::pi);
     EXPECT_EQ(zvPropPutFloat(second, CAD_PROP_VER_W0, 0.5), 1);
     EXPECT_EQ(zvPropGetFloat(second, CAD_PROP_VER_W0), 0.5);
     // A segment value of the last vertex of an open polyline has no segment to act on.
@@ -301,7 +299,7 @@ TEST_F(ApiPlineTest, RoundingArcsOfTheCornersOfARoundedPolyline)
     EXPECT_NEAR(x2, 10.0, 1e-9);
     EXPECT_NEAR(y2, 2.0, 1e-9);
     // A quarter turn to the left: the bulge is tan(pi / 8).
-    EXPECT_NEAR(bulge, std::tan(kPi / 8), 1e-9);
+    EXPECT_NEAR(bulge, std::tan(std::numbers::pi / 8), 1e-9);
     // Null outputs are passed over.
     EXPECT_EQ(zvPlineGetRoundPrm(h, corner, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
     // The end of an open polyline has no arc: the vertex point and bulge 0.

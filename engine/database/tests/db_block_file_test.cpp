@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kCurrentVersion = 147;
-
 Bytes Write(std::initializer_list<const ZvDbBlock*> blocks)
 {
     Bytes bytes(1 << 16);
@@ -32,7 +30,7 @@ protected:
     }
 
     // Reads the bytes into blocks of the target drawing, one per element of into.
-    bool Read(Bytes bytes, std::initializer_list<ZvDbBlock*> into, int32_t version = kCurrentVersion)
+    bool Read(Bytes bytes, std::initializer_list<ZvDbBlock*> into, int32_t version = kZvdVersion)
     {
         CYqStream in;
         in.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());

@@ -1,6 +1,7 @@
 // Colour texts: reading them, and the property and display texts of colour values.
 #include "engine/base/yqlang.h"
 #include "engine/database/db_color.h"
+#include "engine/database/tests/db_text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ struct TextCase {
     bool ok;
     uint32_t color; // when ok
 };
-
-std::string Narrow(std::u16string_view text)
-{
-    return std::string(text.begin(), text.end());
-}
 
 TEST(DbColorFromText, KeywordsNamesNumbersAndRgb)
 {
@@ -63,8 +59,8 @@ TEST(DbColorFromText, KeywordsNamesNumbersAndRgb)
     }};
     for (const TextCase& c : cases) {
         uint32_t color = kUntouched;
-        EXPECT_EQ(dbColorFromText(color, c.text, c.allowByLayer), c.ok) << Narrow(c.text);
-        EXPECT_EQ(color, c.ok ? c.color : kUntouched) << Narrow(c.text);
+        EXPECT_EQ(dbColorFromText(color, c.text, c.allowByLayer), c.ok) << NarrowForMessage(c.text);
+        EXPECT_EQ(color, c.ok ? c.color : kUntouched) << NarrowForMessage(c.text);
     }
 }
 
@@ -99,8 +95,8 @@ TEST(DbColorToText, TextReadsBackAsTheSameColour)
                                  dbRgb(0, 0, 0), dbRgb(255, 128, 0), dbRgb(7, 200, 99)}) {
         dbColorToText(text, color);
         uint32_t back = kUntouched;
-        EXPECT_TRUE(dbColorFromText(back, text, true)) << Narrow(text);
-        EXPECT_EQ(back, color) << Narrow(text);
+        EXPECT_TRUE(dbColorFromText(back, text, true)) << NarrowForMessage(text);
+        EXPECT_EQ(back, color) << NarrowForMessage(text);
     }
 }
 

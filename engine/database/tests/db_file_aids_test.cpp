@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr size_t kGridBytes = 48;
 constexpr size_t kSnapTrackBytes = 26; // without the extra angles
 constexpr size_t kLimitsBytes = 42;
@@ -31,7 +30,7 @@ struct FileAids {
     int32_t modes = kOsnapEndpoint | kOsnapCenter;
     bool running = true;
     bool trackOn = true;
-    double step = kPi / 6;
+    double step = std::numbers::pi / 6;
     uint8_t absolute = 0;
     bool distOn = true;
     double distStep = 2.5;
@@ -107,7 +106,7 @@ void ChangeAids(ZvDbDrawing& drw)
     drw.grid.boldX = 50;
     drw.osnap.modes = kOsnapAll;
     drw.osnap.oneShot = kOsnapNode;
-    drw.ptrack.SetStep(kPi / 3);
+    drw.ptrack.SetStep(std::numbers::pi / 3);
     drw.ptrack.relative = true;
     drw.ptrack.AddAngle(1.0);
     drw.ptrack.SetTrackLine({1, 1}, {2, 2});
@@ -156,20 +155,20 @@ TEST_F(DbFileAids, EachVersionReadsItsOwnGroupsAndResetsTheOthers)
         if (version >= 137) {
             EXPECT_EQ(o.modes, kOsnapEndpoint | kOsnapCenter);
             EXPECT_TRUE(o.running && t.on && t.distOn && t.extraOn);
-            EXPECT_EQ(t.step, kPi / 6);
+            EXPECT_EQ(t.step, std::numbers::pi / 6);
             EXPECT_TRUE(t.relative); // stored inverted
             EXPECT_EQ(t.distStep, 2.5);
             ASSERT_EQ(t.extraCount, 2);
             EXPECT_EQ(t.extra[0], 0.2);
             EXPECT_EQ(t.extra[1], 0.7);
             ZvPtrack multiples;
-            ASSERT_TRUE(multiples.SetStep(kPi / 6));
+            ASSERT_TRUE(multiples.SetStep(std::numbers::pi / 6));
             multiples.BuildAngleList();
             EXPECT_EQ(t.angleCount, multiples.angleCount + 2);
         } else {
             EXPECT_EQ(o.modes, 0);
             EXPECT_FALSE(o.running || t.on || t.relative || t.extraOn);
-            EXPECT_EQ(t.step, kPi / 4);
+            EXPECT_EQ(t.step, std::numbers::pi / 4);
             EXPECT_EQ(t.extraCount, 0);
             EXPECT_EQ(t.angleCount, 8);
         }
@@ -210,7 +209,7 @@ TEST_F(DbFileAids, WrittenAidsReadBackAndWriteTheSameBytes)
     EXPECT_TRUE(copy.grid.dotted2);
     EXPECT_EQ(copy.osnap.modes, kOsnapAll);
     EXPECT_TRUE(copy.osnap.running);
-    EXPECT_EQ(copy.ptrack.step, kPi / 3);
+    EXPECT_EQ(copy.ptrack.step, std::numbers::pi / 3);
     EXPECT_TRUE(copy.ptrack.relative);
     EXPECT_EQ(copy.ptrack.extraCount, 1);
     EXPECT_EQ(std::vector<double>(copy.ptrack.angles.begin(), copy.ptrack.angles.begin() + copy.ptrack.angleCount),
@@ -245,7 +244,7 @@ TEST_F(DbFileAids, RefusedValuesKeepTheResetValue)
     EXPECT_EQ(target.grid.boldX, 10);
     EXPECT_EQ(target.grid.boldY, 10);
     EXPECT_EQ(target.grid.baseX, -2.0);
-    EXPECT_EQ(target.ptrack.step, kPi / 4);
+    EXPECT_EQ(target.ptrack.step, std::numbers::pi / 4);
     EXPECT_EQ(target.ptrack.distStep, 1.0);
     EXPECT_TRUE(target.ptrack.distOn);
     EXPECT_EQ(target.limits.rect, (std::array<double, 4>{10, 20, 30, 40}));

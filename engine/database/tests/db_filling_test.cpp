@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kCurrentVersion = 147;
 // Count, two families of 65 bytes, the relative flag and 16 reserved bytes.
 constexpr size_t kLinesPart = 1 + 2 * 65 + 1 + 16;
 
@@ -35,7 +34,7 @@ bool ReadFilling(Bytes bytes, ZvDbFilling& into)
 {
     CYqStream in;
     in.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
-    in.SetFileVersion(kCurrentVersion);
+    in.SetFileVersion(kZvdVersion);
     return into.Load(in);
 }
 

@@ -3,6 +3,7 @@
 // to its angle within the last place it shows.
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_format.h"
+#include "engine/database/tests/db_text_test_support.h"
 #include "engine/geometry/ge_angle.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,6 @@ namespace {
 double Radians(double degrees)
 {
     return degrees * std::numbers::pi / 180.0;
-}
-
-std::string Narrow(std::u16string_view text)
-{
-    std::string out;
-    for (const char16_t c : text)
-        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    return out;
 }
 
 // A seed of the typed-text fuzz target, which takes the unit from the input's size modulo 6: the
@@ -105,9 +98,9 @@ TEST(DbParseAngle, ReadsEachUnitFromTheBaseAngleInTheDrawingsDirection)
         drw.settings.baseAngle = Radians(c.baseDegrees);
         double out = -7.0;
         const bool read = dbParseAngle(c.text, drw, out);
-        ASSERT_EQ(read, c.degrees.has_value()) << "unit " << c.unit << " '" << Narrow(c.text) << "'";
+        ASSERT_EQ(read, c.degrees.has_value()) << "unit " << c.unit << " '" << NarrowForMessage(c.text) << "'";
         if (read) {
-            EXPECT_NEAR(out, Radians(*c.degrees), 1e-12) << "unit " << c.unit << " '" << Narrow(c.text) << "'";
+            EXPECT_NEAR(out, Radians(*c.degrees), 1e-12) << "unit " << c.unit << " '" << NarrowForMessage(c.text) << "'";
         } else {
             EXPECT_EQ(out, -7.0) << "a refused text leaves the value";
         }
@@ -157,9 +150,9 @@ TEST(DbParseAngle, DegreesMinutesAndSecondsSplitAtTheirMarksOrUnderscores)
         s.angleUnit = c.unit;
         double out = -7.0;
         const bool read = dbParseAngle(c.text, s, out);
-        ASSERT_EQ(read, c.degrees.has_value()) << "'" << Narrow(c.text) << "'";
+        ASSERT_EQ(read, c.degrees.has_value()) << "'" << NarrowForMessage(c.text) << "'";
         if (read) {
-            EXPECT_NEAR(out, Radians(*c.degrees), 1e-12) << "'" << Narrow(c.text) << "'";
+            EXPECT_NEAR(out, Radians(*c.degrees), 1e-12) << "'" << NarrowForMessage(c.text) << "'";
         }
     }
 }
@@ -181,9 +174,9 @@ TEST(DbParseAngle, TheDrawingsOwnDegreeMinuteAndSecondCharactersSplitTheText)
     s.angleSymbols = {u'\u00B0', u'm', u's'};
     for (const Case& c : cases) {
         double out = 0.0;
-        ASSERT_EQ(dbParseAngle(c.text, s, out), c.degrees.has_value()) << Narrow(c.text);
+        ASSERT_EQ(dbParseAngle(c.text, s, out), c.degrees.has_value()) << NarrowForMessage(c.text);
         if (c.degrees) {
-            EXPECT_NEAR(out, Radians(*c.degrees), 1e-12) << Narrow(c.text);
+            EXPECT_NEAR(out, Radians(*c.degrees), 1e-12) << NarrowForMessage(c.text);
         }
     }
 }
@@ -226,11 +219,11 @@ TEST(DbParseAngle, EveryAngleTextTheDrawingWritesReadsBackWithinItsLastPlace)
         const double a = angle(random);
         const std::u16string text = dbFormatAngle(s, kAngleUnitDrawing, a, normalise);
         double back = 0.0;
-        ASSERT_TRUE(dbParseAngle(text, s, back)) << Narrow(text);
+        ASSERT_TRUE(dbParseAngle(text, s, back)) << NarrowForMessage(text);
         // The same direction on the circle: a carry may write a full turn as 0.
         const double diff = std::remainder(back - a, 2.0 * std::numbers::pi);
         EXPECT_LE(std::fabs(diff), HalfLastPlace(s.angleUnit, s.anglePrecision) * (1 + 1e-9) + 1e-9)
-            << "unit " << s.angleUnit << " precision " << s.anglePrecision << " '" << Narrow(text) << "' angle " << a;
+            << "unit " << s.angleUnit << " precision " << s.anglePrecision << " '" << NarrowForMessage(text) << "' angle " << a;
     }
 }
 

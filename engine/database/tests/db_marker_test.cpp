@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kCurrentVersion = 147;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A segment from start to end that regenerates to one polyline and moves its markers on update,
@@ -274,7 +273,7 @@ protected:
         bytes.resize(out.Close());
         return bytes;
     }
-    bool Read(Bytes bytes, ZvDbBlock& into, int32_t version = kCurrentVersion)
+    bool Read(Bytes bytes, ZvDbBlock& into, int32_t version = kZvdVersion)
     {
         CYqStream in;
         in.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());

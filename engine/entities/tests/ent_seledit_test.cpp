@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // One line of a block as a state: erased flag and both end points.
@@ -267,7 +266,7 @@ TEST_F(SelEditTest, TheTurnedRectangularArrayTurnsTheOriginalsInTheSameUndoStep)
     p.columns = 2;
     p.rows = 1;
     p.columnSpacing = 10;
-    p.angle = kPi / 2;
+    p.angle = std::numbers::pi / 2;
     Step([&] { EXPECT_EQ(block->SelArrayRect(p), 1); });
     // The copy sits 10 up, turned a quarter about its own centre; the original turned in place.
     ExpectPoints(StartsAfter(*block, 0), {{1, -1}, {1, 9}}, 1e-12);
@@ -290,11 +289,11 @@ TEST_F(SelEditTest, TheCircularArrayPlacesItsCopiesByMethod)
         std::vector<double> degrees;
     };
     const std::vector<Case> cases{
-        {"four items on the full turn", kPolarItemsAndFill, 4, 2 * kPi, 0, false, {90, 180, 270}},
-        {"four items on a half turn", kPolarItemsAndFill, 4, kPi, 0, false, {60, 120, 180}},
-        {"three items 45 apart", kPolarItemsAndStep, 3, 0, kPi / 4, false, {45, 90}},
-        {"a half turn in quarters", kPolarFillAndStep, 0, kPi, kPi / 4, false, {45, 90, 135, 180}},
-        {"clockwise", kPolarItemsAndStep, 2, 0, kPi / 2, true, {-90}},
+        {"four items on the full turn", kPolarItemsAndFill, 4, 2 * std::numbers::pi, 0, false, {90, 180, 270}},
+        {"four items on a half turn", kPolarItemsAndFill, 4, std::numbers::pi, 0, false, {60, 120, 180}},
+        {"three items 45 apart", kPolarItemsAndStep, 3, 0, std::numbers::pi / 4, false, {45, 90}},
+        {"a half turn in quarters", kPolarFillAndStep, 0, std::numbers::pi, std::numbers::pi / 4, false, {45, 90, 135, 180}},
+        {"clockwise", kPolarItemsAndStep, 2, 0, std::numbers::pi / 2, true, {-90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +310,7 @@ TEST_F(SelEditTest, TheCircularArrayPlacesItsCopiesByMethod)
         EXPECT_EQ(block->SelArrayPolar(p), static_cast<int32_t>(c.degrees.size()));
         std::vector<CGePoint> want;
         for (const double d : c.degrees)
-            want.push_back({10 * std::cos(d * kPi / 180), 10 * std::sin(d * kPi / 180)});
+            want.push_back({10 * std::cos(d * std::numbers::pi / 180), 10 * std::sin(d * std::numbers::pi / 180)});
         ExpectPoints(StartsAfter(*block, 1), want, 1e-9);
     }
 }
