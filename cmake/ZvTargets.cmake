@@ -24,11 +24,12 @@ set(ZV_UNITY_TEST_BATCH 32 CACHE STRING "Sources per batch of a test program")
 
 # Windows build (mingw-w64): a library batch of 16 spends about 4 of its 6 to 8 processor seconds on
 # headers that the next batch of the same library reads again, so its libraries take batches of 32
-# (a quarter less for the libraries, about 160 processor seconds cold). Its test programs keep
-# batches of 16. These shadow the cache entries above for the Windows build only.
+# (a quarter less for the libraries, about 160 processor seconds cold); its test programs too
+# (0.78 of their processor time in batches of 16). These shadow the cache entries above for the
+# Windows build only.
 if(WIN32)
   set(ZV_UNITY_BATCH_MINGW 32 CACHE STRING "Sources per batch of a library in the Windows build")
-  set(ZV_UNITY_TEST_BATCH_MINGW 16 CACHE STRING "Sources per batch of a test program in the Windows build")
+  set(ZV_UNITY_TEST_BATCH_MINGW 32 CACHE STRING "Sources per batch of a test program in the Windows build")
   set(ZV_UNITY_BATCH ${ZV_UNITY_BATCH_MINGW})
   set(ZV_UNITY_TEST_BATCH ${ZV_UNITY_TEST_BATCH_MINGW})
   # The win64 preset links with lld (cmake/mingw-lld.specs), whose mingw driver knows no
