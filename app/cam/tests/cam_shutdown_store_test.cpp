@@ -115,8 +115,7 @@ TEST_F(CamShutdownStoreTest, TheMachineScriptTypedAndNotSavedReachesItsMachineAn
     EXPECT_TRUE(answers.Questions().empty());
 
     // The database refuses the next one: the reason is shown, the row keeps what it had.
-    dm.FDConnection1.ExecuteScript(
-        u"CREATE TRIGGER NoScripts BEFORE UPDATE OF OutputScript ON PostProcessors BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    ppRefuseUpdates(dm, u"PostProcessors", u"OutputScript", u"disk full");
     editor.SetCaret({0, 0});
     editor.ReplaceSelection(u"{lost?} ");
     EXPECT_FALSE(box.StoreTyped(editor, 0));
@@ -143,8 +142,7 @@ TEST_F(CamShutdownStoreTest, MacroAndFieldEditsNotPostedArePostedAndOneTheDataba
     EXPECT_EQ(Stored("SELECT FieldValue FROM MacroFields WHERE MacroID = 5 AND FieldName = 'Width'"), u"140");
     EXPECT_TRUE(answers.Questions().empty());
 
-    dm.FDConnection1.ExecuteScript(
-        u"CREATE TRIGGER NoDescriptions BEFORE UPDATE OF Description ON Macros BEGIN SELECT RAISE(ABORT, 'read only'); END;");
+    ppRefuseUpdates(dm, u"Macros", u"Description", u"read only");
     macros.Edit();
     macros.SetField(u"Description", TDsValue::Text(u"Refused"));
     fields.Edit();

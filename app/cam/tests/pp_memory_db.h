@@ -12,6 +12,18 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+
+// From now on the database refuses every change of the table's column with `reason`, as one that
+// cannot write would (the trigger "Refuse<table><column>" does; dropping it ends the refusal).
+inline void ppRefuseUpdates(TfrmdmMain& dm, std::u16string_view table, std::u16string_view column,
+                            std::u16string_view reason)
+{
+    const std::u16string name = u"Refuse" + std::u16string(table) + std::u16string(column);
+    dm.FDConnection1.ExecuteScript(u"CREATE TRIGGER " + name + u" BEFORE UPDATE OF " + std::u16string(column) +
+                                   u" ON " + std::u16string(table) + u" BEGIN SELECT RAISE(ABORT, '" +
+                                   std::u16string(reason) + u"'); END;");
+}
 
 // The schema script with its sample machine in a database in memory, plus Laser (id 3, programs
 // named by counter, extra options) and Router (id 7, an extra option that shadows a column); the

@@ -86,6 +86,17 @@ protected:
         frmdmMain->FDConnection1.ExecuteScript(sql);
         frmdmMain->tblPostProcessors.Refresh();
     }
+    // The one box shown since the last look: an error box whose text starts with `start` and
+    // gives the database's reason.
+    void ExpectOneRefusal(std::u16string_view start)
+    {
+        ASSERT_EQ(answers.Questions().size(), 1u);
+        const auto& box = answers.Questions()[0];
+        EXPECT_EQ(box.text.rfind(start, 0), 0u);
+        EXPECT_NE(box.text.find(u"disk full"), std::u16string::npos);
+        EXPECT_EQ(box.style, kKsMbOk | kKsMbIconError);
+        EXPECT_EQ(box.caption, u"Machines");
+    }
     void Picture(const char* name)
     {
         camPump(400);
@@ -355,13 +366,9 @@ TEST_F(MachinesWindowWin32, AScriptTypedAndNotSavedIsStoredWhenTheRunEndsAndARef
     window = reinterpret_cast<HWND>(fmCreateMachinesWindow(0));
     ASSERT_NE(window, nullptr);
     typeIntoLaser(L"{refused} ");
-    frmdmMain->FDConnection1.ExecuteScript(
-        u"CREATE TRIGGER NoScripts BEFORE UPDATE OF OutputScript ON PostProcessors BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    ppRefuseUpdates(*frmdmMain, u"PostProcessors", u"OutputScript", u"disk full");
     fmDestroyMachinesWindow();
-    ASSERT_EQ(answers.Questions().size(), 1u);
-    EXPECT_EQ(answers.Questions()[0].text.rfind(u"The script of \"Laser\" was not saved: ", 0), 0u);
-    EXPECT_NE(answers.Questions()[0].text.find(u"disk full"), std::u16string::npos);
-    EXPECT_EQ(answers.Questions()[0].style, kKsMbOk | kKsMbIconError);
+    ExpectOneRefusal(u"The script of \"Laser\" was not saved: ");
     EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"{kept} begin end.");
 }
 
@@ -401,15 +408,11 @@ TEST_F(MachinesWindowWin32, SettingsTypedArePostedBeforeAnotherMachineIsShownAnd
     EXPECT_TRUE(answers.Questions().empty());
 
     // Refused: shown with the reason; the row, the machine shown and the typed text stay.
-    frmdmMain->FDConnection1.ExecuteScript(
-        u"CREATE TRIGGER NoAutors BEFORE UPDATE OF Autor ON PostProcessors BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    ppRefuseUpdates(*frmdmMain, u"PostProcessors", u"Autor", u"disk full");
     typeAutor(L"Refused");
     answers.ExpectMessageBox(kKsIdOk);
     camClick(window, kFmIdNavigator + nbNext);
-    ASSERT_EQ(answers.Questions().size(), 1u);
-    EXPECT_EQ(answers.Questions()[0].text.rfind(u"The settings of \"Plasma G-code\" were not saved: ", 0), 0u);
-    EXPECT_NE(answers.Questions()[0].text.find(u"disk full"), std::u16string::npos);
-    EXPECT_EQ(answers.Questions()[0].style, kKsMbOk | kKsMbIconError);
+    ExpectOneRefusal(u"The settings of \"Plasma G-code\" were not saved: ");
     EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Navigated");
     EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Plasma G-code");
     EXPECT_EQ(Text(autor), u"Refused");
@@ -429,7 +432,7 @@ TEST_F(MachinesWindowWin32, SettingsTypedArePostedBeforeAnotherMachineIsShownAnd
     EXPECT_EQ(Text(autor), u"Refused");
     EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Navigated");
     camClick(window, kFmIdNavigator + nbCancel);
-    frmdmMain->FDConnection1.ExecuteScript(u"DROP TRIGGER NoAutors;");
+    frmdmMain->FDConnection1.ExecuteScript(u"DROP TRIGGER RefusePostProcessorsAutor;");
 
     // The run ends with text typed for the Laser and another machine current: the Laser has it.
     camClick(window, kFmIdNavigator + nbNext);
@@ -478,13 +481,9 @@ TEST_F(MachinesWindowWin32, TheDebuggersTypedTextStaysWhenItHidesAndIsStoredWhen
     window = reinterpret_cast<HWND>(fmCreateMachinesWindow(0));
     ASSERT_NE(window, nullptr);
     debugLaser(L"{refused} ");
-    frmdmMain->FDConnection1.ExecuteScript(
-        u"CREATE TRIGGER NoScripts BEFORE UPDATE OF OutputScript ON PostProcessors BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    ppRefuseUpdates(*frmdmMain, u"PostProcessors", u"OutputScript", u"disk full");
     fmDestroyMachinesWindow();
-    ASSERT_EQ(answers.Questions().size(), 1u);
-    EXPECT_EQ(answers.Questions()[0].text.rfind(u"The script of \"Laser\" in the debugger was not saved: ", 0), 0u);
-    EXPECT_NE(answers.Questions()[0].text.find(u"disk full"), std::u16string::npos);
-    EXPECT_EQ(answers.Questions()[0].caption, u"Machines");
+    ExpectOneRefusal(u"The script of \"Laser\" in the debugger was not saved: ");
     EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript").substr(0, 21), u"{debugged} begin end.");
 }
 
