@@ -97,6 +97,13 @@ protected:
         EXPECT_EQ(box.style, kKsMbOk | kKsMbIconError);
         EXPECT_EQ(box.caption, u"Machines");
     }
+    // The window shown on Laser, the grid's second row.
+    void ShowLaser()
+    {
+        fmShowMachinesWindow();
+        ListView_SetItemState(GetDlgItem(window, kFmIdMachineGrid), 1, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+    }
     void Picture(const char* name)
     {
         camPump(400);
@@ -345,9 +352,7 @@ TEST_F(MachinesWindowWin32, TheScriptEditorStoresTypingOnSaveAndKeepsItOverADebu
 TEST_F(MachinesWindowWin32, AScriptTypedAndNotSavedIsStoredWhenTheRunEndsAndARefusalIsShown)
 {
     const auto typeIntoLaser = [this](std::wstring_view text) {
-        fmShowMachinesWindow();
-        ListView_SetItemState(GetDlgItem(window, kFmIdMachineGrid), 1, LVIS_SELECTED | LVIS_FOCUSED,
-                              LVIS_SELECTED | LVIS_FOCUSED);
+        ShowLaser();
         ChoosePage(window, fpScript);
         Type(GetDlgItem(window, kFmIdScript), text);
         // Another machine current when the run ends: the text still goes to the Laser.
@@ -452,9 +457,7 @@ TEST_F(MachinesWindowWin32, SettingsTypedArePostedBeforeAnotherMachineIsShownAnd
 TEST_F(MachinesWindowWin32, TheDebuggersTypedTextStaysWhenItHidesAndIsStoredWhenTheRunEnds)
 {
     const auto debugLaser = [this](std::wstring_view text) {
-        fmShowMachinesWindow();
-        ListView_SetItemState(GetDlgItem(window, kFmIdMachineGrid), 1, LVIS_SELECTED | LVIS_FOCUSED,
-                              LVIS_SELECTED | LVIS_FOCUSED);
+        ShowLaser();
         camClick(window, kFmIdGenerate);
         ChoosePage(window, fpScript);
         camClick(window, kFmIdDebugScript);
