@@ -13,7 +13,8 @@ bool TZipMemorySource::Read(uint64_t offset, std::span<uint8_t> out)
 {
     if (offset > bytes.size() || out.size() > bytes.size() - offset)
         return false;
-    std::memcpy(out.data(), bytes.data() + offset, out.size());
+    if (!out.empty())
+        std::memcpy(out.data(), bytes.data() + offset, out.size());
     return true;
 }
 

@@ -73,6 +73,20 @@ TEST_F(ZipHostile, CutAtEveryLengthFailsWithAReason)
         EXPECT_NE(ReadAll({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)}), u"") << length;
 }
 
+TEST_F(ZipHostile, AnArchiveWithAnEmptyDirectoryReadsAsEmpty)
+{
+    std::vector<uint8_t> bytes(kZipEndSize, 0);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(kZipEndSig >> (8 * i));
+    zipTestWrite(root / "empty.zip", std::string(bytes.begin(), bytes.end()));
+    zipTestSeed("empty", root / "empty.zip");
+    TZipMemorySource source(bytes);
+    std::u16string error;
+    const auto directory = zipReadDirectory(source, error);
+    ASSERT_TRUE(directory) << std::string(error.begin(), error.end());
+    EXPECT_TRUE(directory->entries.empty());
+}
+
 TEST_F(ZipHostile, LyingFieldsAreCaughtBeforeUse)
 {
     zipTestArchive(root / "one.zip", {{u"a.txt", std::string(5000, 'a')}});
