@@ -20,7 +20,7 @@ std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostPro
     const std::u16string machine = postprocessor.GetMachineName();
     TKsScriptJob job = [&postprocessor, machine](const std::u16string& source, std::u16string& failure) {
         try {
-            postprocessor.Reset(postprocessor.fCADDocument, machine);
+            postprocessor.ResetUncounted(postprocessor.fCADDocument, machine);
             if (!postprocessor.atScripter1.SetSourceText(source))
                 return false;
             postprocessor.Execute();

@@ -18,7 +18,8 @@
 TKsScriptStore fmMachineScriptStore(TfrmdmMain& dm, int32_t machineId, std::function<void()> saved = {});
 
 // The debugger on pp's engine with the script of the machine pp was last set up for: a debugging
-// run sets the job up again for that machine and drawing and runs it with the edited script. Null
-// before any job set-up. It must be dropped before pp is made anew.
+// run sets the job up again for that machine and drawing, uncounted (the machines stay as stored),
+// and runs it with the edited script. Null before any job set-up. It must be dropped before pp is
+// made anew.
 std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostProcessor& postprocessor,
                                                         std::function<void()> saved = {});
