@@ -84,6 +84,35 @@ TEST_F(FmMachinesDebugTest, AMachineDeletedMeanwhileIsNotWrittenAndNothingElseCh
     EXPECT_TRUE(d->Source().Modified());
 }
 
+// "Debug Script" again after a save there shows the script as saved, not the one of the Generate;
+// debuggers of the same machine share their origin, those of two machines do not.
+TEST_F(FmMachinesDebugTest, TheDebuggerOpensOnTheStoredScriptOfItsMachine)
+{
+    pp->Reset(0, u"Laser");
+    std::unique_ptr<TKsScriptDebugger> d = fmOpenScriptDebugger(dm, *pp);
+    ASSERT_NE(d, nullptr);
+    d->Source().SetText(u"begin\n  // saved\nend.");
+    std::u16string message;
+    ASSERT_TRUE(d->Save(message));
+    const std::unique_ptr<TKsScriptDebugger> again = fmOpenScriptDebugger(dm, *pp);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Source().Text(), u"begin\n  // saved\nend.");
+    EXPECT_FALSE(again->Origin().empty());
+    EXPECT_EQ(again->Origin(), d->Origin());
+
+    pp->Reset(0, u"Router");
+    const std::unique_ptr<TKsScriptDebugger> other = fmOpenScriptDebugger(dm, *pp);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Source().Text(), u"begin end.");
+    EXPECT_NE(other->Origin(), d->Origin());
+
+    // The machine gone: the script of the Generate, which a save then refuses.
+    ASSERT_TRUE(pp->DeletePP(u"Router"));
+    const std::unique_ptr<TKsScriptDebugger> gone = fmOpenScriptDebugger(dm, *pp);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->Source().Text(), u"begin end.");
+}
+
 // A debugging run sets the job up again but spends no program number: the machines are stored as
 // they were, and the job keeps the names of the Generate it repeats; a debugger left on a machine
 // that is no longer the job's names its run as that machine's next Generate would, uncounted.
