@@ -177,8 +177,9 @@ TEST(KsScriptDebugger, AnotherScriptTakesTheDebuggerOnlyOnceTheTypedTextIsStored
             EXPECT_EQ(answers.Questions()[1].style, kKsMbOk | kKsMbIconError);
         }
         ASSERT_EQ(record.written.size(), c.written);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(record.written[0], u"{a} begin end.");
+        }
         EXPECT_EQ(held.Source().Modified(), c.written == 0);
     }
 }
