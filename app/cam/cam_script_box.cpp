@@ -1,6 +1,8 @@
 // The script editor's rule for text typed and not saved.
 #include "app/cam/cam_script_box.h"
 
+#include "app/shell/ks_script_debugger.h"
+
 std::u16string TCamScriptBox::SavedElsewhereQuestion(std::u16string_view name)
 {
     return u"The script of \"" + std::u16string(name) +
@@ -10,7 +12,7 @@ std::u16string TCamScriptBox::SavedElsewhereQuestion(std::u16string_view name)
 
 std::u16string TCamScriptBox::LeftUnsavedQuestion(std::u16string_view name)
 {
-    return u"The script of \"" + std::u16string(name) + u"\" has changes typed here and not saved.\n\nSave them?";
+    return ksScriptLeftUnsavedQuestion(name);
 }
 
 std::u16string TCamScriptBox::NotSavedText(std::u16string_view name, std::u16string_view reason)

@@ -1,6 +1,8 @@
 // A debugger's script written back to one row of a table.
 #include "app/cam/cam_script_store.h"
 
+#include "app/shell/common_utils.h"
+
 #include <utility>
 
 TKsScriptStore camRowScriptStore(TDsTable& table, int32_t id, std::u16string field, std::u16string closedText,
@@ -37,4 +39,9 @@ TKsScriptStore camRowScriptStore(TDsTable& table, int32_t id, std::u16string fie
         }
         return false;
     };
+}
+
+std::u16string camRowScriptOrigin(std::u16string_view field, int32_t id)
+{
+    return std::u16string(field) + u" " + cuIntToStr(id);
 }

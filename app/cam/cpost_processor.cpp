@@ -38,6 +38,27 @@ void TPostProcessor::Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineNa
     InitJob();
 }
 
+void TPostProcessor::ResetUncounted(ZVHANDLE ACADDocument, std::u16string_view AMachineName)
+{
+    const bool sameJob = jobReady && ACADDocument == fCADDocument && AMachineName == loadedName;
+    const std::u16string programName = fProgramName;
+    const std::u16string outputFileName = fOutputFileName;
+    const int32_t usedCounter = fAutoSaveFileNameCounter;
+    spendsNumber = false;
+    try {
+        Reset(ACADDocument, AMachineName, nullptr);
+    } catch (...) {
+        spendsNumber = true;
+        throw;
+    }
+    spendsNumber = true;
+    if (sameJob) {
+        fProgramName = programName;
+        fOutputFileName = outputFileName;
+        fAutoSaveFileNameCounter = usedCounter;
+    }
+}
+
 void TPostProcessor::SetMachineName(std::u16string_view AMachineName)
 {
     fMachineName = AMachineName;
@@ -146,13 +167,15 @@ void TPostProcessor::MakeProgramName(std::u16string_view drawingFileName)
         throw EDsError(u"The program counter of machine \"" + pp.Field(kPpColName).AsString() + u"\" is at its end.");
     }
     const std::u16string name = pp.Field(kPpColAutoSaveFileNameFormat).AsString() + cuIntToStr(used);
-    pp.Edit();
-    try {
-        pp.SetFieldAt(kPpColAutoSaveFileNameCounter, TDsValue::Integer(int64_t{used} + 1));
-        pp.Post();
-    } catch (const EDsError&) {
-        pp.Cancel();
-        throw;
+    if (spendsNumber) {
+        pp.Edit();
+        try {
+            pp.SetFieldAt(kPpColAutoSaveFileNameCounter, TDsValue::Integer(int64_t{used} + 1));
+            pp.Post();
+        } catch (const EDsError&) {
+            pp.Cancel();
+            throw;
+        }
     }
     fAutoSaveFileNameCounter = used;
     fProgramName = name;

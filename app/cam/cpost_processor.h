@@ -52,6 +52,11 @@ public:
     // Aims the postprocessor at a drawing (0 for none) and a machine and sets the job up. The bar
     // (none for null) must outlive the runs of this job.
     void Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineName, IPpProgressBar* AProgressBar = nullptr);
+    // Sets the job up as Reset does (with no bar) for a debugging run, which changes nothing
+    // stored: no program number is spent. Set up again for the drawing and machine of the job in
+    // hand, it keeps that job's names; for another, the names are those that machine's next
+    // counted set-up will give.
+    void ResetUncounted(ZVHANDLE ACADDocument, std::u16string_view AMachineName);
     // Writing the name sets the job up again, also for the same name.
     const std::u16string& GetMachineName() const { return fMachineName; }
     void SetMachineName(std::u16string_view AMachineName);
@@ -71,7 +76,8 @@ public:
     // job is set up for. Checks the file filter before anything is posted; on any failure the
     // output file name is cleared and EDsError passes on.
     void MakeJobNames(std::u16string_view drawingFileName);
-    // The program name; with a counter, the stored counter advances by one and is posted.
+    // The program name; with a counter, the stored counter advances by one and is posted (not in
+    // an uncounted set-up).
     void MakeProgramName(std::u16string_view drawingFileName);
     void MakeOutputFileName();
     // The extension (with its point) of the file type AIndex of the filter, counted from 1; 0
@@ -132,6 +138,7 @@ private:
     // The name of the machine whose values are loaded; empty before the first.
     std::u16string loadedName;
     bool jobReady = false;
+    bool spendsNumber = true;  // false during an uncounted set-up
     IPpProgressBar* fProgressBar = nullptr;
     ZVHANDLE fTempDocument = 0;
     // Scratch drawing in which a polyline is exploded before its pieces are copied to the job.

@@ -17,8 +17,9 @@
 // `saved` (may be empty) is called after a write, for the window to show the stored script.
 TKsScriptStore fmMachineScriptStore(TfrmdmMain& dm, int32_t machineId, std::function<void()> saved = {});
 
-// The debugger on pp's engine with the script of the machine pp was last set up for: a debugging
-// run sets the job up again for that machine and drawing and runs it with the edited script. Null
-// before any job set-up. It must be dropped before pp is made anew.
+// The debugger on pp's engine with the stored script of the machine pp was last set up for (its
+// origin that machine's row): a debugging run sets the job up again for that machine and drawing,
+// uncounted (the machines stay as stored), and runs it with the edited script. Null before any
+// job set-up. It must be dropped before pp is made anew.
 std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostProcessor& postprocessor,
                                                         std::function<void()> saved = {});

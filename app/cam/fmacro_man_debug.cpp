@@ -31,7 +31,9 @@ std::unique_ptr<TKsScriptDebugger> mmOpenScriptDebugger(TfrmdmMain& dm, TfrmMacr
         core.atScripter1.SetSourceFileName(name);
         return core.atScripter1.SetSourceText(source) && core.atScripter1.Execute();
     };
-    return std::make_unique<TKsScriptDebugger>(core.atScripter1, macros.FieldByName(u"Script").AsString(),
-                                               mmMacroScriptStore(dm, static_cast<int32_t>(*id), std::move(saved)),
-                                               std::move(job));
+    auto debugger = std::make_unique<TKsScriptDebugger>(core.atScripter1, macros.FieldByName(u"Script").AsString(),
+                                                        mmMacroScriptStore(dm, static_cast<int32_t>(*id), std::move(saved)),
+                                                        std::move(job));
+    debugger->SetOrigin(camRowScriptOrigin(u"Script", static_cast<int32_t>(*id)));
+    return debugger;
 }

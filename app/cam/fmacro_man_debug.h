@@ -15,8 +15,8 @@
 // empty) is called after a write, for the window to show the stored text.
 TKsScriptStore mmMacroScriptStore(TfrmdmMain& dm, int32_t macroId, std::function<void()> saved = {});
 
-// The debugger on core's engine with the current macro's script: a debugging run loads the
-// preview's template again and runs the edited script into it. Null without a current macro. It
-// must be dropped before the core goes.
+// The debugger on core's engine with the current macro's script (its origin that macro's row): a
+// debugging run loads the preview's template again and runs the edited script into it. Null
+// without a current macro. It must be dropped before the core goes.
 std::unique_ptr<TKsScriptDebugger> mmOpenScriptDebugger(TfrmdmMain& dm, TfrmMacroManCore& core,
                                                         std::function<void()> saved = {});

@@ -52,3 +52,33 @@ bool TKsScriptDebugger::StoreTyped(std::u16string& error)
     source.MarkSaved();
     return true;
 }
+
+std::u16string ksScriptLeftUnsavedQuestion(std::u16string_view name)
+{
+    return u"The script of \"" + std::u16string(name) + u"\" has changes typed here and not saved.\n\nSave them?";
+}
+
+std::u16string ksScriptDebuggerNotSavedText(std::u16string_view name, std::u16string_view reason)
+{
+    const std::u16string whose = name.empty() ? std::u16string() : u" of \"" + std::u16string(name) + u"\"";
+    return u"The script" + whose + u" in the debugger was not saved: " + std::u16string(reason);
+}
+
+bool ksScriptDebuggerMayLeave(TKsScriptDebugger& held, const TKsScriptDebugger& next, std::u16string_view name,
+                              KsWindowRef owner, std::u16string_view title)
+{
+    if (!held.Source().Modified())
+        return true;
+    if (!held.Origin().empty() && held.Origin() == next.Origin())
+        return false;
+    const int32_t answer = ksMessageBox(owner, ksScriptLeftUnsavedQuestion(name), title, kKsMbYesNoCancel | kKsMbIconQuestion);
+    if (answer == kKsIdNo)
+        return true;
+    if (answer != kKsIdYes)
+        return false;
+    std::u16string error;
+    if (held.StoreTyped(error))
+        return true;
+    ksMessageBox(owner, ksScriptDebuggerNotSavedText(name, error), title, kKsMbOk | kKsMbIconError);
+    return false;
+}

@@ -117,4 +117,19 @@ TEST_F(MmMacroDebugTest, AMacroDeletedMeanwhileIsNotWrittenAndWithoutMacrosNoneO
     EXPECT_EQ(mmOpenScriptDebugger(dm, *core), nullptr);
 }
 
+// Debuggers opened on the same macro share their origin, those of two macros do not, so the
+// debugger window can tell the script it holds from another one.
+TEST_F(MmMacroDebugTest, DebuggersOfOneMacroShareTheirOriginAndThoseOfTwoDoNot)
+{
+    ASSERT_TRUE(dm.tblMacros.Locate(u"id", TDsValue::Integer(5)));
+    const std::unique_ptr<TKsScriptDebugger> first = mmOpenScriptDebugger(dm, *core);
+    const std::unique_ptr<TKsScriptDebugger> same = mmOpenScriptDebugger(dm, *core);
+    ASSERT_TRUE(dm.tblMacros.Locate(u"id", TDsValue::Integer(9)));
+    const std::unique_ptr<TKsScriptDebugger> other = mmOpenScriptDebugger(dm, *core);
+    ASSERT_TRUE(first && same && other);
+    EXPECT_FALSE(first->Origin().empty());
+    EXPECT_EQ(same->Origin(), first->Origin());
+    EXPECT_NE(other->Origin(), first->Origin());
+}
+
 }  // namespace

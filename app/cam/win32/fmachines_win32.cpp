@@ -625,7 +625,7 @@ private:
                          TfrmMachines::kCaption, kKsMbOk);
             return;
         }
-        ksShowScriptDebugger(window, debugWindow, debugger, std::move(fresh), pp->GetMachineName());
+        ksShowScriptDebugger(window, debugWindow, debugger, std::move(fresh), pp->GetMachineName(), TfrmMachines::kCaption);
     }
 
     void OnGenerate()

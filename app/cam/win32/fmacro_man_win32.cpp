@@ -479,7 +479,8 @@ private:
         });
         if (!fresh)
             return;
-        ksShowScriptDebugger(window, debugWindow, debugger, std::move(fresh), form->CurrentMacroName());
+        ksShowScriptDebugger(window, debugWindow, debugger, std::move(fresh), form->CurrentMacroName(),
+                             TfrmMacroManCore::kCaption);
     }
 
     // GenPreview, then the grids again: the script's look-ups may have moved the current rows.

@@ -134,4 +134,72 @@ TEST(KsScriptDebugger, TheRunsEndStoresTheEditedSourceOnceAndPassesARefusalOn)
     EXPECT_EQ(record.written.size(), 1u);
 }
 
+// "Debug Script" for another script while the debugger holds text typed and not saved: the user
+// says whether it is saved first, and the debugger leaves it only once it is stored or let go.
+TEST(KsScriptDebugger, AnotherScriptTakesTheDebuggerOnlyOnceTheTypedTextIsStoredOrLetGo)
+{
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool refuse;
+        bool leaves;
+        size_t written;
+    };
+    const Case cases[] = {
+        {"Yes stores the text", kKsIdYes, false, true, 1},
+        {"Yes refused by the store stays", kKsIdYes, true, false, 0},
+        {"No lets the text go", kKsIdNo, false, true, 0},
+        {"Cancel stays", kKsIdCancel, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKsScriptedAnswers answers;
+        const KsAnswersScope scope(answers);
+        TatScripter engine;
+        KsStoreRecord record;
+        record.refuse = c.refuse;
+        TKsScriptDebugger held(engine, u"begin end.", RecordingStore(record));
+        held.SetOrigin(u"PostProcessors 3");
+        held.Source().Insert({0, 0}, u"{a} ");
+        TKsScriptDebugger next(engine, u"begin end.", RecordingStore(record));
+        next.SetOrigin(u"PostProcessors 7");
+        answers.ExpectMessageBox(c.answer);
+        if (c.refuse)
+            answers.ExpectMessageBox(kKsIdOk);
+
+        EXPECT_EQ(ksScriptDebuggerMayLeave(held, next, u"Laser", 0, u"Machines"), c.leaves);
+        ASSERT_EQ(answers.Questions().size(), c.refuse ? 2u : 1u);
+        EXPECT_EQ(answers.Questions()[0].text, u"The script of \"Laser\" has changes typed here and not saved.\n\nSave them?");
+        EXPECT_EQ(answers.Questions()[0].caption, u"Machines");
+        EXPECT_EQ(answers.Questions()[0].style, kKsMbYesNoCancel | kKsMbIconQuestion);
+        if (c.refuse) {
+            EXPECT_EQ(answers.Questions()[1].text, u"The script of \"Laser\" in the debugger was not saved: database is locked");
+            EXPECT_EQ(answers.Questions()[1].style, kKsMbOk | kKsMbIconError);
+        }
+        ASSERT_EQ(record.written.size(), c.written);
+        if (c.written) {
+            EXPECT_EQ(record.written[0], u"{a} begin end.");
+        }
+        EXPECT_EQ(held.Source().Modified(), c.written == 0);
+    }
+}
+
+TEST(KsScriptDebugger, TheSameScriptKeepsItsTypedTextAndNothingTypedIsLeftWithoutAQuestion)
+{
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    TatScripter engine;
+    KsStoreRecord record;
+    TKsScriptDebugger held(engine, u"begin end.", RecordingStore(record));
+    held.SetOrigin(u"Macros 2");
+    TKsScriptDebugger same(engine, u"begin end.", RecordingStore(record));
+    same.SetOrigin(u"Macros 2");
+    EXPECT_TRUE(ksScriptDebuggerMayLeave(held, same, u"Square", 0, u"Macro Manager"));
+    held.Source().Insert({0, 0}, u"{a} ");
+    EXPECT_FALSE(ksScriptDebuggerMayLeave(held, same, u"Square", 0, u"Macro Manager"));
+    EXPECT_TRUE(answers.Questions().empty());
+    EXPECT_TRUE(record.written.empty());
+    EXPECT_TRUE(held.Source().Modified());
+}
+
 }  // namespace

@@ -462,7 +462,7 @@ void TKsIdeWindow::OnCommand(int id, int code)
 }
 
 void ksShowScriptDebugger(HWND owner, std::unique_ptr<TKsIdeWindow>& window, std::unique_ptr<TKsScriptDebugger>& held,
-                          std::unique_ptr<TKsScriptDebugger> fresh, const std::u16string& caption)
+                          std::unique_ptr<TKsScriptDebugger> fresh, const std::u16string& caption, std::u16string_view title)
 {
     if (!window) {
         window = std::make_unique<TKsIdeWindow>();
@@ -471,9 +471,8 @@ void ksShowScriptDebugger(HWND owner, std::unique_ptr<TKsIdeWindow>& window, std
             return;
         }
     }
-    // Text typed there and not saved is not replaced: the window shows again with it, still bound
-    // to the script it was typed for, until it is saved.
-    if (!(held && window->BoundDebugger() == held.get() && window->BoundTextUnsaved())) {
+    const bool typed = held && window->BoundDebugger() == held.get() && window->BoundTextUnsaved();
+    if (!typed || ksScriptDebuggerMayLeave(*held, *fresh, window->BoundCaption(), reinterpret_cast<KsWindowRef>(owner), title)) {
         window->BindScriptDebugger(*fresh, caption);
         held = std::move(fresh);  // the one bound before goes only now
     }
@@ -493,7 +492,7 @@ bool ksStoreScriptDebuggerTyped(TKsIdeWindow* window, TKsScriptDebugger* held, s
             window->Editor().Buffer().MarkSaved();
         return true;
     }
-    const std::u16string whose = shown ? u" of \"" + window->BoundCaption() + u"\"" : std::u16string();
-    ksMessageBox(0, u"The script" + whose + u" in the debugger was not saved: " + error, title, kKsMbOk | kKsMbIconError);
+    ksMessageBox(0, ksScriptDebuggerNotSavedText(shown ? window->BoundCaption() : std::u16string(), error), title,
+                 kKsMbOk | kKsMbIconError);
     return false;
 }

@@ -34,9 +34,11 @@ bool ksQueryCloseIdeWindow();
 void ksDestroyIdeWindow();
 
 // A tool window's "Debug Script": the debugger window (made hidden on first use, owned by `owner`)
-// bound to `fresh`, which replaces `held` only once bound, then shown.
+// bound to `fresh`, which replaces `held` only once bound, then shown. Text typed there and not
+// saved is not let go silently (ksScriptDebuggerMayLeave, its questions titled `title`): the
+// window keeps it for the same script, and for another one until the user saved it or let it go.
 void ksShowScriptDebugger(HWND owner, std::unique_ptr<TKsIdeWindow>& window, std::unique_ptr<TKsScriptDebugger>& held,
-                          std::unique_ptr<TKsScriptDebugger> fresh, const std::u16string& caption);
+                          std::unique_ptr<TKsScriptDebugger> fresh, const std::u16string& caption, std::u16string_view title);
 // The run ends and the tool window's debugger goes: the text typed in its window (may be null) and
 // not saved is written back to where it came from without a question; a refusal is shown in an
 // error box titled `title` with its reason. False only then.

@@ -490,6 +490,56 @@ TEST_F(MachinesWindowWin32, TheDebuggersTypedTextStaysWhenItHidesAndIsStoredWhen
     EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript").substr(0, 21), u"{debugged} begin end.");
 }
 
+// A debugging run from the debugger window leaves the machine's counter where Generate put it.
+TEST_F(MachinesWindowWin32, ADebuggingRunSpendsNoProgramNumber)
+{
+    KelvaroMode = true;
+    ShowLaser();
+    camClick(window, kFmIdGenerate);
+    EXPECT_EQ(ppGetIntegerFieldValue(3, u"AutoSaveFileNameCounter"), 42);
+    ChoosePage(window, fpScript);
+    camClick(window, kFmIdDebugScript);
+    const HWND debugger = camFindOwnWindow(L"TKsIdeWindow", L"Debug Script");
+    ASSERT_NE(debugger, nullptr);
+    camClick(debugger, kKsIdeIdRun);
+    camClick(debugger, kKsIdeIdRun);
+    EXPECT_EQ(ppGetIntegerFieldValue(3, u"AutoSaveFileNameCounter"), 42);
+    camClick(window, kFmIdGenerate);
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)).substr(0, 6), u"%LSR42");
+    EXPECT_TRUE(answers.Questions().empty());
+}
+
+// Debug Script after a Generate for another machine, with text typed in the debugger and not
+// saved: the user is asked, Yes writes it to the machine it was typed for, and the debugger then
+// shows the other machine's script.
+TEST_F(MachinesWindowWin32, DebugScriptForAnotherMachineAsksAboutTheDebuggersTypedText)
+{
+    KelvaroMode = true;
+    ShowLaser();
+    camClick(window, kFmIdGenerate);
+    ChoosePage(window, fpScript);
+    camClick(window, kFmIdDebugScript);
+    const HWND debugger = camFindOwnWindow(L"TKsIdeWindow", L"Debug Script");
+    ASSERT_NE(debugger, nullptr);
+    Type(GetDlgItem(debugger, kKsIdeIdEditor), L"{laser} ");
+
+    ChoosePage(window, fpPostprocessorList);
+    ListView_SetItemState(GetDlgItem(window, kFmIdMachineGrid), 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    camClick(window, kFmIdGenerate);
+    ChoosePage(window, fpScript);
+    answers.ExpectMessageBox(kKsIdYes);
+    camClick(window, kFmIdDebugScript);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, u"The script of \"Laser\" has changes typed here and not saved.\n\nSave them?");
+    EXPECT_EQ(answers.Questions()[0].caption, u"Machines");
+    EXPECT_EQ(ppGetStringFieldValue(3, u"OutputScript"), u"{laser} begin end.");
+    EXPECT_EQ(Text(GetDlgItem(debugger, kKsIdeIdEditor)), u"begin end.");
+    wchar_t name[64] = {};
+    SendMessageW(GetDlgItem(debugger, kKsIdeIdUnits), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(name));
+    EXPECT_EQ(std::wstring(name), L"Router");
+    EXPECT_EQ(answers.UnexpectedCount(), 0u);
+}
+
 TEST_F(MachinesWindowWin32, TabMovesBetweenTheSettingsFieldsAndEnterPostsThem)
 {
     KelvaroMode = true;

@@ -339,7 +339,7 @@ TEST(KsIdeWindowWin32, TheDebuggerWindowOfAToolWindowHasNoPaletteViewTheIdeHasOn
     ksShowScriptDebugger(nullptr, debugWindow, held,
                          std::make_unique<TKsScriptDebugger>(engine, u"begin\nend.\n",
                                                              [](const std::u16string&, std::u16string&) { return true; }),
-                         u"Machine 1");
+                         u"Machine 1", u"Machines");
     ASSERT_TRUE(debugWindow);
     const HWND window = debugWindow->Window();
     EXPECT_EQ(GetDlgItem(window, kKsIdeIdPalette), nullptr);
@@ -377,7 +377,7 @@ TEST(KsIdeWindowWin32, TheDebuggerEditorIsMarkedSavedOnceItsTextIsWrittenBackAnd
                                                                  written.push_back(source);
                                                                  return true;
                                                              }),
-                         u"Machine 1");
+                         u"Machine 1", u"Machines");
     ASSERT_TRUE(debugWindow);
     const HWND window = debugWindow->Window();
     const HWND editor = GetDlgItem(window, kKsIdeIdEditor);
@@ -413,19 +413,16 @@ TEST(KsIdeWindowWin32, TheDebuggerEditorIsMarkedSavedOnceItsTextIsWrittenBackAnd
     debugWindow.reset();
 }
 
-// A tool window's debugger hidden with text typed and not saved shows again with it, still bound
-// to its own script, when "Debug Script" offers a fresh one; once saved the fresh one is bound.
-// When the run ends the typed text is written back, a refusal shown with the script's name and
-// the reason.
-TEST(KsIdeWindowWin32, TheDebuggersTypedTextOutlivesItsWindowHidingAndIsStoredWhenTheRunEnds)
-{
-    CKsScriptedAnswers answers;
-    const KsAnswersScope scope(answers);
+// The debuggers of a tool window's scripts over one engine and one store, which records what it
+// writes or refuses while `refuse` holds.
+struct KsIdeToolScripts {
     TatScripter engine;
-    bool refuse = true;
+    bool refuse = false;
     std::vector<std::u16string> written;
-    const auto makeDebugger = [&](std::u16string_view source) {
-        return std::make_unique<TKsScriptDebugger>(engine, source, [&](const std::u16string& text, std::u16string& error) {
+
+    std::unique_ptr<TKsScriptDebugger> Debugger(std::u16string_view source, std::u16string origin)
+    {
+        auto debugger = std::make_unique<TKsScriptDebugger>(engine, source, [this](const std::u16string& text, std::u16string& error) {
             if (refuse) {
                 error = u"the machine is locked";
                 return false;
@@ -433,10 +430,23 @@ TEST(KsIdeWindowWin32, TheDebuggersTypedTextOutlivesItsWindowHidingAndIsStoredWh
             written.push_back(text);
             return true;
         });
-    };
+        debugger->SetOrigin(std::move(origin));
+        return debugger;
+    }
+};
+
+// A tool window's debugger hidden with text typed and not saved shows again with it when "Debug
+// Script" offers a fresh one of the same script. When the run ends the typed text is written back,
+// a refusal shown with the script's name and the reason.
+TEST(KsIdeWindowWin32, TheDebuggersTypedTextOutlivesItsWindowHidingAndIsStoredWhenTheRunEnds)
+{
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    KsIdeToolScripts scripts;
+    scripts.refuse = true;
     std::unique_ptr<TKsScriptDebugger> held;
     std::unique_ptr<TKsIdeWindow> debugWindow;
-    ksShowScriptDebugger(nullptr, debugWindow, held, makeDebugger(u"begin end."), u"Machine 1");
+    ksShowScriptDebugger(nullptr, debugWindow, held, scripts.Debugger(u"begin end.", u"machine 1"), u"Machine 1", u"Machines");
     ASSERT_TRUE(debugWindow);
     const HWND window = debugWindow->Window();
     const HWND editor = GetDlgItem(window, kKsIdeIdEditor);
@@ -445,31 +455,98 @@ TEST(KsIdeWindowWin32, TheDebuggersTypedTextOutlivesItsWindowHidingAndIsStoredWh
     SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(window));
     const TKsScriptDebugger* first = held.get();
-    ksShowScriptDebugger(nullptr, debugWindow, held, makeDebugger(u"other"), u"Machine 2");
+    ksShowScriptDebugger(nullptr, debugWindow, held, scripts.Debugger(u"begin end.", u"machine 1"), u"Machine 1", u"Machines");
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(held.get(), first);
     EXPECT_EQ(debugWindow->Editor().Buffer().Text(), u"{a} begin end.");
+    EXPECT_TRUE(answers.Questions().empty());
 
     answers.ExpectMessageBox(kKsIdOk);
     EXPECT_FALSE(ksStoreScriptDebuggerTyped(debugWindow.get(), held.get(), u"Machines"));
     ASSERT_EQ(answers.Questions().size(), 1u);
     EXPECT_EQ(answers.Questions()[0].text, u"The script of \"Machine 1\" in the debugger was not saved: the machine is locked");
     EXPECT_EQ(answers.Questions()[0].caption, u"Machines");
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(scripts.written.empty());
 
-    refuse = false;
+    scripts.refuse = false;
     EXPECT_TRUE(ksStoreScriptDebuggerTyped(debugWindow.get(), held.get(), u"Machines"));
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0], u"{a} begin end.");
+    ASSERT_EQ(scripts.written.size(), 1u);
+    EXPECT_EQ(scripts.written[0], u"{a} begin end.");
     EXPECT_EQ(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
     EXPECT_TRUE(ksStoreScriptDebuggerTyped(debugWindow.get(), held.get(), u"Machines"));
-    EXPECT_EQ(written.size(), 1u);
+    EXPECT_EQ(scripts.written.size(), 1u);
 
-    // Saved: the fresh one is bound.
-    ksShowScriptDebugger(nullptr, debugWindow, held, makeDebugger(u"other"), u"Machine 2");
+    // Saved: the fresh one is bound without a question.
+    ksShowScriptDebugger(nullptr, debugWindow, held, scripts.Debugger(u"other", u"machine 2"), u"Machine 2", u"Machines");
     EXPECT_NE(held.get(), first);
     EXPECT_EQ(debugWindow->Editor().Buffer().Text(), u"other");
     EXPECT_EQ(answers.Questions().size(), 1u);
+    debugWindow.reset();
+}
+
+// "Debug Script" for another machine while the debugger holds text typed and not saved: the user
+// is asked; Cancel and a refused save keep the debugger on the typed text, Yes saves it and shows
+// the other script, No lets it go.
+TEST(KsIdeWindowWin32, AnotherScriptTakesTheDebuggerOnlyOnceTheTypedTextIsSavedOrLetGo)
+{
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    KsIdeToolScripts scripts;
+    scripts.refuse = false;
+    std::unique_ptr<TKsScriptDebugger> held;
+    std::unique_ptr<TKsIdeWindow> debugWindow;
+    ksShowScriptDebugger(nullptr, debugWindow, held, scripts.Debugger(u"begin end.", u"machine 1"), u"Machine 1", u"Machines");
+    ASSERT_TRUE(debugWindow);
+    const HWND window = debugWindow->Window();
+    const HWND editor = GetDlgItem(window, kKsIdeIdEditor);
+    const auto type = [editor] {
+        for (const wchar_t c : std::wstring_view(L"{a} "))
+            SendMessageW(editor, WM_CHAR, c, 1);
+    };
+    type();
+    const TKsScriptDebugger* first = held.get();
+    const std::u16string question = u"The script of \"Machine 1\" has changes typed here and not saved.\n\nSave them?";
+
+    answers.ExpectMessageBox(kKsIdCancel);
+    ksShowScriptDebugger(nullptr, debugWindow, held, scripts.Debugger(u"other", u"machine 2"), u"Machine 2", u"Machines");
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, question);
+    EXPECT_EQ(answers.Questions()[0].caption, u"Machines");
+    EXPECT_EQ(answers.Questions()[0].style, kKsMbYesNoCancel | kKsMbIconQuestion);
+    EXPECT_EQ(held.get(), first);
+    EXPECT_EQ(debugWindow->Editor().Buffer().Text(), u"{a} begin end.");
+    EXPECT_TRUE(IsWindowVisible(window));
+
+    scripts.refuse = true;
+    answers.ExpectMessageBox(kKsIdYes);
+    answers.ExpectMessageBox(kKsIdOk);
+    ksShowScriptDebugger(nullptr, debugWindow, held, scripts.Debugger(u"other", u"machine 2"), u"Machine 2", u"Machines");
+    ASSERT_EQ(answers.Questions().size(), 3u);
+    EXPECT_EQ(answers.Questions()[2].text, u"The script of \"Machine 1\" in the debugger was not saved: the machine is locked");
+    EXPECT_EQ(held.get(), first);
+    EXPECT_EQ(debugWindow->Editor().Buffer().Text(), u"{a} begin end.");
+    EXPECT_TRUE(scripts.written.empty());
+
+    scripts.refuse = false;
+    answers.ExpectMessageBox(kKsIdYes);
+    ksShowScriptDebugger(nullptr, debugWindow, held, scripts.Debugger(u"other", u"machine 2"), u"Machine 2", u"Machines");
+    EXPECT_EQ(answers.Questions().size(), 4u);
+    ASSERT_EQ(scripts.written.size(), 1u);
+    EXPECT_EQ(scripts.written[0], u"{a} begin end.");
+    EXPECT_EQ(debugWindow->BoundCaption(), u"Machine 2");
+    EXPECT_EQ(debugWindow->Editor().Buffer().Text(), u"other");
+    EXPECT_EQ(SendMessageW(editor, EM_GETMODIFY, 0, 0), 0);
+
+    type();
+    answers.ExpectMessageBox(kKsIdNo);
+    ksShowScriptDebugger(nullptr, debugWindow, held, scripts.Debugger(u"third", u"machine 3"), u"Machine 3", u"Machines");
+    ASSERT_EQ(answers.Questions().size(), 5u);
+    EXPECT_EQ(answers.Questions()[4].text, u"The script of \"Machine 2\" has changes typed here and not saved.\n\nSave them?");
+    EXPECT_EQ(scripts.written.size(), 1u);
+    EXPECT_EQ(debugWindow->BoundCaption(), u"Machine 3");
+    EXPECT_EQ(debugWindow->Editor().Buffer().Text(), u"third");
+    EXPECT_EQ(answers.PendingAnswers(), 0u);
+    EXPECT_EQ(answers.UnexpectedCount(), 0u);
     debugWindow.reset();
 }
 
