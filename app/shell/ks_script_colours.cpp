@@ -98,6 +98,17 @@ private:
                 tokens = Lex(at, stop);
             } catch (const TScError& e) {
                 faultAt = std::clamp(OffsetOf(at, e.line, e.col), at, stop);
+            }
+            const TKsLineStart opened = faultAt < stop ? CommentAt(faultAt) : TKsLineStart::Code;
+            std::optional<size_t> closed;
+            if (opened != TKsLineStart::Code && (closed = CloseComment(faultAt, opened, stopLine))) {
+                // Lexed again from the same place over the whole comment, as the whole text lexes.
+                stopLine = *closed;
+                stop = LocalStart(stopLine);
+                faults = 0;  // what follows lies on the line the comment closes on
+                continue;
+            }
+            if (faultAt < stop) {
                 try {
                     tokens = Lex(at, faultAt);
                 } catch (const TScError&) {
@@ -107,17 +118,9 @@ private:
             ColourTokens(at, tokens, faultAt);
             if (faultAt >= stop)
                 break;
-            if (const TKsLineStart opened = CommentAt(faultAt); opened != TKsLineStart::Code) {
-                const std::optional<size_t> closed = CloseComment(faultAt, opened, stopLine);
-                if (!closed) {
-                    Add(faultAt, src.size(), TEdSpanKind::Comment);  // open to the end
-                    return count;
-                }
-                stopLine = *closed;
-                stop = LocalStart(stopLine);
-                at = faultAt;
-                faults = 0;  // what follows lies on the line the comment closes on
-                continue;
+            if (opened != TKsLineStart::Code) {
+                Add(faultAt, src.size(), TEdSpanKind::Comment);  // open to the end
+                return count;
             }
             if (++faults > kKsMaxColourFaults)
                 break;
