@@ -3,6 +3,9 @@
 // edits, which must equal the colours of the whole new text.
 #include "app/shell/ks_script_colours.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -267,6 +270,27 @@ TEST(KsScriptColours, AnotherLanguageOrAnotherTextColoursEveryLine)
     colouring.Forget();  // shown plain meanwhile
     text.Insert({0, 0}, u"z");
     EXPECT_EQ(colouring.Update(text, TScDialect::Basic).oldEnd, TEdSpanPatch::kEdAllLines);
+}
+
+// When the test command names a seeds folder (ZV_FUZZ_CORPUS), a few runs of edits become seeds of
+// the colours' fuzz target: a language byte, a start text of pieces, then (operation, place,
+// pieces) bytes.
+TEST(KsScriptColours, EditRunsSeedTheFuzzTarget)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        GTEST_SKIP() << "no seeds folder named";
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "colours";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string seeds[] = {
+        // Pascal "begin\n{a\na}\n'": "{" put first, undone, two lines joined.
+        std::string("\x00\x09\x15\x08\x00\x0C\x08\x0C\x01\x08\x05" "\x04\x00\x00\x01\x00\x03\x00\x03" "\x02\x01\x00\x02\x01\x03", 25),
+        // Basic "a _\n\"Rem \n": a text opened on the second line, redone after an undo.
+        std::string("\x01\x07\x0C\x0A\x0D\x08\x06\x14\x08" "\x05\x01\x00\x02\x06\x06\x03\x00\x01\x03", 19),
+    };
+    for (size_t i = 0; i < std::size(seeds); ++i)
+        std::ofstream(folder / ("seed" + std::to_string(i)), std::ios::binary) << seeds[i];
 }
 
 }  // namespace
