@@ -1,7 +1,6 @@
-// The colour spans of a script source, cut by the script engine's own lexers: keywords, names,
-// numbers, texts, symbols, and the comments that lie between tokens. A text the lexer refuses is
-// coloured up to the fault, the fault marked, and the rest coloured after it. The lexers run over
-// windows of whole lines, so that an edit colours again only the lines whose colours it changed.
+// The colour spans of a script source, cut by the script engine's own lexers over windows of whole
+// lines: keywords, names, numbers, texts, symbols, comments, and the faults the lexer finds; and
+// the colours kept over edits, cut again only for the lines whose colours an edit changed.
 #include "app/shell/ks_script_colours.h"
 
 #include "platform/scripter/scbasic.h"
