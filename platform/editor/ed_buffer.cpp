@@ -44,6 +44,8 @@ void TEdBuffer::SetText(std::u16string_view text)
         start = nl + 1;
     }
     anchor = caret = {};
+    changeFirst = 0;
+    changeTail = 0;
     history.clear();
     done = 0;
     savedAt = 0;
@@ -63,6 +65,17 @@ std::u16string TEdBuffer::Text() const
         out += lines[i];
     }
     return out;
+}
+
+TEdLineChange TEdBuffer::TakeLineChange()
+{
+    TEdLineChange change{lines.size(), lines.size(), lines.size()};
+    if (changeFirst != SIZE_MAX)
+        change = {changeFirst, linesTaken - changeTail, lines.size() - changeTail};
+    changeFirst = SIZE_MAX;
+    changeTail = 0;
+    linesTaken = lines.size();
+    return change;
 }
 
 TEdPos TEdBuffer::Clamp(TEdPos p) const
@@ -127,6 +140,9 @@ TEdPos TEdBuffer::Splice(TEdPos from, TEdPos to, std::u16string_view text)
     parts.back() += tail;
     const auto first = lines.begin() + static_cast<std::ptrdiff_t>(from.line);
     const size_t replaced = to.line - from.line + 1;
+    const size_t tailKept = lines.size() - to.line - 1;
+    changeTail = changeFirst == SIZE_MAX ? tailKept : std::min(changeTail, tailKept);
+    changeFirst = std::min(changeFirst, from.line);
     // Lines that are both removed and put are overwritten; only the difference moves the rest.
     const size_t common = std::min(replaced, parts.size());
     for (size_t i = 0; i < common; ++i)

@@ -5,6 +5,7 @@
 #include "platform/editor/ed_clipboard.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,15 @@ struct TEdPos {
 
 // How the buffer's lines are joined when its text is taken out: as the text came in.
 enum class TEdLineBreak : unsigned char { Lf = 0, CrLf = 1 };
+
+// Which lines changed: lines [first, oldEnd) of the text as it was became lines [first, newEnd);
+// the lines before and after are as they were. Empty when first == oldEnd == newEnd.
+struct TEdLineChange {
+    size_t first = 0;
+    size_t oldEnd = 0;
+    size_t newEnd = 0;
+    bool Empty() const { return first == oldEnd && first == newEnd; }
+};
 
 struct TEdFindOptions {
     bool matchCase = false;
@@ -44,6 +54,9 @@ public:
     // Whether the text changed since SetText or the last MarkSaved.
     bool Modified() const { return savedAt != SavedMark(); }
     void MarkSaved() { savedAt = SavedMark(); }
+    // The lines that edits, undo and redo changed since the last call, for a caller that keeps
+    // something per line (the colours); SetText changes every line.
+    TEdLineChange TakeLineChange();
 
     // A place inside the text: the line and column clamped, never between the two halves of a
     // surrogate pair.
@@ -115,6 +128,11 @@ private:
     size_t done = 0;  // edits of `history` in force; those after it can be redone
     unsigned long long nextSerial = 1;
     unsigned long long savedAt = 0;
+    // Since the last TakeLineChange: the first line changed (none while SIZE_MAX), how many
+    // lines at the end are untouched, and how many lines the text had then.
+    size_t changeFirst = SIZE_MAX;
+    size_t changeTail = 0;
+    size_t linesTaken = 1;
 };
 
 // Text with every line break made "\n" ("\r\n" and a lone "\r" alike).

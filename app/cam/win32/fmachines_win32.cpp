@@ -285,7 +285,7 @@ private:
                             ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
         // The source editor: line numbers, Pascal colours, undo and redo, find and its context menu.
         scriptView.Create(window, kFmIdScript, RECT{kPageX, kPageY + 30, kPageX + kPageW, kPageY + kPageH - 40});
-        scriptView.OnChange([this] { Recolour(); });
+        scriptView.OnChange([this] { Recolour(true); });
         Add(L"BUTTON", u"Debug Script", WS_TABSTOP, kPageX, kPageY + kPageH - 32, 110, 28,
             kFmIdDebugScript);
         Add(L"BUTTON", u"Save Script", WS_TABSTOP, kPageX + 120, kPageY + kPageH - 32, 110, 28, kFmIdSaveScript);
@@ -518,7 +518,14 @@ private:
         }
     }
 
-    void Recolour() { scriptView.SetSpans(KsScriptColourSpans(scriptView.Buffer().Text(), TScDialect::Pascal)); }
+    // Every line's colours after a script was loaded; after an edit only the lines it changed.
+    void Recolour(bool afterEdit = false)
+    {
+        if (afterEdit)
+            scriptView.PatchSpans(colouring.Update(scriptView.Buffer(), TScDialect::Pascal));
+        else
+            scriptView.SetSpans(colouring.Colour(scriptView.Buffer(), TScDialect::Pascal));
+    }
 
     void OnCommand(int id, int code)
     {
@@ -770,6 +777,7 @@ private:
     bool settingsTyped = false;
     int64_t settingsRow = -1;
     TEdView scriptView;
+    TKsScriptColouring colouring;  // the script editor's colours, kept with its edits
     std::optional<TCamScriptBox> scriptBox;
     std::unique_ptr<TKsScriptDebugger> debugger;
     std::unique_ptr<TKsIdeWindow> debugWindow;  // after the debugger: it goes first

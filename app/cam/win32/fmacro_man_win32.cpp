@@ -202,7 +202,7 @@ private:
         // The source editor: line numbers, the script language's colours, undo and redo, find and
         // its context menu.
         scriptView.Create(window, kMmIdScript, RECT{14, kMmPageTop + 22, kMmClientW - 14, kMmClientH - 58});
-        scriptView.OnChange([this] { Recolour(); });
+        scriptView.OnChange([this] { Recolour(true); });
         scriptBox.emplace(reinterpret_cast<KsWindowRef>(window), std::u16string(TfrmMacroManCore::kCaption),
                           [this](int64_t id, const std::u16string& script, std::u16string& error) {
                               if (!developer || id < 0 || id > INT32_MAX) {
@@ -375,11 +375,15 @@ private:
         }
     }
 
-    // The macros' engine decides the language: Pascal, or Basic when it was set so.
-    void Recolour()
+    // The macros' engine decides the language: Pascal, or Basic when it was set so. Every line's
+    // colours after a script was loaded; after an edit only the lines it changed.
+    void Recolour(bool afterEdit = false)
     {
         const TScDialect dialect = form ? form->atScripter1.Language() : TScDialect::Pascal;
-        scriptView.SetSpans(KsScriptColourSpans(scriptView.Buffer().Text(), dialect));
+        if (afterEdit)
+            scriptView.PatchSpans(colouring.Update(scriptView.Buffer(), dialect));
+        else
+            scriptView.SetSpans(colouring.Colour(scriptView.Buffer(), dialect));
     }
 
     // A text with the line breaks an edit control wants.
@@ -540,6 +544,7 @@ private:
     ZVHANDLE hProps = 0;
     std::optional<TfrmMacroManCore> form;
     TEdView scriptView;
+    TKsScriptColouring colouring;  // the script editor's colours, kept with its edits
     std::optional<TCamScriptBox> scriptBox;
     // The run ends: nothing is shown or asked any more.
     bool ending = false;

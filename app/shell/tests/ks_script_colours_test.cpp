@@ -1,7 +1,12 @@
 // The source editor's colours of Pascal and Basic samples, line by line, with comments of every
-// kind, texts, numbers, and sources the lexer refuses part-way.
+// kind, texts, numbers, and sources the lexer refuses part-way; and the colours kept after random
+// edits, which must equal the colours of the whole new text.
 #include "app/shell/ks_script_colours.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +121,176 @@ TEST(KsScriptColours, ManyFaultsStayBounded)
     const std::vector<TEdSpan> spans = KsScriptColourSpans(junk, TScDialect::Pascal);
     EXPECT_FALSE(spans.empty());
     EXPECT_LT(spans.size(), 1000u);
+}
+
+// A script of each dialect with comments over lines, texts, continuations and faults.
+const std::u16string kKsPascalScript =
+    u"{ A machine script.\n  Its lines are printed. }\nuses CAM;\n\nconst\n  Format = '0.000'; // digits\n"
+    u"var\n  N: Integer;\n(* the blocks\n   counted *)\nprocedure Emit(const S: string);\nbegin\n"
+    u"  CAM_PrintLine('N' + IntToStr(N) + S, '');\n  Inc(N); { one more }\nend;\n\nbegin\n  N := $0A;\n"
+    u"  Emit('G00 X' + FormatFloat(Format, 1.5e3));\n  Emit('it''s'#13#10);\nend.\n";
+const std::u16string kKsBasicScript =
+    u"' A macro.\nImports CAM\nDim N As Integer = 3\nSub Emit(S As String)\n  CAM_PrintLine(\"N\" & N & S, \"\")\n"
+    u"  N = N + 1 ' one more\nEnd Sub\nX = 1 + _\n    2\nRem the end\nIf N > 2 Then Emit(\"big\"\"s\")\n";
+
+// Random edits: text put at a random place (pieces that open and close comments and texts, line
+// breaks, words, faults), or a random stretch deleted, or an undo or a redo; some edits come
+// together before the colours are brought up to date.
+class TKsRandomEditor {
+public:
+    explicit TKsRandomEditor(unsigned seed) : rng(seed) {}
+
+    void Edit(TEdBuffer& text)
+    {
+        static const std::u16string pieces[] = {
+            u"{", u"}", u"(*", u"*)", u"'", u"\"", u"//", u"\n", u"\r\n", u"\n\n", u" ", u"x", u"begin ",
+            u"end;", u"_", u" _", u"Rem ", u"?", u"#", u"#13", u"$1F", u"1.5e", u"12", u"''", u"{ c }\n", u"(* a\nb *)",
+            u"'t'", u"\"t\"", u"\t", u"\u00C4", u"(", u"*", u")",
+        };
+        const TEdPos at = RandomPos(text);
+        switch (Pick(10)) {
+        case 0:
+        case 1: text.Delete(at, RandomPos(text)); break;
+        case 2: text.Undo(); break;
+        case 3: text.Redo(); break;
+        case 4: {
+            std::u16string mixed;
+            for (size_t n = Pick(6); n > 0; --n)
+                mixed += pieces[Pick(std::size(pieces))];
+            text.Insert(at, mixed);
+            break;
+        }
+        default: text.Insert(at, pieces[Pick(std::size(pieces))]); break;
+        }
+    }
+
+    size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
+
+private:
+    std::mt19937 rng;
+
+    TEdPos RandomPos(const TEdBuffer& text)
+    {
+        const size_t line = Pick(text.LineCount());
+        return text.Clamp({line, Pick(text.Line(line).size() + 1)});
+    }
+};
+
+TEST(KsScriptColours, ColoursKeptOverRandomEditsEqualTheWholeTextsColours)
+{
+    const struct {
+        TScDialect dialect;
+        const std::u16string* script;
+    } kinds[] = {{TScDialect::Pascal, &kKsPascalScript}, {TScDialect::Basic, &kKsBasicScript}};
+    for (const auto& kind : kinds) {
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            TEdBuffer text;
+            text.SetText(*kind.script);
+            TKsScriptColouring colouring;
+            std::vector<TEdSpan> spans = colouring.Colour(text, kind.dialect);
+            TKsRandomEditor editor(seed);
+            for (int step = 0; step < 250; ++step) {
+                const std::u16string before = text.Text();
+                editor.Edit(text);
+                if (editor.Pick(4) == 0)
+                    continue;  // brought up to date together with the next edit
+                EdPatchSpans(spans, colouring.Update(text, kind.dialect));
+                const std::vector<TEdSpan> whole = KsScriptColourSpans(text.Text(), kind.dialect);
+                if (spans != whole) {
+                    ADD_FAILURE() << "dialect " << static_cast<int>(kind.dialect) << ", seed " << seed << ", step " << step << "\n"
+                                  << ::testing::PrintToString(Shown(before, kind.dialect)) << "\nbecame\n"
+                                  << ::testing::PrintToString(Shown(text.Text(), kind.dialect));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The patch an edit gives: from which line to which its colours changed, and how the lines after
+// it moved.
+struct KsPatchCase {
+    const char* name;
+    std::u16string start;
+    TEdPos from, to;
+    std::u16string typed;
+    size_t firstLine, oldEnd, newEnd;
+};
+
+TEST(KsScriptColours, AnEditColoursAgainOnlyTheLinesWhoseColoursItChanged)
+{
+    const std::u16string six = u"a;\nb;\nc;\nd;\ne;\nf;";
+    const std::vector<KsPatchCase> cases = {
+        {"a letter typed in a line", six, {2, 1}, {2, 1}, u"x", 2, 3, 3},
+        {"a line broken in two", six, {2, 1}, {2, 1}, u"\n", 2, 3, 4},
+        {"two lines joined", six, {2, 2}, {3, 0}, u"", 2, 4, 3},
+        {"a comment opened runs to the line that closes it", u"a;\nb;\nc;\n}\nd;\ne;", {1, 0}, {1, 0}, u"{", 1, 4, 4},
+        {"typing in a comment starts at the line that opens it", u"a;\n{ one\ntwo\nthree }\nb;\nc;", {2, 1}, {2, 1}, u"x", 1, 4, 4},
+        {"a comment closed early", u"a;\n{ one\ntwo\nthree }\nb;\nc;", {1, 5}, {1, 5}, u"}", 1, 4, 4},
+        {"an open comment runs to the end", u"a;\nb;\nc;\nd;", {1, 0}, {1, 0}, u"(*", 1, 4, 4},
+    };
+    for (const KsPatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEdBuffer text;
+        text.SetText(c.start);
+        TKsScriptColouring colouring;
+        std::vector<TEdSpan> spans = colouring.Colour(text, TScDialect::Pascal);
+        text.SetSelection(c.from, c.to);
+        text.ReplaceSelection(c.typed);
+        TEdSpanPatch patch = colouring.Update(text, TScDialect::Pascal);
+        EXPECT_EQ(patch.firstLine, c.firstLine);
+        EXPECT_EQ(patch.oldEnd, c.oldEnd);
+        EXPECT_EQ(patch.newEnd, c.newEnd);
+        for (const TEdSpan& s : patch.spans) {
+            EXPECT_GE(s.line, patch.firstLine);
+            EXPECT_LT(s.line, patch.newEnd);
+        }
+        EdPatchSpans(spans, std::move(patch));
+        EXPECT_EQ(spans, KsScriptColourSpans(text.Text(), TScDialect::Pascal));
+    }
+}
+
+TEST(KsScriptColours, AnotherLanguageOrAnotherTextColoursEveryLine)
+{
+    TEdBuffer text;
+    text.SetText(u"X = 1 ' note\nY = 2");
+    TKsScriptColouring colouring;
+    std::vector<TEdSpan> spans = colouring.Colour(text, TScDialect::Pascal);
+    TEdSpanPatch patch = colouring.Update(text, TScDialect::Basic);
+    EXPECT_EQ(patch.oldEnd, TEdSpanPatch::kEdAllLines);
+    EdPatchSpans(spans, std::move(patch));
+    EXPECT_EQ(spans, KsScriptColourSpans(text.Text(), TScDialect::Basic));
+
+    text.SetText(u"a\nb\nc");  // a text loaded: every line changed
+    patch = colouring.Update(text, TScDialect::Basic);
+    EXPECT_EQ(patch.firstLine, 0u);
+    EdPatchSpans(spans, std::move(patch));
+    EXPECT_EQ(spans, KsScriptColourSpans(text.Text(), TScDialect::Basic));
+
+    colouring.Forget();  // shown plain meanwhile
+    text.Insert({0, 0}, u"z");
+    EXPECT_EQ(colouring.Update(text, TScDialect::Basic).oldEnd, TEdSpanPatch::kEdAllLines);
+}
+
+// When the test command names a seeds folder (ZV_FUZZ_CORPUS), a few runs of edits become seeds of
+// the colours' fuzz target: a language byte, a start text of pieces, then (operation, place,
+// pieces) bytes.
+TEST(KsScriptColours, EditRunsSeedTheFuzzTarget)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        GTEST_SKIP() << "no seeds folder named";
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "colours";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string seeds[] = {
+        // Pascal "begin\n{a\na}\n'": "{" put first, undone, two lines joined.
+        std::string("\x00\x09\x15\x08\x00\x0C\x08\x0C\x01\x08\x05" "\x04\x00\x00\x01\x00\x03\x00\x03" "\x02\x01\x00\x02\x01\x03", 25),
+        // Basic "a _\n\"Rem \n": a text opened on the second line, redone after an undo.
+        std::string("\x01\x07\x0C\x0A\x0D\x08\x06\x14\x08" "\x05\x01\x00\x02\x06\x06\x03\x00\x01\x03", 19),
+    };
+    for (size_t i = 0; i < std::size(seeds); ++i)
+        std::ofstream(folder / ("seed" + std::to_string(i)), std::ios::binary) << seeds[i];
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             ShowBreakpoints();
         });
         editor.OnChange([this] {
-            Recolour();
+            Recolour(true);
             ShowTabs();
         });
         Layout();
@@ -298,21 +298,20 @@ void TKsIdeWindow::ShowUnit(size_t index)
     AfterUnitShown();
 }
 
-void TKsIdeWindow::Recolour()
+void TKsIdeWindow::Recolour(bool afterEdit)
 {
     const size_t shown = tabs.Shown();
     const bool plain = !Bound() && (shown >= project.Units().size() || project.Units()[shown].isForm);
     if (plain) {
+        colouring.Forget();
         editor.SetSpans({});
         return;
     }
-    std::u16string text;
-    for (size_t i = 0; i < editor.Buffer().LineCount(); ++i) {
-        if (i > 0)
-            text.push_back(u'\n');
-        text += editor.Buffer().Line(i);
-    }
-    editor.SetSpans(KsScriptColourSpans(text, Bound() ? bound->Session().Engine().Language() : project.Units()[shown].dialect));
+    const TScDialect dialect = Bound() ? bound->Session().Engine().Language() : project.Units()[shown].dialect;
+    if (afterEdit)
+        editor.PatchSpans(colouring.Update(editor.Buffer(), dialect));
+    else
+        editor.SetSpans(colouring.Colour(editor.Buffer(), dialect));
 }
 
 void TKsIdeWindow::ShowBreakpoints()

@@ -6,6 +6,7 @@
 #include "app/shell/ks_debug_session.h"
 #include "app/shell/ks_ide_project.h"
 #include "app/shell/ks_ide_tabs.h"
+#include "app/shell/ks_script_colours.h"
 #include "app/shell/ks_script_debugger.h"
 #include "app/shell/win32/ks_ide_ids.h"
 #include "platform/editor/win32/ed_view_win32.h"
@@ -84,7 +85,9 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int code);
     void Layout();
-    void Recolour();
+    // The colours of every line (a text loaded, another unit shown), or after an edit of the
+    // lines it changed.
+    void Recolour(bool afterEdit = false);
     void ShowPause();
     void ShowOutput();
     void ShowBreakpoints();
@@ -115,6 +118,7 @@ private:
     HWND window = nullptr;
     HFONT font = nullptr;
     TEdView editor;
+    TKsScriptColouring colouring;
     TKsIdeProject project;
     TKsIdeTabs tabs;
     // What is typed in the editor goes into the shown unit, or the bound debugger's source.

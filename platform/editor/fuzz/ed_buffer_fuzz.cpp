@@ -1,5 +1,6 @@
 // The text buffer under random edits, selections, undo and redo, checked after every step against
-// a plain text with its own history of whole texts.
+// a plain text with its own history of whole texts; every third step the lines it says changed
+// are checked against the lines before.
 #include "platform/editor/ed_buffer.h"
 
 #include <algorithm>
@@ -54,6 +55,26 @@ void Check(bool ok)
         std::abort();
 }
 
+std::vector<std::u16string> LinesOf(const TEdBuffer& b)
+{
+    std::vector<std::u16string> out;
+    for (size_t i = 0; i < b.LineCount(); ++i)
+        out.push_back(b.Line(i));
+    return out;
+}
+
+// The lines outside the change the buffer names are the lines taken last, moved.
+void CheckLineChange(TEdBuffer& b, std::vector<std::u16string>& taken)
+{
+    const TEdLineChange c = b.TakeLineChange();
+    std::vector<std::u16string> now = LinesOf(b);
+    Check(c.first <= c.oldEnd && c.first <= c.newEnd && c.oldEnd <= taken.size() && c.newEnd <= now.size());
+    Check(taken.size() - c.oldEnd == now.size() - c.newEnd);
+    Check(std::equal(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(c.first), now.begin()));
+    Check(std::equal(taken.begin() + static_cast<std::ptrdiff_t>(c.oldEnd), taken.end(), now.begin() + static_cast<std::ptrdiff_t>(c.newEnd)));
+    taken = std::move(now);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -64,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     b.SetLineBreak(TEdLineBreak::Lf);
     std::u16string model = EdNormaliseBreaks(b.Text());
     std::vector<std::u16string> undo, redo;
+    b.TakeLineChange();
+    std::vector<std::u16string> taken = LinesOf(b);
     const auto edit = [&](size_t from, size_t to, const std::u16string& text) {
         if (from == to && text.empty())
             return;
@@ -131,6 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         Check(b.Text() == model);
         Check(b.Caret() == b.Clamp(b.Caret()) && b.Anchor() == b.Clamp(b.Anchor()));
+        if (steps % 3 == 2)
+            CheckLineChange(b, taken);
     }
     return 0;
 }

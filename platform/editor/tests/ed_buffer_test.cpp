@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,83 @@ TEST(EdBuffer, SavedMarkFollowsUndoAndNewEdits)
     b.Undo();
     b.Insert({0, 0}, u"z");  // the saved state cannot come back by redo any more
     EXPECT_TRUE(b.Modified());
+}
+
+std::vector<std::u16string> LinesOf(const TEdBuffer& b)
+{
+    std::vector<std::u16string> out;
+    for (size_t i = 0; i < b.LineCount(); ++i)
+        out.push_back(b.Line(i));
+    return out;
+}
+
+TEST(EdBuffer, TheLineChangeNamesTheLinesAnEditChanged)
+{
+    const struct {
+        const char* name;
+        TEdPos from, to;
+        std::u16string typed;
+        TEdLineChange change;
+    } cases[] = {
+        {"a letter in a line", {2, 1}, {2, 1}, u"x", {2, 3, 3}},
+        {"a line broken", {2, 1}, {2, 1}, u"\n", {2, 3, 4}},
+        {"two lines joined", {1, 2}, {2, 0}, u"", {1, 3, 2}},
+        {"three lines become one", {0, 1}, {2, 1}, u"z", {0, 3, 1}},
+        {"text after the last line", {4, 2}, {4, 2}, u"\nend", {4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEdBuffer b;
+        b.SetText(u"l0\nl1\nl2\nl3\nl4");
+        EXPECT_EQ(b.TakeLineChange().oldEnd, 1u) << "loading changes every line of the text before";
+        b.SetSelection(c.from, c.to);
+        b.ReplaceSelection(c.typed);
+        const TEdLineChange got = b.TakeLineChange();
+        EXPECT_EQ(got.first, c.change.first);
+        EXPECT_EQ(got.oldEnd, c.change.oldEnd);
+        EXPECT_EQ(got.newEnd, c.change.newEnd);
+        EXPECT_TRUE(b.TakeLineChange().Empty());
+    }
+}
+
+TEST(EdBuffer, LinesOutsideTheChangeStayAsTheyWereOverRandomEdits)
+{
+    // Edits, undo, redo and loads in runs of one to three between two takes.
+    std::mt19937 rng(7);
+    const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    static const std::u16string pieces[] = {u"a", u"\n", u"bc\nd", u"\n\n", u"\r\n", u""};
+    TEdBuffer b;
+    b.SetText(u"one\ntwo\nthree\nfour\nfive\nsix");
+    b.TakeLineChange();
+    std::vector<std::u16string> before = LinesOf(b);
+    for (int step = 0; step < 2000; ++step) {
+        for (size_t n = 1 + pick(3); n > 0; --n) {
+            const auto at = [&] {
+                const size_t line = pick(b.LineCount());
+                return TEdPos{line, pick(b.Line(line).size() + 1)};
+            };
+            switch (pick(12)) {
+            case 0: b.Undo(); break;
+            case 1: b.Redo(); break;
+            case 2: b.Delete(at(), at()); break;
+            case 3:
+                if (pick(10) == 0)
+                    b.SetText(u"x\ny");
+                break;
+            default: b.Insert(at(), pieces[pick(std::size(pieces))]); break;
+            }
+        }
+        const TEdLineChange c = b.TakeLineChange();
+        const std::vector<std::u16string> after = LinesOf(b);
+        ASSERT_LE(c.first, c.oldEnd);
+        ASSERT_LE(c.first, c.newEnd);
+        ASSERT_EQ(before.size() - c.oldEnd, after.size() - c.newEnd) << "step " << step;
+        for (size_t i = 0; i < c.first; ++i)
+            ASSERT_EQ(before[i], after[i]) << "step " << step;
+        for (size_t i = 0; c.oldEnd + i < before.size(); ++i)
+            ASSERT_EQ(before[c.oldEnd + i], after[c.newEnd + i]) << "step " << step;
+        before = after;
+    }
 }
 
 }  // namespace

@@ -272,6 +272,12 @@ void TEdView::SetSpans(std::vector<TEdSpan> colours)
     Redraw();
 }
 
+void TEdView::PatchSpans(TEdSpanPatch patch)
+{
+    EdPatchSpans(spans, std::move(patch));
+    Redraw();
+}
+
 void TEdView::SetBreakpoints(std::set<size_t> lines)
 {
     breakpoints = std::move(lines);

@@ -53,7 +53,9 @@ public:
     // After the buffer was swapped for another text (an editor tab of another file): the caret
     // scrolled into view, everything drawn again.
     void Reshow();
+    // The colours of every line (a text loaded), or of the lines an edit changed.
     void SetSpans(std::vector<TEdSpan> colours);
+    void PatchSpans(TEdSpanPatch patch);
     // Lines (from 0) that carry a breakpoint mark.
     void SetBreakpoints(std::set<size_t> lines);
     const std::set<size_t>& Breakpoints() const { return breakpoints; }

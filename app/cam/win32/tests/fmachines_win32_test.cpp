@@ -19,6 +19,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -343,6 +347,88 @@ TEST_F(MachinesWindowWin32, TheScriptEditorStoresTypingOnSaveAndKeepsItOverADebu
     Type(editor, L"x");
     SendMessageW(editor, WM_COMMAND, kEdCmdUndo, 0);
     EXPECT_EQ(Text(editor), before);
+    EXPECT_EQ(answers.UnexpectedCount(), 0u);
+}
+
+// How many pixels of each line band of the editor's client area show the comment's grey and the
+// keywords' blue (letters drawn smoothly keep those colours at their strokes' middles).
+struct TFmLineInk {
+    int grey = 0;
+    int blue = 0;
+};
+
+std::vector<TFmLineInk> InkOfLines(HWND editor, int lineHeight, int lines)
+{
+    RedrawWindow(editor, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT client{};
+    GetClientRect(editor, &client);
+    KsCapture capture(client.right, client.bottom);
+    const HDC dc = GetDC(editor);
+    BitBlt(capture.memory, 0, 0, capture.w, capture.h, dc, 0, 0, SRCCOPY);
+    ReleaseDC(editor, dc);
+    capture.Read();
+    std::vector<TFmLineInk> ink(static_cast<size_t>(lines));
+    for (int y = 0; y < std::min(capture.h, lines * lineHeight); ++y)
+        for (int x = TEdView::kGutterWidth; x < capture.w; ++x) {
+            const uint8_t* p = &capture.bits[static_cast<size_t>(capture.h - 1 - y) * capture.stride + static_cast<size_t>(x) * 3];
+            const int b = p[0], g = p[1], r = p[2];
+            TFmLineInk& line = ink[static_cast<size_t>(y / lineHeight)];
+            if (std::abs(r - 120) < 16 && std::abs(g - 120) < 16 && std::abs(b - 120) < 16)
+                ++line.grey;
+            else if (b > 110 && r < 60 && g < 60)
+                ++line.blue;
+        }
+    return ink;
+}
+
+// A block comment typed over the script's lines greys every line it covers at once, and taking it
+// back gives them their colours again: the editor colours again the lines an edit changed.
+TEST_F(MachinesWindowWin32, ABlockCommentTypedInTheScriptGreysTheLinesItCoversAndUndoColoursThemAgain)
+{
+    const std::u16string script = u"uses CAM;\r\nvar\r\n  Moves: Integer;\r\nbegin\r\n  if Moves = 0 then\r\n    Moves := 1;\r\nend.";
+    TDsTable& machines = frmdmMain->tblPostProcessors;
+    ASSERT_TRUE(machines.Locate(u"id", TDsValue::Integer(3)));
+    machines.Edit();
+    machines.SetField(u"OutputScript", TDsValue::Text(script));
+    machines.Post();
+    KelvaroMode = true;
+    ShowLaser();
+    ChoosePage(window, fpScript);
+    const HWND editor = GetDlgItem(window, kFmIdScript);
+    ASSERT_EQ(Text(editor), script);
+    // The view's font: its line height places the lines.
+    const HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    const HDC dc = GetDC(editor);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(editor, dc);
+    DeleteObject(font);
+    const int lineHeight = std::max<int>(tm.tmHeight, 8);
+
+    const std::vector<TFmLineInk> before = InkOfLines(editor, lineHeight, 7);
+    for (const size_t line : {0u, 3u, 4u, 6u})
+        EXPECT_GT(before[line].blue, 0) << "line " << line;
+    SendMessageW(editor, WM_KEYDOWN, VK_DOWN, 0);
+    Type(editor, L"(*");
+    const std::vector<TFmLineInk> commented = InkOfLines(editor, lineHeight, 7);
+    EXPECT_GT(commented[0].blue, 0);
+    for (const size_t line : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        EXPECT_GT(commented[line].grey, before[line].grey) << "line " << line;
+        EXPECT_EQ(commented[line].blue, 0) << "line " << line;
+    }
+    Picture("kelvaro_machines_editor_comment.bmp");
+
+    SendMessageW(editor, WM_COMMAND, kEdCmdUndo, 0);
+    SendMessageW(editor, WM_COMMAND, kEdCmdUndo, 0);
+    ASSERT_EQ(Text(editor), script);
+    const std::vector<TFmLineInk> after = InkOfLines(editor, lineHeight, 7);
+    for (size_t line = 0; line < after.size(); ++line) {
+        EXPECT_EQ(after[line].grey, before[line].grey) << "line " << line;
+        EXPECT_EQ(after[line].blue, before[line].blue) << "line " << line;
+    }
     EXPECT_EQ(answers.UnexpectedCount(), 0u);
 }
 
