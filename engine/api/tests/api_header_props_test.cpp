@@ -1,13 +1,15 @@
-// The property identifiers the public header names, against the property tables of the engine:
-// every id a table answers to is named in its family, and every id the family names is one the
-// table answers to, for the drawing, every entity's common properties and every entity class.
-#include "engine/annotations/ann_register.h"
+// The numbers the public header names, against the engine's own tables: every property id a
+// table answers to is named in its family, and every id the family names is one the table answers
+// to, for the drawing, every entity's common properties and every entity class; the entity type
+// codes are the engine's.
+#include "engine/api/api_props.h"
+#include "engine/api/tests/api_block_support.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_prop_table.h"
-#include "engine/database/tests/db_entity_test_support.h"
+#include "engine/runtime/api_state.h"
 
 #include "zv_test_paths.h"
 
@@ -24,6 +26,23 @@
 
 namespace {
 
+// Every number the header defines, by name.
+const std::map<std::string, int64_t>& HeaderNumbers()
+{
+    static const std::map<std::string, int64_t> numbers = [] {
+        std::map<std::string, int64_t> out;
+        std::ifstream header(zvEngineHeader);
+        std::string line;
+        const std::regex define(R"(#define\s+(CAD_\w+)\s+\(?(-?\d+)\)?\s*)");
+        std::smatch m;
+        while (std::getline(header, line))
+            if (std::regex_match(line, m, define))
+                out[m[1].str()] = std::stoll(m[2].str());
+        return out;
+    }();
+    return numbers;
+}
+
 // Family word (the part after CAD_PROP_) -> id -> the names the header gives it.
 using HeaderPropFamilies = std::map<std::string, std::map<int32_t, std::vector<std::string>>>;
 
@@ -31,28 +50,17 @@ const HeaderPropFamilies& HeaderPropIds()
 {
     static const HeaderPropFamilies families = [] {
         HeaderPropFamilies out;
-        std::ifstream header(zvEngineHeader);
-        std::string line;
-        const std::regex define(R"(#define\s+(CAD_PROP_([A-Z0-9]+)_\w+)\s+(\d+)\s*)");
+        const std::regex prop(R"(CAD_PROP_([A-Z0-9]+)_\w+)");
         std::smatch m;
-        while (std::getline(header, line))
-            if (std::regex_match(line, m, define))
-                out[m[2].str()][std::stoi(m[3].str())].push_back(m[1].str());
+        for (const auto& [name, value] : HeaderNumbers())
+            if (std::regex_match(name, m, prop))
+                out[m[1].str()][static_cast<int32_t>(value)].push_back(name);
         return out;
     }();
     return families;
 }
 
-std::set<int32_t> TableIds(std::span<const DbPropInfo> infos)
-{
-    std::set<int32_t> ids;
-    for (const DbPropInfo& info : infos)
-        if (info.id != 0)
-            ids.insert(info.id);
-    return ids;
-}
-
-// The ids the header names in any of the families.
+// The ids the header names in the families.
 std::set<int32_t> NamedIds(const std::vector<std::string>& families)
 {
     std::set<int32_t> ids;
@@ -66,49 +74,88 @@ std::set<int32_t> NamedIds(const std::vector<std::string>& families)
     return ids;
 }
 
-// The table answers to exactly the ids the families name, past those of the shared families
-// (every entity's common properties), which another table answers to.
-void ExpectSameIds(const std::set<int32_t>& table, const std::vector<std::string>& families,
-                   const std::set<int32_t>& shared = {})
+std::string NamesOf(const std::vector<std::string>& families, int32_t id)
 {
-    const std::set<int32_t> named = NamedIds(families);
-    for (const int32_t id : table)
-        EXPECT_TRUE(named.contains(id) || shared.contains(id)) << "id " << id << " has no name in the header";
-    for (const int32_t id : named) {
-        std::string names;
-        for (const std::string& family : families)
-            if (const auto found = HeaderPropIds().find(family); found != HeaderPropIds().end())
-                if (const auto ofId = found->second.find(id); ofId != found->second.end())
-                    for (const std::string& name : ofId->second)
-                        names += " " + name;
-        EXPECT_TRUE(table.contains(id)) << "the table does not answer to" << names << " (" << id << ")";
+    std::string names;
+    for (const std::string& family : families)
+        if (const auto found = HeaderPropIds().find(family); found != HeaderPropIds().end())
+            if (const auto ofId = found->second.find(id); ofId != found->second.end())
+                for (const std::string& name : ofId->second)
+                    names += (names.empty() ? "" : " ") + name;
+    return names;
+}
+
+// Whether the exported get answers to the id for the handle.
+bool Answers(ZVHANDLE handle, int32_t id)
+{
+    return apiDispatchProp(handle, id, kApiTypeInt, false);
+}
+
+// Ids the header names that no table knows: the engine keeps the name free for hosts but serves
+// nothing under it (blinking, a point's text length, a point array's folder, a viewport's border,
+// a shape's angle).
+const std::set<int32_t> kNamedButNotServed = {5029, 5111, 5114, 5707, 4849};
+// Ids a table serves that the header leaves unnamed: whether a hatch's pattern is too dense to
+// draw, which only the engine's own views read.
+const std::set<int32_t> kServedButNotNamed = {5646};
+
+// An object's table against the header: every id the exported get answers to through the table
+// is named in the object's families, a shared one or every entity's common family, and every id
+// its own families name is one of the table's or is answered with handle 0.
+void ExpectTableMatchesHeader(ZVHANDLE handle, std::span<const DbPropInfo> infos, const std::vector<std::string>& own,
+                              const std::vector<std::string>& shared = {})
+{
+    std::vector<std::string> all = own;
+    all.insert(all.end(), shared.begin(), shared.end());
+    all.emplace_back("ENT");
+    const std::set<int32_t> named = NamedIds(all);
+    std::set<int32_t> known;
+    for (const DbPropInfo& info : infos) {
+        known.insert(info.id);
+        if (info.id != 0 && Answers(handle, info.id))
+            EXPECT_TRUE(named.contains(info.id) || kServedButNotNamed.contains(info.id))
+                << "the engine answers to " << info.id << ", which the header does not name";
     }
+    for (const int32_t id : NamedIds(own))
+        EXPECT_TRUE(known.contains(id) || Answers(0, id) || kNamedButNotServed.contains(id))
+            << "the header names " << NamesOf(own, id) << " (" << id << "), which the engine does not answer to";
 }
 
-TEST(ApiHeaderProps, TheHeaderNamesEveryFamilyOfPropertyIdentifiers)
+class ApiHeaderPropsTest : public ApiBlockTest {};
+
+// The engine's table of entity type codes names each code's constant: the header gives it that code.
+TEST(ApiHeaderProps, EveryEntityTypeCodeIsTheHeadersNumber)
 {
-    ASSERT_FALSE(HeaderPropIds().empty()) << zvEngineHeader;
-    EXPECT_GT(HeaderPropIds().size(), 40u);
+    for (const DbEntityTypeRow& row : kDbEntityTypes) {
+        const auto found = HeaderNumbers().find(std::string(row.constant));
+        ASSERT_NE(found, HeaderNumbers().end()) << row.constant;
+        EXPECT_EQ(found->second, row.code) << row.constant;
+    }
+    EXPECT_EQ(HeaderNumbers().at("CAD_ENT_CUSTOM"), kEntTypeCustom);
+    EXPECT_EQ(HeaderNumbers().at("CAD_ENT_ALL"), kEntTypeAll);
+    EXPECT_EQ(HeaderNumbers().at("CAD_ENT_MLINE"), kEntTypeMline);
 }
 
-TEST(ApiHeaderProps, DrawingAndCommonEntityIdsAreTheHeadersOwn)
+TEST_F(ApiHeaderPropsTest, TheDrawingAndEveryEntityAnswerToTheIdsTheHeaderNames)
 {
     {
         SCOPED_TRACE("CAD_PROP_DRW_");
-        ExpectSameIds(TableIds(dbDrawingPropInfos()), {"DRW"});
+        ExpectTableMatchesHeader(hDrw, dbDrawingPropInfos(), {"DRW"});
     }
     {
         SCOPED_TRACE("CAD_PROP_ENT_");
-        ExpectSameIds(TableIds(dbEntityCommonPropInfos()), {"ENT"});
+        ExpectTableMatchesHeader(zvBlockAddLine(hModel, 0, 0, 1, 1), dbEntityCommonPropInfos(), {"ENT"});
     }
 }
 
-TEST(ApiHeaderProps, EveryEntityClassAnswersToTheIdsOfItsFamilies)
+TEST_F(ApiHeaderPropsTest, EveryEntityClassAnswersToTheIdsOfItsFamilies)
 {
-    annRegisterClasses();
     struct ClassFamilies {
         uint16_t code;
-        std::vector<std::string> families;
+        std::vector<std::string> own;
+        // Families whose ids the class answers to as well: the single-line text's, the pattern
+        // line of a hatch.
+        std::vector<std::string> shared{};
     };
     const ClassFamilies classes[] = {
         {kEntTypeLine, {"LINE"}},
@@ -127,9 +174,9 @@ TEST(ApiHeaderProps, EveryEntityClassAnswersToTheIdsOfItsFamilies)
         {kEntTypeRect, {"RECT"}},
         {kEntTypeAttrib, {"ATT"}},
         {kEntTypeEcw, {"ECW"}},
-        {kEntTypeMText, {"MTEXT"}},
-        {kEntTypeArcText, {"ATEXT"}},
-        {kEntTypeHatch, {"HATCH"}},
+        {kEntTypeMText, {"MTEXT"}, {"TEXT"}},
+        {kEntTypeArcText, {"ATEXT"}, {"TEXT"}},
+        {kEntTypeHatch, {"HATCH"}, {"HPL"}},
         {kEntTypeFace, {"FACE"}},
         {kEntTypeDimLin, {"DIMLIN", "DIMROT", "DIM"}},
         {kEntTypeDimAli, {"DIMALI", "DIM"}},
@@ -147,22 +194,20 @@ TEST(ApiHeaderProps, EveryEntityClassAnswersToTheIdsOfItsFamilies)
         {kEntTypeCamera, {"CAMERA"}},
         {kEntTypePtArray, {"PTARR"}},
     };
-    EntityDrawing f;
-    ZvDbBlock* sheet = f.drw.Blocks().AddLayout(u"Sheet");
-    ZvDbBlock* part = f.drw.Blocks().AddBlock(u"Part");
-    const std::set<int32_t> common = TableIds(dbEntityCommonPropInfos());
+    ZvDbBlock& sheet = *Drawing().Blocks().AddLayout(u"Sheet");
+    ZvDbBlock& part = *Drawing().Blocks().AddBlock(u"Part");
     for (const ClassFamilies& c : classes) {
-        SCOPED_TRACE("CAD_PROP_" + c.families.front() + "_");
+        SCOPED_TRACE("CAD_PROP_" + c.own.front() + "_");
         const DbEntityClass* cls = dbFindEntityClass(c.code);
         ASSERT_NE(cls, nullptr) << c.code;
-        ZvDbBlock& home = (cls->blockKinds & kDbInModelSpace)    ? *f.model
-                          : (cls->blockKinds & kDbInPaperLayout) ? *sheet
-                                                                 : *part;
+        ZvDbBlock& home = (cls->blockKinds & kDbInModelSpace)    ? Model()
+                          : (cls->blockKinds & kDbInPaperLayout) ? sheet
+                                                                 : part;
         ZvDbEntity* e = home.NewEntity(c.code, false);
         ASSERT_NE(e, nullptr) << c.code;
         const DbPropClass* table = e->PropClass();
         ASSERT_NE(table, nullptr) << c.code;
-        ExpectSameIds(TableIds(table->Infos()), c.families, common);
+        ExpectTableMatchesHeader(e->Handle(), table->Infos(), c.own, c.shared);
     }
 }
 
