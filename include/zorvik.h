@@ -1315,10 +1315,10 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_ORDER_UNDER 4
 #define CAD_ORDER_SWAP 5
 
-/* Global settings of the engine, used with handle 0. */
+/* Properties of the engine's global settings, used with handle 0. */
 #define CAD_PROP_G_SAVECFG 18
 
-/* A drawing. */
+/* Properties of a drawing. */
 #define CAD_PROP_DRW_UID 3001
 #define CAD_PROP_DRW_FILENAME 3002
 #define CAD_PROP_DRW_DESCR 3003
@@ -1443,7 +1443,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DRW_STR8 3288
 #define CAD_PROP_DRW_STR9 3289
 
-/* Any table record. */
+/* Properties of any table record. */
 #define CAD_PROP_TABLE_ID 4001
 #define CAD_PROP_TABLE_NAME 4002
 #define CAD_PROP_TABLE_DESC 4003
@@ -1468,7 +1468,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_TABLE_FLOAT3 4073
 #define CAD_PROP_TABLE_FLOAT4 4074
 
-/* A layer. */
+/* Properties of a layer. */
 #define CAD_PROP_LAYER_ID 4001
 #define CAD_PROP_LAYER_NAME 4002
 #define CAD_PROP_LAYER_DESC 4003
@@ -1493,7 +1493,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_LAYER_OSNAP 4119
 #define CAD_PROP_LAYER_NOEXPORT 4120
 
-/* A linetype. */
+/* Properties of a linetype. */
 #define CAD_PROP_LINETYPE_ID 4001
 #define CAD_PROP_LINETYPE_NAME 4002
 #define CAD_PROP_LINETYPE_DESC 4003
@@ -1510,7 +1510,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_LINETYPE_NELEM 4153
 #define CAD_PROP_LINETYPE_IELEM 4154
 
-/* One element of a linetype pattern. */
+/* Properties of one element of a linetype pattern. */
 #define CAD_PROP_LTELEM_LEN 4155
 #define CAD_PROP_LTELEM_COMPLEX 4156
 #define CAD_PROP_LTELEM_SHAPE 4157
@@ -1523,7 +1523,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_LTELEM_X 4164
 #define CAD_PROP_LTELEM_Y 4165
 
-/* A text style. */
+/* Properties of a text style. */
 #define CAD_PROP_TSTYLE_ID 4001
 #define CAD_PROP_TSTYLE_NAME 4002
 #define CAD_PROP_TSTYLE_DESC 4003
@@ -1552,7 +1552,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_TSTYLE_UNDERLINE 4194
 #define CAD_PROP_TSTYLE_STRIKEOUT 4195
 
-/* A dimension style. */
+/* Properties of a dimension style. */
 #define CAD_PROP_DIMST_ID 4001
 #define CAD_PROP_DIMST_NAME 4002
 #define CAD_PROP_DIMST_DESC 4003
@@ -1590,7 +1590,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DIMST_LUNIT 4237
 #define CAD_PROP_DIMST_ZIN 4238
 
-/* A point style. */
+/* Properties of a point style. */
 #define CAD_PROP_PSTYLE_ID 4001
 #define CAD_PROP_PSTYLE_NAME 4002
 #define CAD_PROP_PSTYLE_DESC 4003
@@ -1608,7 +1608,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_PSTYLE_SNAP 4273
 #define CAD_PROP_PSTYLE_FIXED 4274
 
-/* A multiline style. */
+/* Properties of a multiline style. */
 #define CAD_PROP_MLSTYLE_ID 4001
 #define CAD_PROP_MLSTYLE_NAME 4002
 #define CAD_PROP_MLSTYLE_DESC 4003
@@ -1627,7 +1627,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_MLSTYLE_LTYPE 4290
 #define CAD_PROP_MLSTYLE_COLOR 4291
 
-/* An image record. */
+/* Properties of an image record. */
 #define CAD_PROP_IMAGE_ID 4001
 #define CAD_PROP_IMAGE_NAME 4002
 #define CAD_PROP_IMAGE_DESC 4003
@@ -1648,7 +1648,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_IMAGE_BITS 4412
 #define CAD_PROP_IMAGE_DIB 4413
 
-/* A filling. */
+/* Properties of a filling. */
 #define CAD_PROP_FILL_ID 4001
 #define CAD_PROP_FILL_NAME 4002
 #define CAD_PROP_FILL_DESC 4003
@@ -1659,7 +1659,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_FILL_SOLID 4502
 #define CAD_PROP_FILL_TYPE 4503
 
-/* A block (also model space and paper layouts. */
+/* Properties of a block (also model space and paper layouts). */
 #define CAD_PROP_BLOCK_ID 4001
 #define CAD_PROP_BLOCK_NAME 4002
 #define CAD_PROP_BLOCK_DESC 4003
@@ -1706,12 +1706,12 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_BLOCK_SELXCEN 4847
 #define CAD_PROP_BLOCK_SELYCEN 4848
 
-/* A shape entity. */
+/* Properties of a shape entity. */
 #define CAD_PROP_SHAPE_ANGLE 4849
 #define CAD_PROP_SHAPE_NENTS 6341
 #define CAD_PROP_SHAPE_NPATHS 6342
 
-/* The page settings of a paper-layout block. */
+/* Properties of the page settings of a paper-layout block. */
 #define CAD_PROP_PAPER_INCH 4851
 #define CAD_PROP_PAPER_X0 4852
 #define CAD_PROP_PAPER_Y0 4853
@@ -1720,7 +1720,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_PAPER_W 4856
 #define CAD_PROP_PAPER_H 4857
 
-/* Any entity. */
+/* Properties of any entity. */
 #define CAD_PROP_ENT_ID 5001
 #define CAD_PROP_ENT_KEY 5002
 #define CAD_PROP_ENT_COLOR 5003
@@ -1767,7 +1767,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_ENT_DX 5058
 #define CAD_PROP_ENT_DY 5059
 
-/* A point entity. */
+/* Properties of a point entity. */
 #define CAD_PROP_POINT_STYLE 5101
 #define CAD_PROP_POINT_X 5102
 #define CAD_PROP_POINT_Y 5103
@@ -1781,7 +1781,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_POINT_TEXTLEN 5111
 #define CAD_PROP_POINT_BPLACE 5112
 
-/* A line. */
+/* Properties of a line. */
 #define CAD_PROP_LINE_X0 5131
 #define CAD_PROP_LINE_Y0 5132
 #define CAD_PROP_LINE_Z0 5133
@@ -1799,7 +1799,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_LINE_W1 5145
 #define CAD_PROP_LINE_SOLID 5146
 
-/* A construction line or ray. */
+/* Properties of a construction line or ray. */
 #define CAD_PROP_XLINE_X0 5151
 #define CAD_PROP_XLINE_Y0 5152
 #define CAD_PROP_XLINE_ANG 5154
@@ -1807,7 +1807,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_XLINE_DIRY 5156
 #define CAD_PROP_XLINE_RAY 5157
 
-/* A circle. */
+/* Properties of a circle. */
 #define CAD_PROP_CIRCLE_X 5201
 #define CAD_PROP_CIRCLE_Y 5202
 #define CAD_PROP_CIRCLE_R 5204
@@ -1820,7 +1820,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_CIRCLE_DIRCW 5209
 #define CAD_PROP_CIRCLE_RESOL 5210
 
-/* A circle, the same members and values as CAD_PROP_CIRCLE_. */
+/* Properties of a circle, the same members and values as CAD_PROP_CIRCLE_. */
 #define CAD_PROP_CIRC_X 5201
 #define CAD_PROP_CIRC_Y 5202
 #define CAD_PROP_CIRC_R 5204
@@ -1833,7 +1833,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_CIRC_DIRCW 5209
 #define CAD_PROP_CIRC_RESOL 5210
 
-/* An arc. */
+/* Properties of an arc. */
 #define CAD_PROP_ARC_X 5231
 #define CAD_PROP_ARC_Y 5232
 #define CAD_PROP_ARC_R 5234
@@ -1855,7 +1855,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_ARC_SECTOR 5250
 #define CAD_PROP_ARC_RESOL 5251
 
-/* An ellipse or elliptical arc. */
+/* Properties of an ellipse or elliptical arc. */
 #define CAD_PROP_ELL_X 5261
 #define CAD_PROP_ELL_Y 5262
 #define CAD_PROP_ELL_R1 5264
@@ -1876,7 +1876,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_ELL_SECTOR 5282
 #define CAD_PROP_ELL_RESOL 5283
 
-/* A polyline. */
+/* Properties of a polyline. */
 #define CAD_PROP_PLINE_FIT 5301
 #define CAD_PROP_PLINE_CLOSED 5302
 #define CAD_PROP_PLINE_NVERS 5303
@@ -1897,7 +1897,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_PLINE_ANG2 5319
 #define CAD_PROP_PLINE_WIPEOUT 5325
 
-/* A multiline. */
+/* Properties of a multiline. */
 #define CAD_PROP_MLINE_STYLE 5351
 #define CAD_PROP_MLINE_JUST 5352
 #define CAD_PROP_MLINE_SCALE 5353
@@ -1907,7 +1907,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_MLINE_LEN 5357
 #define CAD_PROP_MLINE_AREA 5358
 
-/* A rectangle. */
+/* Properties of a rectangle. */
 #define CAD_PROP_RECT_X 5371
 #define CAD_PROP_RECT_Y 5372
 #define CAD_PROP_RECT_W 5374
@@ -1928,7 +1928,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_RECT_GRDW 5387
 #define CAD_PROP_RECT_GRDH 5388
 
-/* A clipping rectangle. */
+/* Properties of a clipping rectangle. */
 #define CAD_PROP_CRECT_ID 5390
 #define CAD_PROP_CRECT_NAME 5391
 #define CAD_PROP_CRECT_X 5392
@@ -1939,7 +1939,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_CRECT_LEN 5398
 #define CAD_PROP_CRECT_AREA 5399
 
-/* A single-line text. */
+/* Properties of a single-line text. */
 #define CAD_PROP_TEXT_STYLE 5401
 #define CAD_PROP_TEXT_STR 5402
 #define CAD_PROP_TEXT_STRT 5403
@@ -1963,7 +1963,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_TEXT_BACKWARD 5422
 #define CAD_PROP_TEXT_RESOL 5423
 
-/* A window text. */
+/* Properties of a window text. */
 #define CAD_PROP_TEXTW_STYLE 5431
 #define CAD_PROP_TEXTW_STR 5432
 #define CAD_PROP_TEXTW_STRT 5433
@@ -1977,7 +1977,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_TEXTW_WSCALE 5442
 #define CAD_PROP_TEXTW_ANGLE 5443
 
-/* A multi-line text. */
+/* Properties of a multi-line text. */
 #define CAD_PROP_MTEXT_STYLE 5451
 #define CAD_PROP_MTEXT_STR 5452
 #define CAD_PROP_MTEXT_LEN 5453
@@ -1996,7 +1996,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_MTEXT_MIRROR 5467
 #define CAD_PROP_MTEXT_RESOL 5468
 
-/* An arc text. */
+/* Properties of an arc text. */
 #define CAD_PROP_ATEXT_STYLE 5481
 #define CAD_PROP_ATEXT_STR 5482
 #define CAD_PROP_ATEXT_STRT 5483
@@ -2016,7 +2016,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_ATEXT_ALIGN 5495
 #define CAD_PROP_ATEXT_RESOL 5496
 
-/* An attribute. */
+/* Properties of an attribute. */
 #define CAD_PROP_ATT_MODE 5501
 #define CAD_PROP_ATT_TSTYLE 5502
 #define CAD_PROP_ATT_TAG 5503
@@ -2036,7 +2036,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_ATT_UPDOWN 5518
 #define CAD_PROP_ATT_BACKWARD 5519
 
-/* A block reference. */
+/* Properties of a block reference. */
 #define CAD_PROP_BLKREF_UFSCALE 5537
 #define CAD_PROP_BLKREF_ARNX 5539
 #define CAD_PROP_BLKREF_ARDX 5540
@@ -2045,7 +2045,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_BLKREF_ARANG 5543
 #define CAD_PROP_BLKREF_ATTRIBS 5544
 
-/* An image reference. */
+/* Properties of an image reference. */
 #define CAD_PROP_IMGREF_IMAGE 5551
 #define CAD_PROP_IMGREF_XC 5552
 #define CAD_PROP_IMGREF_YC 5553
@@ -2072,7 +2072,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_IMGREF_GP_COLOR 5576
 #define CAD_PROP_IMGREF_GP_GRAY 5577
 
-/* A viewport. */
+/* Properties of a viewport. */
 #define CAD_PROP_VPORT_LEF 5703
 #define CAD_PROP_VPORT_BOT 5704
 #define CAD_PROP_VPORT_RIG 5705
@@ -2086,7 +2086,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_VPORT_VANGLE 5716
 #define CAD_PROP_VPORT_FIXSCALE 5717
 
-/* A barcode entity. */
+/* Properties of a barcode entity. */
 #define CAD_PROP_BARC_XC 5751
 #define CAD_PROP_BARC_X 5751
 #define CAD_PROP_BARC_YC 5752
@@ -2120,7 +2120,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_BARC_NMODX 5777
 #define CAD_PROP_BARC_NMODY 5778
 
-/* An arrow entity. */
+/* Properties of an arrow entity. */
 #define CAD_PROP_ARR_X0 5801
 #define CAD_PROP_ARR_Y0 5802
 #define CAD_PROP_ARR_X1 5803
@@ -2133,7 +2133,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_ARR_TIME 5810
 #define CAD_PROP_ARR_SHARP 5811
 
-/* A spiral. */
+/* Properties of a spiral. */
 #define CAD_PROP_SPIR_X 5821
 #define CAD_PROP_SPIR_Y 5822
 #define CAD_PROP_SPIR_R 5823
@@ -2147,7 +2147,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_SPIR_DSTEP 5831
 #define CAD_PROP_SPIR_RESOL 5832
 
-/* An external reference. */
+/* Properties of an external reference. */
 #define CAD_PROP_XREF_FILENAME 5841
 #define CAD_PROP_XREF_FNAME 5842
 #define CAD_PROP_XREF_PATH 5843
@@ -2157,12 +2157,12 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_XREF_SCY 5847
 #define CAD_PROP_XREF_ANGLE 5848
 
-/* Any dimension. */
+/* Properties of any dimension. */
 #define CAD_PROP_DIM_STYLE 6001
 #define CAD_PROP_DIM_MEAS 6003
 #define CAD_PROP_DIM_TEXT 6004
 
-/* An angular dimension. */
+/* Properties of an angular dimension. */
 #define CAD_PROP_DIMANG_STYLE 6001
 #define CAD_PROP_DIMANG_MEAS 6003
 #define CAD_PROP_DIMANG_TEXT 6004
@@ -2193,7 +2193,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DIMANG_RAD 6033
 #define CAD_PROP_DIMANG_TPOS 6034
 
-/* An aligned dimension. */
+/* Properties of an aligned dimension. */
 #define CAD_PROP_DIMALI_STYLE 6001
 #define CAD_PROP_DIMALI_MEAS 6003
 #define CAD_PROP_DIMALI_TEXT 6004
@@ -2204,7 +2204,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DIMALI_TPX 6055
 #define CAD_PROP_DIMALI_TPY 6056
 
-/* A diametric dimension. */
+/* Properties of a diametric dimension. */
 #define CAD_PROP_DIMDIA_STYLE 6001
 #define CAD_PROP_DIMDIA_MEAS 6003
 #define CAD_PROP_DIMDIA_TEXT 6004
@@ -2217,7 +2217,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DIMDIA_TPX 6077
 #define CAD_PROP_DIMDIA_TPY 6078
 
-/* A radial dimension. */
+/* Properties of a radial dimension. */
 #define CAD_PROP_DIMRAD_STYLE 6001
 #define CAD_PROP_DIMRAD_MEAS 6003
 #define CAD_PROP_DIMRAD_TEXT 6004
@@ -2228,7 +2228,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DIMRAD_TPX 6090
 #define CAD_PROP_DIMRAD_TPY 6091
 
-/* An ordinate dimension. */
+/* Properties of an ordinate dimension. */
 #define CAD_PROP_DIMORD_STYLE 6001
 #define CAD_PROP_DIMORD_MEAS 6003
 #define CAD_PROP_DIMORD_TEXT 6004
@@ -2238,7 +2238,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DIMORD_TPX 6104
 #define CAD_PROP_DIMORD_TPY 6105
 
-/* A linear dimension. */
+/* Properties of a linear dimension. */
 #define CAD_PROP_DIMROT_STYLE 6001
 #define CAD_PROP_DIMROT_MEAS 6003
 #define CAD_PROP_DIMROT_TEXT 6004
@@ -2250,7 +2250,8 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DIMROT_TPX 6126
 #define CAD_PROP_DIMROT_TPY 6127
 
-/* A linear dimension under a second name, the same members and values as CAD_PROP_DIMROT_. */
+/* Properties of a linear dimension under a second name, the same members and values as
+   CAD_PROP_DIMROT_. */
 #define CAD_PROP_DIMLIN_STYLE 6001
 #define CAD_PROP_DIMLIN_MEAS 6003
 #define CAD_PROP_DIMLIN_TEXT 6004
@@ -2262,7 +2263,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_DIMLIN_TPX 6126
 #define CAD_PROP_DIMLIN_TPY 6127
 
-/* A leader. */
+/* Properties of a leader. */
 #define CAD_PROP_LEADER_STYLE 6202
 #define CAD_PROP_LEADER_TEXT 6203
 #define CAD_PROP_LEADER_ALIGN 6204
@@ -2280,7 +2281,7 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_LEADER_TBW 6216
 #define CAD_PROP_LEADER_TBH 6217
 
-/* A 3-D face. */
+/* Properties of a 3-D face. */
 #define CAD_PROP_FACE_X0 6281
 #define CAD_PROP_FACE_Y0 6282
 #define CAD_PROP_FACE_Z0 6283

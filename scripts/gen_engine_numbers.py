@@ -97,7 +97,10 @@ def read_table(text):
             names.add(name)
             values.append((name, value))
             previous = value
-        families.append((" ".join(comment), values))
+        text = " ".join(comment)
+        if prefix.startswith("CAD_PROP_") and text:
+            text = "properties of " + text
+        families.append((text, values))
     return families
 
 
