@@ -20,7 +20,6 @@
 #include <regex>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,7 +85,7 @@ std::string NamesOf(const std::vector<std::string>& families, int32_t id)
 }
 
 // Whether the exported get answers to the id for the handle.
-bool Answers(ZVHANDLE handle, int32_t id)
+bool ExportedGetAnswers(ZVHANDLE handle, int32_t id)
 {
     return apiDispatchProp(handle, id, kApiTypeInt, false);
 }
@@ -112,12 +111,12 @@ void ExpectTableMatchesHeader(ZVHANDLE handle, std::span<const DbPropInfo> infos
     std::set<int32_t> known;
     for (const DbPropInfo& info : infos) {
         known.insert(info.id);
-        if (info.id != 0 && Answers(handle, info.id))
+        if (info.id != 0 && ExportedGetAnswers(handle, info.id))
             EXPECT_TRUE(named.contains(info.id) || kServedButNotNamed.contains(info.id))
                 << "the engine answers to " << info.id << ", which the header does not name";
     }
     for (const int32_t id : NamedIds(own))
-        EXPECT_TRUE(known.contains(id) || Answers(0, id) || kNamedButNotServed.contains(id))
+        EXPECT_TRUE(known.contains(id) || ExportedGetAnswers(0, id) || kNamedButNotServed.contains(id))
             << "the header names " << NamesOf(own, id) << " (" << id << "), which the engine does not answer to";
 }
 
