@@ -111,13 +111,15 @@ void ExpectTableMatchesHeader(ZVHANDLE handle, std::span<const DbPropInfo> infos
     std::set<int32_t> known;
     for (const DbPropInfo& info : infos) {
         known.insert(info.id);
-        if (info.id != 0 && ExportedGetAnswers(handle, info.id))
+        if (info.id != 0 && ExportedGetAnswers(handle, info.id)) {
             EXPECT_TRUE(named.contains(info.id) || kServedButNotNamed.contains(info.id))
                 << "the engine answers to " << info.id << ", which the header does not name";
+        }
     }
-    for (const int32_t id : NamedIds(own))
+    for (const int32_t id : NamedIds(own)) {
         EXPECT_TRUE(known.contains(id) || ExportedGetAnswers(0, id) || kNamedButNotServed.contains(id))
             << "the header names " << NamesOf(own, id) << " (" << id << "), which the engine does not answer to";
+    }
 }
 
 class ApiHeaderPropsTest : public ApiBlockTest {};
