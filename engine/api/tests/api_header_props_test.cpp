@@ -1,7 +1,8 @@
 // The numbers the public header names, against the engine's own tables: every property id a
 // table answers to is named in its family, and every id the family names is one the table answers
-// to, for the drawing, every entity's common properties and every entity class; the entity type
-// codes are the engine's.
+// to, for the drawing, every entity's common properties, every entity class and the engine-wide
+// settings of handle 0; the entity type codes are the engine's.
+#include "engine/api/api_global_props.h"
 #include "engine/api/api_props.h"
 #include "engine/api/tests/api_block_support.h"
 #include "engine/database/db_block.h"
@@ -90,10 +91,10 @@ bool ExportedGetAnswers(ZVHANDLE handle, int32_t id)
     return apiDispatchProp(handle, id, kApiTypeInt, false);
 }
 
-// Ids the header names that no table knows: the engine keeps the name free for hosts but serves
+// Ids the header names that no table knows: the engine keeps the name for hosts but serves
 // nothing under it (blinking, a point's text length, a point array's folder, a viewport's border,
-// a shape's angle).
-const std::set<int32_t> kNamedButNotServed = {5029, 5111, 5114, 5707, 4849};
+// a shape's angle, the switch that would write the settings at the end).
+const std::set<int32_t> kNamedButNotServed = {5029, 5111, 5114, 5707, 4849, 18};
 // Ids a table serves that the header leaves unnamed: whether a hatch's pattern is too dense to
 // draw, which only the engine's own views read.
 const std::set<int32_t> kServedButNotNamed = {5646};
@@ -123,6 +124,23 @@ void ExpectTableMatchesHeader(ZVHANDLE handle, std::span<const DbPropInfo> infos
 }
 
 class ApiHeaderPropsTest : public ApiBlockTest {};
+
+// The engine-wide settings of handle 0 are one table of rows: each row's id is named by the
+// header, and each id of the global family is a row.
+TEST(ApiHeaderProps, EveryGlobalSettingIsNamedAndEveryNamedOneIsARow)
+{
+    std::set<int32_t> anyNamed;
+    for (const auto& [family, ids] : HeaderPropIds())
+        for (const auto& [id, names] : ids)
+            anyNamed.insert(id);
+    for (const ApiGlobalProp& row : apiGlobalProps()) {
+        EXPECT_TRUE(anyNamed.contains(row.id)) << "the engine has a setting " << row.id << ", which the header does not name";
+    }
+    for (const int32_t id : NamedIds({"G"})) {
+        EXPECT_TRUE(apiFindGlobalProp(id) || kNamedButNotServed.contains(id))
+            << "the header names " << NamesOf({"G"}, id) << ", which is no setting";
+    }
+}
 
 // The engine's table of entity type codes names each code's constant: the header gives it that code.
 TEST(ApiHeaderProps, EveryEntityTypeCodeIsTheHeadersNumber)
