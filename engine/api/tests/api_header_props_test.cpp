@@ -1,7 +1,8 @@
 // The numbers the public header names, against the engine's own tables: every property id a
 // table answers to is named in its family, and every id the family names is one the table answers
 // to, for the drawing, every entity's common properties, every entity class and the engine-wide
-// settings of handle 0; the entity type codes are the engine's.
+// settings of handle 0, and every id of a record family is answered by a record of its kind; the
+// entity type codes are the engine's.
 #include "engine/api/api_global_props.h"
 #include "engine/api/api_props.h"
 #include "engine/api/tests/api_block_support.h"
@@ -227,6 +228,35 @@ TEST_F(ApiHeaderPropsTest, EveryEntityClassAnswersToTheIdsOfItsFamilies)
         const DbPropClass* table = e->PropClass();
         ASSERT_NE(table, nullptr) << c.code;
         ExpectTableMatchesHeader(e->Handle(), table->Infos(), c.own, c.shared);
+    }
+}
+
+// A record of every kind a drawing holds (the engine makes no multiline styles): each id of its
+// kind's family and of the family every record shares is answered by the exported get, or, for
+// a selector that is only written (a linetype's pattern element), by a put.
+TEST_F(ApiHeaderPropsTest, EveryRecordAnswersToTheIdsOfItsFamilies)
+{
+    struct RecordFamily {
+        ZVHANDLE record;
+        std::string family;
+    };
+    const RecordFamily records[] = {
+        {hLayer, "LAYER"},
+        {zvDrwAddLinetype(hDrw, Z(u"Dash"), Z(u"A,1,-1")), "LINETYPE"},
+        {zvDrwGetFirstObject(hDrw, CAD_OBJ_TEXTSTYLE), "TSTYLE"},
+        {zvDrwGetFirstObject(hDrw, CAD_OBJ_DIMSTYLE), "DIMST"},
+        {zvDrwGetFirstObject(hDrw, CAD_OBJ_PNTSTYLE), "PSTYLE"},
+        {zvDrwGetFirstObject(hDrw, CAD_OBJ_FILLING), "FILL"},
+        {hModel, "BLOCK"},
+    };
+    for (const RecordFamily& r : records) {
+        SCOPED_TRACE("CAD_PROP_" + r.family + "_");
+        ASSERT_NE(r.record, 0u);
+        for (const int32_t id : NamedIds({r.family, "TABLE"})) {
+            apiRegisters().integer = 0;
+            EXPECT_TRUE(ExportedGetAnswers(r.record, id) || apiDispatchProp(r.record, id, kApiTypeInt, true))
+                << "the header names " << NamesOf({r.family, "TABLE"}, id) << ", which the record does not answer to";
+        }
     }
 }
 
