@@ -248,6 +248,7 @@ TEST_F(ApiHeaderPropsTest, EveryRecordAnswersToTheIdsOfItsFamilies)
         {zvDrwGetFirstObject(hDrw, CAD_OBJ_PNTSTYLE), "PSTYLE"},
         {zvDrwGetFirstObject(hDrw, CAD_OBJ_FILLING), "FILL"},
         {hModel, "BLOCK"},
+        {zvDrwAddBlockPaper(hDrw, Z(u"Sheet"), CAD_PAPER_A4, CAD_PAPER_LANDSCAPE, 297, 210), "PAPER"},
     };
     for (const RecordFamily& r : records) {
         SCOPED_TRACE("CAD_PROP_" + r.family + "_");
