@@ -7,10 +7,7 @@
 
 #include "include/zorvik.h"
 
-/* Interface kinds (ZvPlug_GetIType); other kinds are ignored. */
-#define CAD_PLUG_IMPDRW 2
-#define CAD_PLUG_EXPDRW 3
-#define CAD_PLUG_IMGDIB 4
+/* Interface kinds (ZvPlug_GetIType) are the CAD_PLUG_ numbers of zorvik.h; other kinds are ignored. */
 
 /* The string resource that marks a plug-in, and its number. */
 #define ZV_PLUG_MARKER "ZORVIK_PLUGIN"

@@ -1,4 +1,4 @@
-// Reading the constants' table and the "CADConstants" library over it.
+// Reading the constants' tables and the "CADConstants" library over them.
 #include "app/scripting/ap_cadconstants.h"
 
 #include <charconv>
@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+extern const std::string_view kApEngineNumbersText;
 extern const std::string_view kApCadConstantsText;
 
 namespace {
@@ -108,17 +109,26 @@ std::vector<TEntry> Entries(std::string_view text)
     return entries;
 }
 
+// Reads one table after the other into one list: a later table may name the heads and families of
+// an earlier one, and a name may come only once in all of them.
 class TTableReader {
 public:
-    TapConstantTable Read(std::string_view text)
+    TTableReader& Read(std::string_view text, std::string_view fileName = {})
     {
+        source = fileName;
         for (const TEntry& entry : Entries(text))
             ReadEntry(entry);
-        return std::move(table);
+        return *this;
     }
 
+    TapConstantTable Take() { return std::move(table); }
+
 private:
-    void Fail(int32_t line, std::string what) { table.errors.push_back("line " + std::to_string(line) + ": " + what); }
+    void Fail(int32_t line, std::string what)
+    {
+        const std::string where = source.empty() ? std::string() : std::string(source) + " ";
+        table.errors.push_back(where + "line " + std::to_string(line) + ": " + what);
+    }
 
     // The members with every *NAME replaced by the members it names.
     std::optional<std::vector<std::string>> Expand(const TEntry& entry, std::string_view list)
@@ -213,17 +223,19 @@ private:
     }
 
     TapConstantTable table;
+    std::string_view source;
     std::map<std::string, std::vector<std::string>> groups;
     std::map<std::string, size_t> names;
 };
 
 } // namespace
 
-TapConstantTable apReadConstantTable(std::string_view text) { return TTableReader().Read(text); }
+TapConstantTable apReadConstantTable(std::string_view text) { return TTableReader().Read(text).Take(); }
 
 const TapConstantTable& apCadConstants()
 {
-    static const TapConstantTable table = apReadConstantTable(kApCadConstantsText);
+    static const TapConstantTable table =
+        TTableReader().Read(kApEngineNumbersText, "zorvik_numbers.txt").Read(kApCadConstantsText, "cad_constants.txt").Take();
     return table;
 }
 

@@ -1,7 +1,7 @@
 // The element walk and the basic shapes.
 #include "plugins/tarnix/svg_elements.h"
 
-#include "plugins/tarnix/svg_engine_ids.h"
+#include "include/zorvik.h"
 #include "plugins/tarnix/svg_path.h"
 #include "plugins/tarnix/svg_tokens.h"
 #include "plugins/tarnix/svg_transforms.h"

@@ -1,7 +1,7 @@
 // The path data interpreter.
 #include "plugins/tarnix/svg_path.h"
 
-#include "plugins/tarnix/svg_engine_ids.h"
+#include "include/zorvik.h"
 #include "plugins/tarnix/svg_tokens.h"
 #include "plugins/tarnix/svg_transforms.h"
 

@@ -1,6 +1,7 @@
 // The "CADConstants" library: its table read whole from the data file, the values scripts see,
 // the angle constants as the doubles nearest to their exact values, the sentinels, the agreement
-// with the engine's header, and the reader's refusals of a faulty table.
+// with the engine's header (every engine number defined there), and the reader's refusals of a
+// faulty table.
 #include "app/scripting/ap_cadconstants.h"
 #include "app/scripting/tests/ap_script_run.h"
 
@@ -173,6 +174,53 @@ TEST(CadConstantsTable, AgreesWithTheEngineHeader)
         ++compared;
     }
     EXPECT_GT(compared, 900);
+}
+
+// The engine's table read on its own: every name is a whole number that the header defines with the
+// same value, and the header's block of further named numbers holds names of the table only.
+TEST(CadConstantsTable, EveryEngineNumberIsDefinedByTheHeader)
+{
+    const auto readWhole = [](const char* path) {
+        std::ifstream file(path);
+        EXPECT_TRUE(file) << path;
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    const TapConstantTable engine = apReadConstantTable(readWhole(zvEngineNumbers));
+    for (const std::string& error : engine.errors)
+        ADD_FAILURE() << error;
+    std::map<std::string, int64_t> table;
+    for (const TapConstant& c : engine.constants) {
+        EXPECT_EQ(c.value.Kind(), TScKind::Integer) << ApAscii(c.name);
+        table[ApAscii(c.name)] = c.value.ToInt64();
+    }
+    EXPECT_GT(table.size(), 2000u);
+    const std::string header = readWhole(zvEngineHeader);
+    const size_t begin = header.find("/* ---- Further named numbers");
+    const size_t end = header.find("/* ---- end of further named numbers");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::regex define(R"(#define\s+(CAD_\w+)\s+\(?(-?\d+)\)?\s)");
+    std::map<std::string, int64_t> defined;
+    int inBlock = 0;
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), define); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1].str();
+        defined[name] = std::stoll((*it)[2].str());
+        const auto at = static_cast<size_t>(it->position());
+        if (at > begin && at < end) {
+            EXPECT_TRUE(table.contains(name)) << name << " stands in the block but not in the table";
+            ++inBlock;
+        }
+    }
+    EXPECT_GT(inBlock, 1000);
+    for (const auto& [name, value] : table) {
+        const auto found = defined.find(name);
+        if (found == defined.end())
+            ADD_FAILURE() << name << " is not defined by the header";
+        else
+            EXPECT_EQ(found->second, value) << name;
+    }
 }
 
 TEST(CadConstantsReader, NamesEachFaultByLineAndKeepsTheRest)
