@@ -12,7 +12,6 @@
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/window/tests/wnd_block_test_support.h"
-#include "engine/window/wnd_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +315,6 @@ TEST_F(DlgPropWnd, DisabledItNeitherUpdatesNorResizesAndDestroyUnlinksTheWindow)
 
 TEST_F(DlgPropWnd, EitherSideGoesFirstAndTheOtherGoesOnWithoutFollowingTheLink)
 {
-    const WndHooksScope keptHooks;
     dlgInstallPropWindowHooks();
     ZvDbLine* line = SelectedLine(10.0);
     props->Update(true);
