@@ -57,15 +57,16 @@ extern "C" ZVAPI int32_t ZVCALL zvWndSetProps(ZVHANDLE hZvWnd, ZVHANDLE hPropWnd
             }
         }
         // Each side lets go of what it showed or was shown by before.
-        if (ZvPropWnd::IsPropWnd(window->propWnd) && window->propWnd != linked)
-            window->propWnd->Connect(0);
+        if (ZvPropWnd* current = window->LinkedPropWindow(); ZvPropWnd::IsPropWnd(current) && current != linked)
+            current->Connect(0);
         if (linked)
-            if (ZvWindow* before = linked->Connected(); before && before != window && before->propWnd == linked)
-                before->LinkPropWindow(nullptr);
+            if (ZvWindow* before = linked->Connected();
+                before && before != window && before->LinkedPropWindow() == linked)
+                before->LinkPropWindow(0);
         if (linked)
             linked->Connect(window->Handle());
         // The window's refresh rebuilds the property window's rows.
-        window->LinkPropWindow(linked);
+        window->LinkPropWindow(linked ? linked->Handle() : 0);
         return 1;
     });
 }

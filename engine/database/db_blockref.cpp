@@ -232,24 +232,24 @@ template <typename Fn> bool ZvDbBlockRef::ForEachCell(const CGeXform* outer, Fn&
 
 bool ZvDbBlockRef::ForEachShownEntity(const CGeXform* outer, const ShownEntityVisit& visit) const
 {
-    if (walkDepth == 0)
-        StartCellWalk(nullptr, nullptr);
-    return WalkShownEntities(outer, visit);
+    return ForEachCellEntity(outer, [&](ZvDbEntity& e, const CGeXform& link) {
+        if (!e.IsVisible())
+            return true;
+        if (const ZvDbBlockRef* inner = dbAsBlockRef(&e))
+            return inner->ForEachShownEntity(&link, visit);
+        visit(e, link);
+        return true;
+    });
 }
 
-bool ZvDbBlockRef::WalkShownEntities(const CGeXform* outer, const ShownEntityVisit& visit) const
+bool ZvDbBlockRef::ForEachCellEntity(const CGeXform* outer, const CellEntityVisit& visit) const
 {
+    if (walkDepth == 0)
+        StartCellWalk(nullptr, nullptr);
     return ForEachCell(outer, [&](const CGeXform& link) {
-        for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {
-            if (e->IsDeleted() || !e->IsVisible())
-                continue;
-            if (const ZvDbBlockRef* inner = dbAsBlockRef(e)) {
-                if (!inner->WalkShownEntities(&link, visit))
-                    return false;
-            } else {
-                visit(*e, link);
-            }
-        }
+        for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity())
+            if (!e->IsDeleted() && (!visit(*e, link) || cellWalk.failed))
+                return false;
         return true;
     });
 }

@@ -129,6 +129,15 @@ public:
     // given is the caller's to keep or take back.
     using ShownEntityVisit = std::function<void(ZvDbEntity& entity, const CGeXform& link)>;
     bool ForEachShownEntity(const CGeXform* outer, const ShownEntityVisit& visit) const;
+    // The walk under ForEachShownEntity, for a caller with rules of its own for what shows (a
+    // paint that shows hidden entities, replaces attribute definitions, draws sub-pixel arrays
+    // as frames): visit(entity, link) for every entity of the block that is not deleted, in
+    // every cell, while visit answers true. References inside are handed to visit, not walked; a
+    // reference that visit walks the same way from inside the call counts on in this walk, so the
+    // nesting limit and the budget hold over the whole tree. False when the walk gave up
+    // (dbBlockRefWalkFailed) or visit stopped it.
+    using CellEntityVisit = std::function<bool(ZvDbEntity& entity, const CGeXform& link)>;
+    bool ForEachCellEntity(const CGeXform* outer, const CellEntityVisit& visit) const;
 
     // Block setters: only an ordinary block of this drawing that keeps the nesting free of
     // cycles is taken (dbBlockRefBindable).
@@ -189,8 +198,6 @@ private:
     // the nesting is too deep. False when the walk, with the references inside, gave up: past
     // kBlockRefWalkCellsMax cells or the limits of the regeneration buffer.
     template <typename Fn> bool ForEachCell(const CGeXform* outer, Fn&& fn) const;
-    // ForEachShownEntity within a walk already started.
-    bool WalkShownEntities(const CGeXform* outer, const ShownEntityVisit& visit) const;
 
     uint64_t blockId = 0;
     ZvDbBlock* refBlock = nullptr;

@@ -136,8 +136,8 @@ bool ZvPropWnd::Create(YqWindowHandle parent)
 
 void ZvPropWnd::Destroy()
 {
-    if (ZvWindow* window = Connected(); window && window->propWnd == this)
-        window->propWnd = nullptr;
+    if (ZvWindow* window = Connected(); window && window->LinkedPropWindow() == this)
+        window->propWnd = 0;
     connected = 0;
     ResetRows();
     types.clear();
@@ -506,11 +506,11 @@ void dlgInstallPropWindowHooks()
 {
     WndHooks& hooks = wndHooks();
     hooks.refreshPropWindow = [](ZvWindow& window, bool) {
-        if (ZvPropWnd::IsPropWnd(window.propWnd))
-            window.propWnd->Update(true);
+        if (ZvPropWnd* linked = window.LinkedPropWindow(); ZvPropWnd::IsPropWnd(linked))
+            linked->Update(true);
     };
     hooks.refreshPropValues = [](ZvWindow& window) {
-        if (ZvPropWnd::IsPropWnd(window.propWnd))
-            window.propWnd->Update(false);
+        if (ZvPropWnd* linked = window.LinkedPropWindow(); ZvPropWnd::IsPropWnd(linked))
+            linked->Update(false);
     };
 }

@@ -205,7 +205,7 @@ bool ZvWindow::MenuPlineVertex(const CGePoint& point, WndMenu& menu, ZvDbPolylin
     targets.pline = pline.id;
     targets.plineVertex = index;
 
-    if (propWnd) {
+    if (LinkedPropWindow()) {
         menu.Add(kMiPlineCurVertex, u"LMI_CURVER");
         menu.Separator();
     }
@@ -274,7 +274,7 @@ bool ZvWindow::MenuRPlanVertex(const CGePoint& point, WndMenu& menu, ZvDbRPlan& 
         targets.rplan = plan.id;
         targets.rplanVertex = index;
         menu.Add(kMiRPlanParams, u"LMI_RPVERPRM");
-        if (propWnd)
+        if (LinkedPropWindow())
             menu.Add(kMiRPlanCurVertex, u"LMI_CURVER");
         menu.Separator();
         if (hit == plan.LastVertex())

@@ -1,7 +1,7 @@
 // ZvWindow::PaintBlockRef: the block of a reference in every cell of its array, through the
 // insertion transform chained to the reference it lies in; attribute definitions show the
 // reference's attribute of their tag. An array of cells below a pixel, and the cells left when the
-// paint's budget is spent, show as the reference's frame.
+// paint's budget or the database walk's is spent, show as the reference's frame.
 #include "engine/window/wnd_window.h"
 
 #include "engine/database/db_block.h"
@@ -76,26 +76,29 @@ void ZvWindow::PaintBlockRef(const CGeXform* xform, ZvDbBlockRef& reference, Wnd
         PaintRefFrame(xform, reference, canvas, mode);
         return;
     }
-    for (int32_t row = 0; row < reference.Rows(); ++row)
-        for (int32_t column = 0; column < reference.Columns(); ++column) {
-            CGeXform link = reference.MakeLink(reference.CellPoint(row, column), xform);
-            link.blockRef = owner;
-            for (CYqObject* item = shown->Entities().First(); item; item = item->Next()) {
-                if (wndPaintBudgetSpent(*this)) {
-                    PaintRefFrame(xform, reference, canvas, mode);
-                    return;
-                }
-                auto& entity = static_cast<ZvDbEntity&>(*item);
-                if (!wndNestedEntityShown(entity, showHidden))
-                    continue;
-                if (entity.TypeCode() == kEntTypeAttrib) {
-                    if (ZvDbEntity* attrib = ShownAttrib(reference, entity))
-                        PaintEntity(canvas, *attrib, mode, &link);
-                    continue;
-                }
-                PaintEntity(canvas, entity, mode, &link);
-            }
+    // The database's walk places the cells and bounds the nesting and the cells of the whole
+    // paint; references inside come back here through their painter, within the same walk.
+    bool budgetSpent = false;
+    const bool whole = reference.ForEachCellEntity(xform, [&](ZvDbEntity& entity, const CGeXform& cell) {
+        if (wndPaintBudgetSpent(*this)) {
+            budgetSpent = true;
+            return false;
         }
+        if (!wndNestedEntityShown(entity, showHidden))
+            return true;
+        CGeXform link = cell;
+        link.blockRef = owner;
+        if (entity.TypeCode() == kEntTypeAttrib) {
+            if (ZvDbEntity* attrib = ShownAttrib(reference, entity))
+                PaintEntity(canvas, *attrib, mode, &link);
+            return true;
+        }
+        PaintEntity(canvas, entity, mode, &link);
+        return true;
+    });
+    // The cells left when the paint's budget or the walk's gave out show as the frame.
+    if (!whole || budgetSpent)
+        PaintRefFrame(xform, reference, canvas, mode);
 }
 
 void wndJoinBlockRefPainter()

@@ -26,12 +26,17 @@ bool wndPropMatches(const ZvDbEntity& entity, int32_t typeFilter)
 
 } // namespace
 
-void ZvWindow::LinkPropWindow(ZvPropWnd* linked)
+void ZvWindow::LinkPropWindow(ApiHandle linked)
 {
     propWnd = linked;
-    if (linked)
+    if (LinkedPropWindow())
         if (const auto refresh = wndHooks().refreshPropWindow)
             refresh(*this, block != nullptr);
+}
+
+ZvPropWnd* ZvWindow::LinkedPropWindow() const
+{
+    return static_cast<ZvPropWnd*>(apiHandles().Find(propWnd, ApiHandleKind::PropertyWindow));
 }
 
 bool ZvWindow::PropRowGetText(int32_t propId, int32_t typeFilter, std::u16string& out) const

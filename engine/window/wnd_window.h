@@ -340,8 +340,10 @@ public:
     // The property window's questions (wnd_props.cpp, wnd_props_rows.cpp). A type filter of 0
     // asks for the drawing rows, kWndPropAllTypes for every selected entity, any other value for
     // the selected entities of that type code. Link makes the window the owner of the property
-    // window (null unlinks) and refreshes it.
-    void LinkPropWindow(ZvPropWnd* linked);
+    // window of the handle (0 unlinks) and refreshes it.
+    void LinkPropWindow(ApiHandle linked);
+    // The linked property window, looked up by its handle each time: null once it is gone.
+    ZvPropWnd* LinkedPropWindow() const;
     // The drawing rows while a block is shown: 37 for a shape's block, 39 for another ordinary
     // block, 43 for model space and layouts, 46 with a needle plan.
     int32_t PropRowCount() const;
@@ -595,8 +597,8 @@ private:
     friend struct ZvWindowTestAccess;
 
 public:
-    // 12: the property-window link.
-    ZvPropWnd* propWnd = nullptr;
+    // 12: the property-window link, by its handle: the property window may go first.
+    ApiHandle propWnd = 0;
     // 13: the prepared linetype patterns of the painting in progress and the current marker.
     std::vector<ZvLtPattern> ltPatterns;
     ZvMarker* curMarker = nullptr;

@@ -45,7 +45,7 @@ TEST_F(ApiPropWnd, LinkedBothWaysItListsTheSelectionOfTheWindow)
     ASSERT_NE(props, 0u);
     EXPECT_EQ(zvCreateProps(nullptr), 0u);
     EXPECT_EQ(zvWndSetProps(window, props), 1);
-    EXPECT_EQ(Window().propWnd, &Props());
+    EXPECT_EQ(Window().LinkedPropWindow(), &Props());
     EXPECT_EQ(Props().Connected(), &Window());
     EXPECT_EQ(Props().TypeItems(), NoSelection());
     EXPECT_FALSE(Props().Rows().empty());
@@ -60,7 +60,7 @@ TEST_F(ApiPropWnd, LinkedBothWaysItListsTheSelectionOfTheWindow)
     EXPECT_EQ(Props().Placement().width, 250);
 
     EXPECT_EQ(zvWndSetProps(window, 0), 1);
-    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(Window().LinkedPropWindow(), nullptr);
     EXPECT_EQ(Props().Connected(), nullptr);
 }
 
@@ -103,7 +103,7 @@ TEST_F(ApiPropWnd, ADeletedPropertyWindowIsUnlinkedAndAGoneDrawingWindowIsNone)
 {
     ASSERT_EQ(zvWndSetProps(window, props), 1);
     EXPECT_EQ(zvDeleteProps(props), 1);
-    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(Window().LinkedPropWindow(), nullptr);
     EXPECT_EQ(zvDeleteProps(props), 0);
     EXPECT_EQ(zvPropsUpdate(props, 1), 0);
     EXPECT_EQ(zvPropGetBool(props, CAD_PROP_PROPWND_ENABLE), 0);
@@ -116,7 +116,7 @@ TEST_F(ApiPropWnd, ADeletedPropertyWindowIsUnlinkedAndAGoneDrawingWindowIsNone)
     const ZVHANDLE second = zvCreateWindow(&otherParent, 0);
     ASSERT_EQ(zvWndSetBlock(second, drawing), 1);
     ASSERT_EQ(zvWndSetProps(second, props), 1);
-    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(Window().LinkedPropWindow(), nullptr);
     EXPECT_EQ(zvDeleteWindow(second), 1);
     EXPECT_EQ(Props().Connected(), nullptr);
     EXPECT_EQ(zvPropsUpdate(props, 1), 1);
@@ -163,10 +163,10 @@ TEST_F(ApiPropWnd, TwoWindowsEachWithItsOwnPropertyWindowOutliveEachOther)
     // first window's own property window links to the second window.
     ASSERT_EQ(zvWndSetProps(window, secondProps), 1);
     EXPECT_EQ(Props().Connected(), nullptr);
-    EXPECT_EQ(apiFindWindow(second)->propWnd, nullptr);
+    EXPECT_EQ(apiFindWindow(second)->LinkedPropWindow(), nullptr);
     ASSERT_EQ(zvWndSetProps(second, props), 1);
     EXPECT_EQ(zvDeleteProps(secondProps), 1);
-    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(Window().LinkedPropWindow(), nullptr);
     EXPECT_EQ(zvWndSetProps(window, secondProps), 0);
     model->SelectEnt(*line, false);
     ASSERT_EQ(zvWndSetBlock(window, drawing), 1);

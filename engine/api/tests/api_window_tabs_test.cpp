@@ -81,7 +81,7 @@ TEST_F(ApiWindowTabs, NoPropertyWindowUnlinksAndOtherHandlesAreRefused)
     wndHooks().refreshPropWindow = [](ZvWindow&, bool) { ++refreshes; };
     EXPECT_EQ(zvWndSetProps(window, 0), 1);
     EXPECT_EQ(zvGetErrorCode(), 0);
-    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(Window().LinkedPropWindow(), nullptr);
     for (const ZVHANDLE other : {drawing, window, ZVHANDLE{12345}}) {
         EXPECT_EQ(zvWndSetProps(window, other), 0) << other;
         EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);

@@ -1,6 +1,7 @@
 // The walk of a block reference's shown entities: nested arrays in list order where the
 // regeneration puts them, hidden and deleted entities left out, and the bounds it shares with the
-// regeneration (nesting depth, cells, one budget under DbRegenBudget).
+// regeneration (nesting depth, cells, one budget under DbRegenBudget), also for a caller that
+// walks the references it is handed itself.
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
@@ -9,9 +10,11 @@
 #include "engine/database/tests/db_blockref_bounds_support.h"
 #include "engine/database/tests/db_ref_test_support.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/geometry/ge_transform.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,4 +131,73 @@ TEST(DbBlockRefWalk, TooManyCellsGiveUpAndADeepChainEndsAtTheBound)
     EXPECT_FALSE(deep->ForEachShownEntity(nullptr, [&](ZvDbEntity&, const CGeXform&) { ++afterSpent; }));
     EXPECT_EQ(afterSpent, 0);
     EXPECT_TRUE(dbBlockRefWalkFailed());
+}
+
+TEST(DbBlockRefWalk, ACallerThatWalksTheReferencesItIsHandedKeepsTheSameOrderAndBounds)
+{
+    WalkTestDrawing d;
+    ZvDbBlock* leaf = d.Block("Leaf");
+    AddBox(*leaf, 0.0, 0.0);
+    AddBox(*leaf, 5.0, 0.0)->flags |= kEntFlagHidden;
+    AddBox(*leaf, 1.0, 1.0, 0.5);
+    ZvDbBlock* mid = d.Block("Mid");
+    AddBox(*mid, 10.0, 10.0);
+    ZvDbBlockRef* inner = mid->AddBlockRefUniform(leaf, {100.0, 0.0}, 1.0, 0.0);
+    ASSERT_NE(inner, nullptr);
+    inner->SetArrayColumns(3);
+    ZvDbBlockRef* nested = d.model->AddBlockRef(mid, {0.0, 0.0}, 2.0, 3.0, 0.25);
+    ASSERT_NE(nested, nullptr);
+    nested->SetArrayRows(2);
+    ZvDbBlockRef* arrays = dbTestAddArraysPastTheCells(*d.model, [](ZvDbBlock& b) { AddBox(b, 0.0, 0.0); });
+    ASSERT_NE(arrays, nullptr);
+    ZvDbBlockRef* deep = dbTestAddChainPastTheBound(*d.model, [](ZvDbBlock& b, int32_t level) { AddBox(b, level, 0.0); });
+    ASSERT_NE(deep, nullptr);
+
+    // The shown entities found by hand: each reference handed out is walked from inside the
+    // visit, and what that walk answers is left unread, as a painter leaves it.
+    struct Placed {
+        const ZvDbEntity* entity;
+        CGePoint origin;
+        bool operator==(const Placed&) const = default;
+    };
+    const auto origin = [](const CGeXform& link) {
+        CGePoint p;
+        geXformPoint(p, &link);
+        return p;
+    };
+    std::vector<Placed> byHand;
+    std::function<bool(const ZvDbBlockRef&, const CGeXform*)> walk = [&](const ZvDbBlockRef& ref,
+                                                                         const CGeXform* outer) {
+        return ref.ForEachCellEntity(outer, [&](ZvDbEntity& e, const CGeXform& link) {
+            EXPECT_FALSE(e.IsDeleted());
+            if (!e.IsVisible())
+                return true;
+            if (const ZvDbBlockRef* held = dbAsBlockRef(&e))
+                (void)walk(*held, &link);
+            else
+                byHand.push_back({&e, origin(link)});
+            return true;
+        });
+    };
+    const struct {
+        const char* what;
+        ZvDbBlockRef* ref;
+        bool whole;
+    } cases[] = {
+        {"arrays in arrays", nested, true},
+        {"1000 x 1000 arrays of 1000 x 1000 arrays", arrays, false},
+        {"a chain deeper than the bound", deep, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Placed> shown;
+        EXPECT_EQ(c.ref->ForEachShownEntity(nullptr, [&](ZvDbEntity& e, const CGeXform& link) {
+            shown.push_back({&e, origin(link)});
+        }),
+                  c.whole);
+        byHand.clear();
+        EXPECT_EQ(walk(*c.ref, nullptr), c.whole);
+        EXPECT_EQ(dbBlockRefWalkFailed(), !c.whole);
+        EXPECT_EQ(byHand, shown);
+    }
 }

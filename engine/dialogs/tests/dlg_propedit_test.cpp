@@ -74,7 +74,7 @@ protected:
         static int parent = 0;
         EXPECT_TRUE(props->Create(&parent));
         props->Connect(wnd->Handle());
-        wnd->propWnd = props.get();
+        wnd->propWnd = props->Handle();
     }
     ~PropEditFixture() override
     {

@@ -6,6 +6,7 @@
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
+#include "engine/database/db_entity_consts.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_prop_desc.h"
 #include "engine/database/db_state.h"
@@ -79,7 +80,7 @@ protected:
         props = std::make_unique<ZvPropWnd>(std::make_unique<RecordingPropView>(log));
         EXPECT_TRUE(props->Create(wndTestParentOf()));
         props->Connect(wnd->Handle());
-        wnd->propWnd = props.get();
+        wnd->propWnd = props->Handle();
     }
     ~DlgPropWnd() override { props.reset(); }
 
@@ -285,7 +286,7 @@ TEST_F(DlgPropWnd, WithoutADrawingTheListIsDisabledAndEmptyOfRows)
     SelectedLine(1.0);
     props->Update(true);
     EXPECT_FALSE(props->Rows().empty());
-    wnd->propWnd = nullptr;
+    wnd->propWnd = 0;
     wnd.reset();
     props->Update(true);
     EXPECT_TRUE(props->Rows().empty());
@@ -307,9 +308,46 @@ TEST_F(DlgPropWnd, DisabledItNeitherUpdatesNorResizesAndDestroyUnlinksTheWindow)
     EXPECT_EQ(log.placed.width, 400);
 
     props->Destroy();
-    EXPECT_EQ(wnd->propWnd, nullptr);
+    EXPECT_EQ(wnd->LinkedPropWindow(), nullptr);
     EXPECT_TRUE(log.destroyed);
     EXPECT_FALSE(ZvPropWnd::IsPropWnd(props.get()));
+}
+
+TEST_F(DlgPropWnd, EitherSideGoesFirstAndTheOtherGoesOnWithoutFollowingTheLink)
+{
+    dlgInstallPropWindowHooks();
+    ZvDbLine* line = SelectedLine(10.0);
+    props->Update(true);
+    ASSERT_FALSE(props->Rows().empty());
+
+    // The property window goes first while it no longer names the drawing window (a host
+    // linked it elsewhere): the drawing window's link is all that is left of it.
+    props->Connect(0);
+    props.reset();
+    EXPECT_EQ(wnd->LinkedPropWindow(), nullptr);
+    wnd->BoxSelect({-1.0, -1.0, 11.0, 1.0}, true, false, false);
+    EXPECT_TRUE(line->IsSelected());
+    wnd->OnViewChanged();
+    const uint32_t colourBefore = line->Color();
+    EXPECT_TRUE(wnd->PropRowSetText(u"3", kEntTypeLine, kEntPropColor));
+    EXPECT_NE(line->Color(), colourBefore);
+
+    // The other order: the drawing window goes first, the property window shows nothing and
+    // goes last.
+    props = std::make_unique<ZvPropWnd>(std::make_unique<RecordingPropView>(log));
+    ASSERT_TRUE(props->Create(wndTestParentOf()));
+    props->Connect(wnd->Handle());
+    wnd->LinkPropWindow(props->Handle());
+    EXPECT_EQ(wnd->LinkedPropWindow(), props.get());
+    EXPECT_FALSE(props->Rows().empty());
+    wnd.reset();
+    props->Update(true);
+    EXPECT_TRUE(props->Rows().empty());
+    props->OnTypeChosen(0);
+    props->RefreshValues();
+    props->Resize(0, 0, 300, 400);
+    EXPECT_TRUE(props->Rows().empty());
+    props.reset();
 }
 
 TEST_F(DlgPropWnd, SizesAHostHandsInAreTakenWithoutOverflowAndNegativeOnesAsNothing)

@@ -22,6 +22,7 @@
 #include "engine/entities/ent_shape.h"
 #include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_menu_test_support.h"
+#include "engine/window/tests/wnd_propwnd_standin.h"
 #include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
@@ -371,10 +372,14 @@ TEST_F(WindowMenu, APolylineOfTwoVerticesKeepsThemAndAPropertyWindowAddsTheCurre
     pline->Update();
     SelectOnly(*pline);
     EXPECT_EQ(Build({40, 10}), (MenuIds{32128, 0, 32122, 32123, 0, 32137, 32124, 0, 32136, 0, 32129}));
-    window->propWnd = reinterpret_cast<ZvPropWnd*>(this);
-    EXPECT_EQ(Build({40, 10}).front(), 32121);
-    EXPECT_EQ(Build({40, 10})[1], 0);
-    window->propWnd = nullptr;
+    {
+        const WndPropWndStandIn props;
+        window->propWnd = props.Handle();
+        EXPECT_EQ(Build({40, 10}).front(), 32121);
+        EXPECT_EQ(Build({40, 10})[1], 0);
+    }
+    EXPECT_EQ(Build({40, 10}).front(), 32128) << "a property window gone takes its item with it";
+    window->propWnd = 0;
     EXPECT_EQ(Build({25, 10}).front(), CAD_CMD_RESET) << "between the vertices: the selection items";
 }
 
@@ -392,9 +397,12 @@ TEST_F(WindowMenu, RoadPlanVerticesAndStraights)
     EXPECT_EQ(Targets().rplanVertex, 1);
     EXPECT_FALSE(Targets().hasSegmentPoint);
     EXPECT_EQ(Build({50, 60}), (MenuIds{32146, 0, 32142, 32144})) << "the last vertex continues";
-    window->propWnd = reinterpret_cast<ZvPropWnd*>(this);
-    EXPECT_EQ(Build({10, 10}), (MenuIds{32146, 32141, 0, 32144}));
-    window->propWnd = nullptr;
+    {
+        const WndPropWndStandIn props;
+        window->propWnd = props.Handle();
+        EXPECT_EQ(Build({10, 10}), (MenuIds{32146, 32141, 0, 32144}));
+    }
+    window->propWnd = 0;
     EXPECT_EQ(Build({30, 10.5}), MenuIds{32143}) << "on the first straight";
     EXPECT_EQ(Targets().rplanVertex, 0);
     EXPECT_TRUE(Targets().hasSegmentPoint);

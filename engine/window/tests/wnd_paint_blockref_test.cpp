@@ -249,3 +249,76 @@ TEST_F(PaintBlockRefFixture, AnArrayOfCellsBelowAPixelPaintsAsItsOutlineAndAWhol
     window->PaintEntity(canvas, *single, 0, nullptr);
     EXPECT_EQ(seen.size(), 1u) << "a reference of one cell paints its block however small";
 }
+
+TEST_F(PaintBlockRefFixture, ArraysNestedFarPastTheWalksBudgetPaintInBoundedTimeAndSaySo)
+{
+    // Cells whose only line is hidden paint nothing, so the paint's own budget never runs out:
+    // only the walk's cell budget ends a million arrays of a million cells each.
+    ZvDbBlock* empty = drw.Blocks().AddBlock(u"BLANKS");
+    ASSERT_NE(empty, nullptr);
+    ZvDbLine* hidden = entAddLine(*empty, {0.0, 0.0}, {10.0, 0.0});
+    hidden->flags |= kEntFlagHidden;
+    ZvDbBlock* middle = drw.Blocks().AddBlock(u"MIDDLE");
+    ASSERT_NE(middle, nullptr);
+    const auto makeArray = [](ZvDbBlockRef* ref) {
+        ASSERT_NE(ref, nullptr);
+        ASSERT_TRUE(ref->SetArrayRows(kBlockRefArrayMax));
+        ASSERT_TRUE(ref->SetArrayColumns(kBlockRefArrayMax));
+        ASSERT_TRUE(ref->SetArrayRowDist(20.0));
+        ASSERT_TRUE(ref->SetArrayColDist(20.0));
+    };
+    makeArray(middle->AddBlockRef(empty, {0.0, 0.0}, 1.0, 1.0, 0.0));
+    ZvDbBlockRef* top = model->AddBlockRef(middle, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    makeArray(top);
+    // A line of the model paints in full however the references fare.
+    ZvDbLine* beside = AddLine({10.0, 10.0}, {20.0, 10.0});
+    // Twice: each paint starts a budget of its own.
+    for (int paint = 0; paint < 2; ++paint) {
+        SCOPED_TRACE(paint);
+        seen.clear();
+        canvas.ops.clear();
+        const int64_t before = dbBlockRefVisits();
+        window->PaintDrawing(canvas, kWndPaintModeWindow);
+        EXPECT_LE(dbBlockRefVisits() - before, kBlockRefWalkCellsMax + kBlockRefArrayMax);
+        EXPECT_TRUE(dbBlockRefWalkFailed());
+        // The references given up show as their frames.
+        EXPECT_FALSE(canvas.Painted(WndCanvasOpKind::Polyline).empty());
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].entity, beside);
+    }
+    // A drawing within the budget paints whole and says so.
+    top->flags |= kEntFlagDeleted;
+    ZvDbBlockRef* small = model->AddBlockRef(inner, {50.0, 50.0}, 20.0, 20.0, 0.0);
+    ASSERT_NE(small, nullptr);
+    seen.clear();
+    window->PaintDrawing(canvas, kWndPaintModeWindow);
+    EXPECT_FALSE(dbBlockRefWalkFailed());
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(PaintBlockRefFixture, ANestingDeeperThanTheLimitPaintsTheLevelsWithinItWithoutOverflowingTheStack)
+{
+    // A chain of blocks each holding a line at its own height and a reference of the next; one
+    // hundred deep, far past what any walk follows.
+    constexpr int32_t kChain = 100;
+    std::vector<ZvDbBlock*> chain;
+    for (int32_t k = 0; k < kChain; ++k) {
+        chain.push_back(drw.Blocks().AddBlock(u"LEVEL" + std::u16string(1, static_cast<char16_t>(u'A' + k % 26)) +
+                                              std::u16string(1, static_cast<char16_t>(u'A' + k / 26))));
+        ASSERT_NE(chain.back(), nullptr);
+        ASSERT_NE(entAddLine(*chain.back(), {0.0, 0.0}, {1.0, 0.0}), nullptr);
+    }
+    // Built from the deepest up: each reference moves the next level one unit up.
+    for (int32_t k = kChain - 1; k > 0; --k)
+        ASSERT_NE(chain[k - 1]->AddBlockRef(chain[k], {0.0, 1.0}, 1.0, 1.0, 0.0), nullptr);
+    ZvDbBlockRef* top = model->AddBlockRef(chain[0], {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(top, nullptr);
+    window->PaintDrawing(canvas, kWndPaintModeWindow);
+    std::vector<double> heights;
+    for (const Seen& s : seen)
+        heights.push_back(s.origin.y);
+    std::sort(heights.begin(), heights.end());
+    ASSERT_EQ(heights.size(), static_cast<size_t>(kBlockRefNestingMax));
+    for (size_t k = 0; k < heights.size(); ++k)
+        EXPECT_NEAR(heights[k], static_cast<double>(k), 1e-9);
+}

@@ -13,6 +13,7 @@
 #include "engine/entities/ent_attrib.h"
 #include "engine/entities/ent_shape.h"
 #include "engine/window/tests/wnd_fuzz_seed_support.h"
+#include "engine/window/tests/wnd_propwnd_standin.h"
 #include "engine/window/wnd_props_rows.h"
 
 #include <functional>
@@ -502,17 +503,33 @@ TEST_F(WndProps, LinkingRefreshesThePropertyWindowWithWhetherABlockIsShown)
     static std::vector<bool> refreshes;
     refreshes.clear();
     wndHooks().refreshPropWindow = [](ZvWindow&, bool shown) { refreshes.push_back(shown); };
-    // The window only keeps the property window; it never looks into it.
-    int stand = 0;
-    auto* linked = reinterpret_cast<ZvPropWnd*>(&stand);
-    wnd->LinkPropWindow(linked);
-    EXPECT_EQ(wnd->propWnd, linked);
+    const WndPropWndStandIn linked;
+    wnd->LinkPropWindow(linked.Handle());
+    EXPECT_NE(wnd->LinkedPropWindow(), nullptr);
+    EXPECT_EQ(refreshes, std::vector<bool>{true});
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
     refreshes.clear();
-    wnd->LinkPropWindow(linked);
-    wnd->LinkPropWindow(nullptr);
+    wnd->LinkPropWindow(linked.Handle());
+    wnd->LinkPropWindow(0);
     EXPECT_EQ(refreshes, std::vector<bool>{false});
-    EXPECT_EQ(wnd->propWnd, nullptr);
+    EXPECT_EQ(wnd->LinkedPropWindow(), nullptr);
+}
+
+TEST_F(WndProps, APropertyWindowGoneFirstLeavesNoLinkAndNothingToRefresh)
+{
+    static int refreshes = 0;
+    refreshes = 0;
+    wndHooks().refreshPropWindow = [](ZvWindow&, bool) { ++refreshes; };
+    auto linked = std::make_unique<WndPropWndStandIn>();
+    wnd->LinkPropWindow(linked->Handle());
+    ASSERT_EQ(refreshes, 1);
+    linked.reset();
+    EXPECT_EQ(wnd->LinkedPropWindow(), nullptr);
+    // A new object of the kind never takes over the old link.
+    const WndPropWndStandIn other;
+    EXPECT_EQ(wnd->LinkedPropWindow(), nullptr);
+    wnd->LinkPropWindow(wnd->propWnd);
+    EXPECT_EQ(refreshes, 1);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ inline ZvDbBlock* PropWndLinkForTest(ZvDbDrawing& drw, ZvWindow& window, ZvPropW
     EXPECT_TRUE(window.SetBlock(model, false));
     EXPECT_TRUE(props.Create(parent));
     props.Connect(window.Handle());
-    window.propWnd = &props;
+    window.propWnd = props.Handle();
     props.Resize(place.left, place.top, place.right - place.left, place.bottom - place.top);
     return model;
 }

@@ -189,7 +189,7 @@ TEST_F(PropWndWin32, DeletedItsWindowsGoAndTheDrawingWindowLetsGo)
     ASSERT_TRUE(IsWindow(frame));
     props.reset();
     EXPECT_FALSE(IsWindow(frame));
-    EXPECT_EQ(window->propWnd, nullptr);
+    EXPECT_EQ(window->LinkedPropWindow(), nullptr);
 }
 
 } // namespace
