@@ -69,9 +69,18 @@ void ReloadLayeredDrawing(ZvDbDrawing& drw)
     ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
 }
 
+// A priority a host puts on a layer.
+struct LayerPriorityPut {
+    const char16_t* layer;
+    int32_t priority;
+};
+
+// On the drawing of MakeLayeredDrawing: the steps before the puts, the puts, the steps after.
 struct LayerOrderCase {
     const char* what;
-    std::function<void(ZvDbDrawing&)> make;
+    std::function<void(ZvDbDrawing&)> before;
+    std::vector<LayerPriorityPut> puts;
+    std::function<void(ZvDbDrawing&)> after;
     // The layers of the drawing read back, in table order.
     Names loaded;
     // Whether the case ranked layers: the order of their priorities comes back. Otherwise the
@@ -79,66 +88,41 @@ struct LayerOrderCase {
     bool ranked;
 };
 
+void AddLayerD(ZvDbDrawing& drw)
+{
+    ASSERT_NE(drw.Layers().AddLayer(u"D"), nullptr);
+}
+
 const LayerOrderCase kLayerOrderCases[] = {
-    {"a new drawing", [](ZvDbDrawing& drw) { MakeLayeredDrawing(drw); }, {u"0", u"A", u"B", u"C"}, false},
-    {"several layers with priorities given",
-     [](ZvDbDrawing& drw) {
-         MakeLayeredDrawing(drw);
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"A"), 30));
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"B"), -5));
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"C"), 20));
-     },
-     {u"B", u"0", u"C", u"A"},
-     true},
+    {"a new drawing", {}, {}, {}, {u"0", u"A", u"B", u"C"}, false},
+    {"several layers with priorities given", {}, {{u"A", 30}, {u"B", -5}, {u"C", 20}}, {}, {u"B", u"0", u"C", u"A"}, true},
     {"equal priorities keep their places among themselves",
-     [](ZvDbDrawing& drw) {
-         MakeLayeredDrawing(drw);
-         for (const char16_t* name : {u"0", u"A", u"B"})
-             ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, name), 7));
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"C"), 3));
-     },
+     {},
+     {{u"0", 7}, {u"A", 7}, {u"B", 7}, {u"C", 3}},
+     {},
      {u"C", u"0", u"A", u"B"},
      true},
-    {"layer 0 given the highest priority",
-     [](ZvDbDrawing& drw) {
-         MakeLayeredDrawing(drw);
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"0"), 100));
-     },
-     {u"A", u"B", u"C", u"0"},
-     true},
+    {"layer 0 given the highest priority", {}, {{u"0", 100}}, {}, {u"A", u"B", u"C", u"0"}, true},
     {"a layer deleted between its priority and the save",
-     [](ZvDbDrawing& drw) {
-         MakeLayeredDrawing(drw);
-         ASSERT_NE(drw.Layers().AddLayer(u"Spare"), nullptr);
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"Spare"), -50));
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"A"), 30));
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"C"), 10));
-         ASSERT_TRUE(drw.Layers().DeleteLayer(LayerNamed(drw, u"Spare")));
-     },
+     [](ZvDbDrawing& drw) { ASSERT_NE(drw.Layers().AddLayer(u"Spare"), nullptr); },
+     {{u"Spare", -50}, {u"A", 30}, {u"C", 10}},
+     [](ZvDbDrawing& drw) { ASSERT_TRUE(drw.Layers().DeleteLayer(LayerNamed(drw, u"Spare"))); },
      {u"0", u"B", u"C", u"A"},
      true},
-    {"a layer added after a load stays on top",
-     [](ZvDbDrawing& drw) {
-         MakeLayeredDrawing(drw);
-         ReloadLayeredDrawing(drw);
-         ASSERT_NE(drw.Layers().AddLayer(u"D"), nullptr);
-     },
-     {u"0", u"A", u"B", u"C", u"D"},
-     false},
+    {"a layer added after a load stays on top", ReloadLayeredDrawing, {}, AddLayerD, {u"0", u"A", u"B", u"C", u"D"}, false},
     {"a layer added after the layers were sorted by their priorities stays on top",
+     {},
+     {{u"A", 30}, {u"C", 10}},
      [](ZvDbDrawing& drw) {
-         MakeLayeredDrawing(drw);
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"A"), 30));
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"C"), 10));
          drw.Layers().SortByPriority();
-         ASSERT_NE(drw.Layers().AddLayer(u"D"), nullptr);
+         AddLayerD(drw);
      },
      {u"0", u"B", u"C", u"A", u"D"},
      false},
     {"a drawing made anew forgets the order asked of the one before",
+     {},
+     {{u"A", 30}},
      [](ZvDbDrawing& drw) {
-         MakeLayeredDrawing(drw);
-         ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, u"A"), 30));
          MakeLayeredDrawing(drw);
          // As a layer copied from another drawing brings its priority along.
          LayerNamed(drw, u"A")->priority = 30;
@@ -147,13 +131,11 @@ const LayerOrderCase kLayerOrderCases[] = {
      false},
     {"a priority put back as it was asks for nothing",
      [](ZvDbDrawing& drw) {
-         MakeLayeredDrawing(drw);
          ReloadLayeredDrawing(drw);
-         ASSERT_NE(drw.Layers().AddLayer(u"D"), nullptr);
-         ZvDbLayer* a = LayerNamed(drw, u"A");
-         ASSERT_NE(a, nullptr);
-         ASSERT_TRUE(PutLayerPriorityAsHost(a, a->priority));
+         AddLayerD(drw);
      },
+     {{u"A", 20}},
+     {},
      {u"0", u"A", u"B", u"C", u"D"},
      false},
 };
@@ -164,7 +146,13 @@ TEST(DbFileLayerOrder, PrioritiesAHostGaveComeBackAsTheLayerOrderAndUnrankedLaye
     for (const LayerOrderCase& c : kLayerOrderCases) {
         SCOPED_TRACE(c.what);
         ZvDbDrawing drw;
-        c.make(drw);
+        MakeLayeredDrawing(drw);
+        if (c.before)
+            c.before(drw);
+        for (const LayerPriorityPut& put : c.puts)
+            ASSERT_TRUE(PutLayerPriorityAsHost(LayerNamed(drw, put.layer), put.priority));
+        if (c.after)
+            c.after(drw);
         const Bytes bytes = ToMemory(drw);
         ZvDbDrawing back;
         ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -177,8 +165,9 @@ TEST(DbFileLayerOrder, PrioritiesAHostGaveComeBackAsTheLayerOrderAndUnrankedLaye
                 for (const ZvDbTableRecord* s = drw.Layers().FirstRecord(); s; s = s->NextRecord()) {
                     const ZvDbLayer* sBack = LayerNamed(back, s->Name());
                     ASSERT_TRUE(rBack && sBack);
-                    if (r->priority < s->priority)
+                    if (r->priority < s->priority) {
                         EXPECT_LT(rBack->priority, sBack->priority) << "a pair of layers lost its ranking";
+                    }
                 }
             }
             // What the drawing paints once its layers are put in the order of their priorities.
