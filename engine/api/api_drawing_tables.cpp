@@ -152,8 +152,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSortObjects(ZVHANDLE hDrw, int32_t ObjType)
         ZvDbSymbolTable* table = drawing ? TableOfKind(*drawing, ObjType) : nullptr;
         if (!table)
             return 0;
-        table->Sort(dbCompareRecordPriority);
-        table->BuildSortedIndex();
+        table->SortByPriority();
         if (ObjType == kDbKindLayer)
             drawing->Layers().FireLayersChanged();
         return 1;

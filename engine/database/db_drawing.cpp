@@ -77,6 +77,7 @@ void ZvDbDrawing::Clear(bool really)
     layers.ClearRecords();
     // A drawing cleared for another never shows the named layer states of the one before.
     layers.LayerStates().Clear();
+    layers.ForgetPriorityOrder();
     layers.BuildSortedIndex();
     layers.FireLayersChanged();
     linetypes.ClearRecords();

@@ -50,16 +50,23 @@ std::unique_ptr<ZvDbTableRecord> MakeRecord(ZvDbDrawing& drw, uint16_t kind)
 bool WriteRecords(CYqStream& stream, const ZvDbSymbolTable& table, bool withCurrent)
 {
     stream.WriteCount<int32_t>(table.Count());
-    const bool layers = table.Kind() == kDbKindLayer;
-    int32_t place = 0;
-    for (const ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord(), ++place) {
-        const bool saved = layers ? static_cast<const ZvDbLayer*>(r)->SaveWithPriority(stream, dbLayerPriorityOfPlace(place))
-                                  : r->Save(stream);
-        if (!saved || stream.Error())
+    for (const ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord())
+        if (!r->Save(stream) || stream.Error())
             return false;
-    }
     if (withCurrent)
         stream.WriteObjectId(table.CurrentRecord());
+    return !stream.Error();
+}
+
+// Each layer with the priority its place gives, which is all the reader keeps of it.
+bool WriteLayers(CYqStream& stream, const ZvDbLayerTable& table)
+{
+    stream.WriteCount<int32_t>(table.Count());
+    int32_t place = 0;
+    for (const ZvDbLayer* layer : table.FileOrder())
+        if (!layer->SaveWithPriority(stream, dbLayerPriorityOfPlace(place++)) || stream.Error())
+            return false;
+    stream.WriteObjectId(table.CurrentRecord());
     return !stream.Error();
 }
 
@@ -160,7 +167,7 @@ void dbAddStandardFillings(ZvDbDrawing& drw)
 
 bool dbWriteZvdTables(CYqStream& stream, ZvDbDrawing& drw)
 {
-    if (!WriteRecords(stream, drw.Linetypes(), true) || !WriteRecords(stream, drw.Layers(), true))
+    if (!WriteRecords(stream, drw.Linetypes(), true) || !WriteLayers(stream, drw.Layers()))
         return false;
     drw.Layers().SaveLayerStates(stream);
     return WriteRecords(stream, drw.TextStyles(), true) && WriteRecords(stream, drw.PntStyles(), true) &&

@@ -134,8 +134,13 @@ bool ZvDbLayer::PutProp(int32_t propId, int32_t valueType)
     bool answer = false;
     if (dbState().layerPropOverride && dbState().layerPropOverride(*this, propId, valueType, true, answer))
         return answer;
-    if (propId < kRecPropCommonEnd)
-        return PutCommonProp(propId, valueType);
+    if (propId < kRecPropCommonEnd) {
+        const int32_t priorityBefore = priority;
+        const bool put = PutCommonProp(propId, valueType);
+        if (priority != priorityBefore)
+            Drawing().Layers().NotePriorityGiven();
+        return put;
+    }
     const ApiValueRegisters& regs = LayerRegisters();
     const bool on = regs.integer != 0;
     switch (propId) {

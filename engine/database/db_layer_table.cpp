@@ -8,6 +8,7 @@
 #include "engine/database/db_names.h"
 #include "engine/database/db_record_walk.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -33,6 +34,24 @@ void ZvDbLayerTable::TakeLayersFrom(ZvDbLayerTable& other)
     for (std::unique_ptr<CYqObject>& state : other.states.DetachAll())
         static_cast<void>(states.Append(std::move(state)));
     soloLayer = std::exchange(other.soloLayer, nullptr);
+    priorityOrderAsked = std::exchange(other.priorityOrderAsked, false);
+}
+
+void ZvDbLayerTable::SortByPriority()
+{
+    ZvDbSymbolTable::SortByPriority();
+    priorityOrderAsked = false;
+}
+
+std::vector<const ZvDbLayer*> ZvDbLayerTable::FileOrder() const
+{
+    std::vector<const ZvDbLayer*> order;
+    for (const ZvDbTableRecord* r = FirstRecord(); r; r = r->NextRecord())
+        order.push_back(static_cast<const ZvDbLayer*>(r));
+    if (priorityOrderAsked)
+        std::stable_sort(order.begin(), order.end(),
+                         [](const ZvDbLayer* a, const ZvDbLayer* b) { return dbCompareRecordPriority(a, b) < 0; });
+    return order;
 }
 
 ZvDbLayer* ZvDbLayerTable::AddLayer(std::u16string_view text, uint32_t colorValue, ZvDbLinetype* lt, int32_t weight)

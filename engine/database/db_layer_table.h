@@ -77,6 +77,16 @@ public:
     // Reports a change of the table as a whole.
     void FireLayersChanged();
 
+    // A host that gives a layer another priority through its property asks for the layers in
+    // the order of the priorities. The drawing file keeps a layer's place and not its priority:
+    // until the table is put in that order, the file holds the layers in it.
+    void NotePriorityGiven() { priorityOrderAsked = true; }
+    void ForgetPriorityOrder() { priorityOrderAsked = false; }
+    void SortByPriority() override;
+    // The layers in the order the file keeps: as SortByPriority would put them while a host's
+    // priorities wait for that, else in table order.
+    std::vector<const ZvDbLayer*> FileOrder() const;
+
     CYqList& LayerStates() { return states; }
     ZvLayStates* FirstState() const { return static_cast<ZvLayStates*>(states.First()); }
     ZvLayStates* NewLayerState();
@@ -93,4 +103,5 @@ protected:
 private:
     CYqList states;
     ZvDbLayer* soloLayer = nullptr;
+    bool priorityOrderAsked = false;
 };

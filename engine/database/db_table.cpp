@@ -244,6 +244,12 @@ void ZvDbSymbolTable::BuildSortedIndex()
                      [](const ZvDbTableRecord* a, const ZvDbTableRecord* b) { return dbRecordSortsBefore(*a, *b); });
 }
 
+void ZvDbSymbolTable::SortByPriority()
+{
+    Sort(dbCompareRecordPriority);
+    BuildSortedIndex();
+}
+
 void ZvDbSymbolTable::RenumberRecords()
 {
     bool anyMarked = false;

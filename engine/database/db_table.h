@@ -87,6 +87,9 @@ public:
 
     void BuildSortedIndex();
     std::span<ZvDbTableRecord* const> SortedIndex() const { return sortedIndex; }
+    // Puts the records in the order of their priorities (stable, dbCompareRecordPriority) and
+    // rebuilds the sorted index.
+    virtual void SortByPriority();
     // Gives fresh identifiers to every record that a host did not mark with its own.
     void RenumberRecords();
 

@@ -362,8 +362,7 @@ void ZvLayerWnd::Drop(int32_t newKey)
         if (ZvDbLayer* layer = LayerOf(i))
             layer->priority = (n - i) * kLayerWndKeyStep;
     ZvDbLayerTable& layers = listed->Layers();
-    layers.Sort(dbCompareRecordPriority);
-    layers.BuildSortedIndex();
+    layers.SortByPriority();
     // The window may have been closed from inside the notifications above.
     ZvWindow* owner = window;
     if (owner && owner->Block()) {

@@ -12,6 +12,7 @@
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_block_ask.h"
+#include "engine/database/db_consts.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_file.h"
@@ -441,6 +442,46 @@ TEST_F(ApiDrawing, WalksCountsAndLayouts)
     }
     EXPECT_EQ(zvDrwGetNextObject(hDrw, hDrw), 0u);
     EXPECT_EQ(zvDrwCountObjects(hDrw, 12), 0);
+}
+
+// The layer names of a drawing's model-space entities in painting order, once the host has put
+// the layers in the order of their priorities and regrouped the entities by layer.
+std::vector<std::u16string> PaintedAfterHostOrdersLayers(ZVHANDLE drawing)
+{
+    EXPECT_EQ(zvDrwSortObjects(drawing, CAD_OBJ_LAYER), 1);
+    const ZVHANDLE model = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);
+    EXPECT_EQ(zvBlockOrderByLayers(model, 0), 1);
+    std::vector<std::u16string> painted;
+    for (const ZvDbEntity* e = apiFindDrawing(drawing)->Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity())
+        painted.push_back(e->Layer()->Name());
+    return painted;
+}
+
+TEST_F(ApiDrawing, LayerPrioritiesAHostGaveComeBackFromTheFileAsTheLayerOrder)
+{
+    const ZVHANDLE zero = zvDrwGetObjectByName(hDrw, CAD_OBJ_LAYER, Z(u"0"));
+    const ZVHANDLE mark = zvDrwAddLayer(hDrw, Z(u"Mark"), nullptr, 0, 0);
+    ASSERT_NE(zero, 0u);
+    ASSERT_NE(mark, 0u);
+    for (const char16_t* name : {u"Mark", u"Cut", u"0"}) {
+        ZvDbLine* line = entAddLine(Model(), {0.0, 1.0}, {2.0, 3.0});
+        ASSERT_NE(line, nullptr);
+        line->StoreLayer(static_cast<ZvDbLayer*>(Drawing().Layers().FindByName(name)));
+    }
+    // Mark under everything, "0" over everything, without sorting the layers.
+    EXPECT_EQ(zvPropPutInt(mark, kRecPropPriority, -10), 1);
+    EXPECT_EQ(zvPropPutInt(zero, kRecPropPriority, 10), 1);
+    const std::vector<uint8_t> bytes = SaveToMemory(hDrw);
+
+    const ZVHANDLE back = zvCreateDrawing();
+    ASSERT_NE(back, 0u);
+    ASSERT_EQ(zvDrwLoadMem(back, bytes.data(), static_cast<intptr_t>(bytes.size()), 0), 1);
+    std::vector<std::u16string> layers;
+    for (ZVHANDLE h = zvDrwGetFirstObject(back, CAD_OBJ_LAYER); h && layers.size() < 10; h = zvDrwGetNextObject(back, h))
+        layers.push_back(apiFindRecord(h)->Name());
+    EXPECT_EQ(layers, (std::vector<std::u16string>{u"Mark", u"Cut", u"0"}));
+    EXPECT_EQ(PaintedAfterHostOrdersLayers(back), PaintedAfterHostOrdersLayers(hDrw));
+    zvDeleteDrawing(back);
 }
 
 TEST_F(ApiDrawing, SortingLayersRaisesTheLayersEventAndMarkedIdentifiersSurviveTheRenumbering)
