@@ -139,6 +139,14 @@ LRESULT CALLBACK TEdView::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return self ? self->Handle(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+const TEdView* TEdView::FromWindow(HWND window)
+{
+    wchar_t name[32] = {};
+    if (!window || !GetClassNameW(window, name, 32) || std::wstring_view(name) != kClassName)
+        return nullptr;
+    return reinterpret_cast<const TEdView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 LRESULT TEdView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

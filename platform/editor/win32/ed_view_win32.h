@@ -40,6 +40,8 @@ public:
 
     TEdView() = default;
     ~TEdView();
+    // The view a window of this class belongs to; nullptr for any other window.
+    static const TEdView* FromWindow(HWND window);
     TEdView(const TEdView&) = delete;
     TEdView& operator=(const TEdView&) = delete;
 
@@ -74,6 +76,7 @@ public:
     size_t LineAt(int y) const;
     int LineTop(size_t line) const;
     int LineHeight() const { return lineHeight; }
+    int CharWidth() const { return charWidth; }
     void RunCommand(int command);
     // Ctrl+F and F3 (Shift+F3 backwards): the next place of the text selected on one line, or
     // else of the text found last; letter case ignored, past the end on from the start.

@@ -396,17 +396,9 @@ TEST_F(MachinesWindowWin32, ABlockCommentTypedInTheScriptGreysTheLinesItCoversAn
     ChoosePage(window, fpScript);
     const HWND editor = GetDlgItem(window, kFmIdScript);
     ASSERT_EQ(Text(editor), script);
-    // The view's font: its line height places the lines.
-    const HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
-    const HDC dc = GetDC(editor);
-    const HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(editor, dc);
-    DeleteObject(font);
-    const int lineHeight = std::max<int>(tm.tmHeight, 8);
+    const TEdView* view = TEdView::FromWindow(editor);
+    ASSERT_NE(view, nullptr);
+    const int lineHeight = view->LineHeight();
 
     const std::vector<TFmLineInk> before = InkOfLines(editor, lineHeight, 7);
     for (const size_t line : {0u, 3u, 4u, 6u})

@@ -318,19 +318,12 @@ TEST_F(MacroManWindowWin32, TheSourceEditorKeepsTypedTextOverADebuggerSaveUntilT
 
     // Find: "mmAddLine" selected with the mouse on line 18, F3 selects its next place (line 19),
     // which typing then replaces.
-    const HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
-    const HDC dc = GetDC(editor);
-    const HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(editor, dc);
-    DeleteObject(font);
-    const int textX = TEdView::kGutterWidth + 4, y = 17 * tm.tmHeight + tm.tmHeight / 2;
-    SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(textX + 10 * tm.tmAveCharWidth, y));
-    SendMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(textX + 19 * tm.tmAveCharWidth, y));
-    SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(textX + 19 * tm.tmAveCharWidth, y));
+    const TEdView* view = TEdView::FromWindow(editor);
+    ASSERT_NE(view, nullptr);
+    const int textX = TEdView::kGutterWidth + 4, y = 17 * view->LineHeight() + view->LineHeight() / 2;
+    SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(textX + 10 * view->CharWidth(), y));
+    SendMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(textX + 19 * view->CharWidth(), y));
+    SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(textX + 19 * view->CharWidth(), y));
     SendMessageW(editor, WM_KEYDOWN, VK_F3, 0);
     MmType(editor, L"Found");
     const std::u16string found = MmEditorText(editor);
