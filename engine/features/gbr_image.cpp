@@ -2,6 +2,7 @@
 // draw rules that turn draws, arcs, regions and flashes into shapes.
 #include "engine/features/gbr_image.h"
 
+#include "engine/base/yqprintf.h"
 #include "engine/geometry/ge_distance.h"
 
 #include <algorithm>
@@ -27,14 +28,92 @@ GbrItem Box(double cx, double cy, double w, double h, bool exposure = true)
 
 GbrItem Arc3(const CGePoint& a, const CGePoint& m, const CGePoint& b) { return {kGbrItemArc, true, {a, m, b}}; }
 
-// A plain decimal text; anything else (a variable, an expression) reads as 0.
+// The arithmetic of a macro value: numbers, + and -, x (or X) and / for times and divided by,
+// and parentheses; false for anything else (a variable among them).
+class MacroArithmetic {
+public:
+    explicit MacroArithmetic(std::string_view source) : text(source) {}
+
+    bool Evaluate(double& value)
+    {
+        if (!Sum(value, 0))
+            return false;
+        Skip();
+        return pos == text.size() && std::isfinite(value);
+    }
+
+private:
+    static constexpr int32_t kDepthMax = 32;
+
+    void Skip()
+    {
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+    }
+    bool Next(std::string_view ops, char& op)
+    {
+        Skip();
+        if (pos >= text.size() || ops.find(text[pos]) == std::string_view::npos)
+            return false;
+        op = text[pos++];
+        return true;
+    }
+    bool Sum(double& value, int32_t depth)
+    {
+        if (!Product(value, depth))
+            return false;
+        for (char op = 0; Next("+-", op);) {
+            double right = 0.0;
+            if (!Product(right, depth))
+                return false;
+            value = op == '+' ? value + right : value - right;
+        }
+        return true;
+    }
+    bool Product(double& value, int32_t depth)
+    {
+        if (!Unary(value, depth))
+            return false;
+        for (char op = 0; Next("xX/", op);) {
+            double right = 0.0;
+            if (!Unary(right, depth))
+                return false;
+            value = op == '/' ? (right == 0.0 ? 0.0 : value / right) : value * right;
+        }
+        return true;
+    }
+    bool Unary(double& value, int32_t depth)
+    {
+        if (depth > kDepthMax)
+            return false;
+        char op = 0;
+        if (Next("+-", op)) {
+            if (!Unary(value, depth + 1))
+                return false;
+            value = op == '-' ? -value : value;
+            return true;
+        }
+        if (Next("(", op)) {
+            if (!Sum(value, depth + 1) || !Next(")", op))
+                return false;
+            return true;
+        }
+        const auto [end, ec] = std::from_chars(text.data() + pos, text.data() + text.size(), value);
+        if (ec != std::errc())
+            return false;
+        pos = static_cast<size_t>(end - text.data());
+        return true;
+    }
+
+    std::string_view text;
+    size_t pos = 0;
+};
+
+// A macro value; anything but a number or arithmetic of numbers (a variable) reads as 0.
 double MacroNumber(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
-        text.remove_prefix(1);
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!MacroArithmetic(text).Evaluate(value))
         return 0.0;
     return std::clamp(value, -kGbrCoordLimit, kGbrCoordLimit);
 }
@@ -135,7 +214,80 @@ double ArcSweep(const CGePoint& c, const CGePoint& s, const CGePoint& p, bool cl
 
 CGePoint Polar(const CGePoint& c, double r, double angle) { return {c.x + r * std::cos(angle), c.y + r * std::sin(angle)}; }
 
+// The points of the curve from radius r0 at angle a0 to radius r1 at a0 + sweep about c, the
+// radius changing evenly with the angle, shifted outward by d.
+std::vector<CGePoint> Spiral(const CGePoint& c, double r0, double r1, double a0, double sweep, double d)
+{
+    const int32_t n = std::clamp(static_cast<int32_t>(std::ceil(std::abs(sweep) / (kPi / 32.0))), 2, kGbrSpiralSegmentsMax);
+    std::vector<CGePoint> points;
+    points.reserve(static_cast<size_t>(n) + 1);
+    for (int32_t k = 0; k <= n; ++k) {
+        const double t = static_cast<double>(k) / n;
+        points.push_back(Polar(c, r0 + (r1 - r0) * t + d, a0 + sweep * t));
+    }
+    return points;
+}
+
+// Widens the bounds by the arc through a, m and b: the points where its circle meets the axes'
+// directions, where the arc passes them.
+void JoinArcBounds(const CGePoint& a, const CGePoint& m, const CGePoint& b, double& x0, double& y0, double& x1, double& y1)
+{
+    CGePoint c;
+    double r = 0.0;
+    if (!geCircleFrom3Points(a, m, b, c, r) || !std::isfinite(r))
+        return;
+    const auto ccwFromA = [&](const CGePoint& p) {
+        double t = std::atan2(p.y - c.y, p.x - c.x) - std::atan2(a.y - c.y, a.x - c.x);
+        while (t < 0.0)
+            t += 2.0 * kPi;
+        while (t >= 2.0 * kPi)
+            t -= 2.0 * kPi;
+        return t;
+    };
+    const double toEnd = ccwFromA(b);
+    const bool ccw = ccwFromA(m) < toEnd;
+    for (int32_t q = 0; q < 4; ++q) {
+        const CGePoint p = Polar(c, r, q * kPi / 2.0);
+        const double t = ccwFromA(p);
+        if (ccw ? t <= toEnd : t >= toEnd) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+    }
+}
+
 } // namespace
+
+GbrMacroGaps gbrMacroGaps(const CAperMacro& macro)
+{
+    GbrMacroGaps gaps;
+    bool statementStart = false;
+    bool comment = false;
+    for (const std::string& token : macro.tokens) {
+        if (token == "SOP") {
+            statementStart = true;
+            continue;
+        }
+        if (statementStart) {
+            statementStart = false;
+            comment = !token.starts_with('$') && MacroNumber(token) == 0.0;
+            const double code = MacroNumber(token);
+            if (!token.starts_with('$') && code != 0.0 && code != 1.0 && code != 2.0 && code != 20.0)
+                gaps.primitives = true;
+        }
+        if (!comment && token.find('$') != std::string::npos)
+            gaps.variables = true;
+    }
+    return gaps;
+}
+
+double GbrFormat::Step() const
+{
+    const double step = 1.0 / std::min(xDivisor, yDivisor);
+    return std::isfinite(step) ? step * (inch ? 25.4 : 1.0) : 0.0;
+}
 
 bool CAperture::BuildOutline(double unit)
 {
@@ -236,21 +388,30 @@ void CGbrShape::Move(double dx, double dy)
 
 bool CGbrShape::UpdateBounds()
 {
-    float x0 = 1e9F, y0 = 1e9F, x1 = -1e9F, y1 = -1e9F;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (size_t i = 0; i < xs.size(); ++i) {
-        x0 = std::min(x0, xs[i]);
-        x1 = std::max(x1, xs[i]);
-        y0 = std::min(y0, ys[i]);
-        y1 = std::max(y1, ys[i]);
+        x0 = std::min<double>(x0, xs[i]);
+        x1 = std::max<double>(x1, xs[i]);
+        y0 = std::min<double>(y0, ys[i]);
+        y1 = std::max<double>(y1, ys[i]);
     }
-    xmin = x0;
-    ymin = y0;
-    xmax = x1;
-    ymax = y1;
+    // An arc bulges past its three points: the bounds hold all that is painted.
+    size_t at = 0;
+    for (size_t item = 0; item < itemKinds.size(); ++item) {
+        if (itemKinds[item] == kGbrItemArc && itemPoints[item] >= 3)
+            JoinArcBounds({xs[at], ys[at]}, {xs[at + 1], ys[at + 1]}, {xs[at + 2], ys[at + 2]}, x0, y0, x1, y1);
+        at += itemPoints[item];
+    }
+    const auto held = [](double v) { return static_cast<float>(std::clamp(v, -kGbrCoordLimit, kGbrCoordLimit)); };
+    xmin = held(x0);
+    ymin = held(y0);
+    xmax = held(x1);
+    ymax = held(y1);
+    const float x0f = xmin, y0f = ymin, x1f = xmax, y1f = ymax;
     diagonal = 0.0F;
-    if (!(x0 < x1 && y0 < y1))
+    if (!(x0f < x1f && y0f < y1f))
         return false;
-    diagonal = static_cast<float>(std::hypot(double(x1) - x0, double(y1) - y0));
+    diagonal = static_cast<float>(std::hypot(double(x1f) - x0f, double(y1f) - y0f));
     return true;
 }
 
@@ -268,6 +429,11 @@ void CGbrImage::Reset()
     point = {};
     format = {};
     singleQuadrant = false;
+    quadrantSet = false;
+    negative = false;
+    repeat = {};
+    notes = {};
+    apertureIndex.clear();
     region = false;
     regionOutline.clear();
     lastG = 0;
@@ -285,10 +451,13 @@ CAperMacro& CGbrImage::AddMacro(std::string_view name)
     return *macros.back();
 }
 
-CAperture& CGbrImage::AddAperture()
+CAperture& CGbrImage::AddAperture(uint64_t dcode)
 {
     apertures.push_back(std::make_unique<CAperture>());
-    return *apertures.back();
+    CAperture& added = *apertures.back();
+    added.dcode = dcode;
+    apertureIndex.emplace(dcode, &added);
+    return added;
 }
 
 CLevel& CGbrImage::AddLevel() { return levels.emplace_back(); }
@@ -303,10 +472,8 @@ const CAperMacro* CGbrImage::FindMacro(std::string_view name) const
 
 CAperture* CGbrImage::FindAperture(uint64_t dcode) const
 {
-    for (const auto& a : apertures)
-        if (a->dcode == dcode)
-            return a.get();
-    return nullptr;
+    const auto found = apertureIndex.find(dcode);
+    return found == apertureIndex.end() ? nullptr : found->second;
 }
 
 CGbrShape& CGbrImage::AddShape(const GbrOutline& items) { return shapes.emplace_back(items, currentLevel); }
@@ -386,28 +553,39 @@ void CGbrImage::DrawLine(const CGePoint& to)
     Extend(AddShape(items));
 }
 
+double CGbrImage::ArcTolerance() const { return std::max(kGbrArcRadiusTolerance, kGbrArcResolutionSteps * format.Step()); }
+
+bool CGbrImage::QuadrantCentre(const CGePoint& s, const CGePoint& to, double i, double j, bool clockwise, CGePoint& centre) const
+{
+    const double tolerance = ArcTolerance();
+    for (const CGePoint& cand : {CGePoint{s.x + i, s.y + j}, CGePoint{s.x - i, s.y + j}, CGePoint{s.x + i, s.y - j},
+                                 CGePoint{s.x - i, s.y - j}}) {
+        const double rs = geDistance(s, cand);
+        const double rp = geDistance(to, cand);
+        if (!(rp > rs - tolerance && rp < rs + tolerance))
+            continue;
+        if (std::abs(ArcSweep(cand, s, to, clockwise, false)) < kPi / 2.0 + kGbrQuadrantSweepSlack) {
+            centre = cand;
+            return true;
+        }
+    }
+    return false;
+}
+
 void CGbrImage::DrawArc(const CGePoint& to, double i, double j, bool clockwise)
 {
     const CGePoint s = point;
     point = to;
     CGePoint c{s.x + i, s.y + j};
     const bool full = std::abs(to.x - s.x) <= kGbrFullCircleTolerance && std::abs(to.y - s.y) <= kGbrFullCircleTolerance;
+    bool offCircle = false;
     if (singleQuadrant) {
-        bool found = false;
-        for (const CGePoint& cand : {CGePoint{s.x + i, s.y + j}, CGePoint{s.x - i, s.y + j}, CGePoint{s.x + i, s.y - j},
-                                     CGePoint{s.x - i, s.y - j}}) {
-            const double rs = geDistance(s, cand);
-            const double rp = geDistance(to, cand);
-            if (!(rp > rs - kGbrArcRadiusTolerance && rp < rs + kGbrArcRadiusTolerance))
-                continue;
-            if (std::abs(ArcSweep(cand, s, to, clockwise, false)) < kPi / 2.0 + kGbrQuadrantSweepSlack) {
-                c = cand;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
+        if (!QuadrantCentre(s, to, i, j, clockwise, c))
             return;
+    } else if (!full && std::abs(geDistance(to, c) - geDistance(s, c)) > ArcTolerance()) {
+        // A file that never chose a quadrant mode may have been written for single-quadrant arcs,
+        // the format's old default.
+        offCircle = quadrantSet || !QuadrantCentre(s, to, i, j, clockwise, c);
     }
     const double r = geDistance(s, c);
     if (!(r > 0.0))
@@ -416,9 +594,15 @@ void CGbrImage::DrawArc(const CGePoint& to, double i, double j, bool clockwise)
     const double a0 = std::atan2(s.y - c.y, s.x - c.x);
     const double a1 = full ? a0 : std::atan2(to.y - c.y, to.x - c.x);
     const double am = a0 + sweep / 2.0;
+    // An end off the circle: the curve from the start to the end whose radius changes evenly.
+    const double r1 = offCircle ? geDistance(to, c) : r;
+    if (offCircle)
+        Note(GbrNote::OffCircleArc);
     if (region) {
         if (full)
             regionOutline.push_back(Circle(c, r));
+        else if (offCircle)
+            regionOutline.push_back({kGbrItemPolygon, true, Spiral(c, r, r1, a0, sweep, 0.0)});
         else
             regionOutline.push_back(Arc3(s, Polar(c, r, am), to));
         return;
@@ -435,12 +619,21 @@ void CGbrImage::DrawArc(const CGePoint& to, double i, double j, bool clockwise)
         // The direction of travel at an angle: counter-clockwise along +90 degrees.
         const double turn = clockwise ? -kPi / 2.0 : kPi / 2.0;
         const CGePoint behindS = Polar(s, ra, a0 + turn + kPi);
-        const CGePoint beyondP = Polar(to, ra, a1 + turn);
+        const CGePoint beyondP = Polar(Polar(c, r1, a1), ra, a1 + turn);
         items.push_back({kGbrItemBegin, true, {}});
         items.push_back(Arc3(Polar(c, r - ra, a0), behindS, Polar(c, r + ra, a0)));
-        items.push_back(Arc3(Polar(c, r + ra, a0), Polar(c, r + ra, am), Polar(c, r + ra, a1)));
-        items.push_back(Arc3(Polar(c, r + ra, a1), beyondP, Polar(c, r - ra, a1)));
-        items.push_back(Arc3(Polar(c, r - ra, a1), Polar(c, r - ra, am), Polar(c, r - ra, a0)));
+        if (offCircle)
+            items.push_back({kGbrItemPolygon, true, Spiral(c, r, r1, a0, sweep, ra)});
+        else
+            items.push_back(Arc3(Polar(c, r + ra, a0), Polar(c, r + ra, am), Polar(c, r + ra, a1)));
+        items.push_back(Arc3(Polar(c, r1 + ra, a1), beyondP, Polar(c, r1 - ra, a1)));
+        if (offCircle) {
+            std::vector<CGePoint> inner = Spiral(c, r, r1, a0, sweep, -ra);
+            std::reverse(inner.begin(), inner.end());
+            items.push_back({kGbrItemPolygon, true, std::move(inner)});
+        } else {
+            items.push_back(Arc3(Polar(c, r - ra, a1), Polar(c, r - ra, am), Polar(c, r - ra, a0)));
+        }
         items.push_back({kGbrItemEnd, true, {}});
     }
     Extend(AddShape(items));
@@ -494,4 +687,70 @@ void CGbrImage::FlashCurrent()
     CGbrShape& shape = AddShape(currentAperture->outline);
     shape.Move(point.x, point.y);
     Extend(shape);
+}
+
+void CGbrImage::CopyRepeatBlock()
+{
+    const size_t first = repeat.firstShape;
+    const size_t last = shapes.size();
+    size_t blockPoints = 0;
+    for (size_t k = first; k < last; ++k)
+        blockPoints += shapes[k].xs.size();
+    if (blockPoints == 0 || (repeat.countX <= 1 && repeat.countY <= 1))
+        return;
+    size_t total = ShapePointCount();
+    for (int64_t iy = 0; iy < repeat.countY; ++iy) {
+        for (int64_t ix = 0; ix < repeat.countX; ++ix) {
+            if (ix == 0 && iy == 0)
+                continue;
+            if (total + blockPoints > kGbrRepeatPointsMax || shapes.size() + (last - first) > kGbrRepeatShapesMax) {
+                Note(GbrNote::RepeatCut);
+                return;
+            }
+            total += blockPoints;
+            for (size_t k = first; k < last; ++k) {
+                CGbrShape copy = shapes[k];
+                copy.Move(static_cast<double>(ix) * repeat.stepX, static_cast<double>(iy) * repeat.stepY);
+                Extend(shapes.emplace_back(std::move(copy)));
+            }
+        }
+    }
+}
+
+void CGbrImage::Repeat(const GbrRepeat& next)
+{
+    CopyRepeatBlock();
+    repeat = next;
+    repeat.firstShape = shapes.size();
+}
+
+void CGbrImage::Finish()
+{
+    Repeat({});
+    if (!negative || shapes.empty())
+        return;
+    // A negative image: the extents dark, every shape in the opposite polarity.
+    for (CGbrShape& shape : shapes)
+        shape.exposure = !shape.exposure;
+    const GbrRect e = extents;
+    GbrOutline frame{{kGbrItemPolygon, true, {{e.xmin, e.ymin}, {e.xmin, e.ymax}, {e.xmax, e.ymax}, {e.xmax, e.ymin}}}};
+    CGbrShape background(frame);
+    background.UpdateBounds();
+    shapes.insert(shapes.begin(), std::move(background));
+}
+
+std::u16string CGbrImage::NoteText() const
+{
+    static constexpr std::array<std::u16string_view, kGbrNoteCount> kTexts{
+        u"arcs whose end is off their circle, drawn as a curve from the start to the end",
+        u"aperture macro primitives other than circles and vector lines, not drawn",
+        u"aperture macro values given by variables, read as 0",
+        u"image offset, scale, rotation, mirroring, axes or justification, not applied",
+        u"step and repeat copies beyond the size an image may hold, not made",
+    };
+    std::u16string text;
+    for (size_t k = 0; k < kGbrNoteCount; ++k)
+        if (notes[k] > 0)
+            text += yqFormatPrintf(u"\n- %s (%u)", {kTexts[k], notes[k]});
+    return text.empty() ? text : u"Not shown as the file means:" + text;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Kinds of the items of an outline.
@@ -44,9 +45,17 @@ inline constexpr size_t kGbrFileNameUnits = 259;
 
 // Tolerances of the draw rules.
 inline constexpr double kGbrAxisToleranceDeg = 0.1;   // a rectangle sweep this near an axis spans 4 corners
-inline constexpr double kGbrArcRadiusTolerance = 1e-4; // single-quadrant centre candidates
+inline constexpr double kGbrArcRadiusTolerance = 1e-4; // the least tolerance of an arc's end on its circle
+// An arc's end lies on its circle within this many steps of the file's coordinate grid (rounding
+// the start, the end and the centre each to the grid moves the radii up to a step apart).
+inline constexpr double kGbrArcResolutionSteps = 2.0;
 inline constexpr double kGbrQuadrantSweepSlack = 0.001;
 inline constexpr double kGbrFullCircleTolerance = 1e-7;
+// A curve drawn from an arc's start to an end off its circle has at most this many segments.
+inline constexpr int32_t kGbrSpiralSegmentsMax = 64;
+// Step and repeat makes copies only while the image holds fewer points and shapes than these.
+inline constexpr size_t kGbrRepeatPointsMax = size_t{8} << 20;
+inline constexpr size_t kGbrRepeatShapesMax = size_t{1} << 20;
 // Coordinates are held within this many millimetres, so that every shape converts to single
 // precision and to pixels without overflow.
 inline constexpr double kGbrCoordLimit = 1e9;
@@ -77,6 +86,14 @@ struct CAperMacro {
     std::string name;
     std::vector<std::string> tokens;
 };
+
+// What a macro holds that its outline does not show: primitives other than circles and vector
+// lines, values given by variables.
+struct GbrMacroGaps {
+    bool primitives = false;
+    bool variables = false;
+};
+GbrMacroGaps gbrMacroGaps(const CAperMacro& macro);
 
 class CAperture {
 public:
@@ -126,6 +143,17 @@ public:
     size_t ItemCount() const { return itemKinds.size(); }
 };
 
+// What a file asks that the image does not show as the file means; told in one note after a load.
+enum class GbrNote : uint8_t {
+    OffCircleArc,     // an arc whose end is off its circle: drawn as a curve from its start to its end
+    MacroPrimitive,   // macro primitives other than circles and vector lines
+    MacroExpression,  // macro values given by variables
+    ImageTransform,   // image offset, scale, rotation, mirror, axes or justification
+    RepeatCut,        // step and repeat beyond the image's size
+    Count
+};
+inline constexpr size_t kGbrNoteCount = static_cast<size_t>(GbrNote::Count);
+
 // The reader's number format.
 struct GbrFormat {
     bool leadingOmitted = true;
@@ -137,6 +165,19 @@ struct GbrFormat {
     int32_t yInteger = 2;
     int32_t yDecimals = 5;
     double yDivisor = 100000.0;
+
+    // The step of the coordinate grid in millimetres (the coarser of X and Y).
+    double Step() const;
+};
+
+// A block of shapes that step and repeat copies when the next SR parameter or the end of the file
+// closes it.
+struct GbrRepeat {
+    size_t firstShape = 0;
+    int64_t countX = 1;
+    int64_t countY = 1;
+    double stepX = 0.0;
+    double stepY = 0.0;
 };
 
 class CGbrImage : public WndGerberLayer {
@@ -158,6 +199,10 @@ public:
     CGePoint point;
     GbrFormat format;
     bool singleQuadrant = false;
+    bool quadrantSet = false; // G74 or G75 was given
+    bool negative = false;    // image polarity negative (IPNEG)
+    GbrRepeat repeat;
+    std::array<uint32_t, kGbrNoteCount> notes{};
     bool region = false;
     GbrOutline regionOutline;
     int32_t lastG = 0;
@@ -174,7 +219,8 @@ public:
     GbrRect GetExtents() const;
 
     CAperMacro& AddMacro(std::string_view name);
-    CAperture& AddAperture();
+    // A new aperture of that D code; the first of a D code is the one found by it.
+    CAperture& AddAperture(uint64_t dcode);
     CLevel& AddLevel();
     // The first macro of that exact name; none when there is none.
     const CAperMacro* FindMacro(std::string_view name) const;
@@ -191,8 +237,23 @@ public:
     void RegionEnd();
     void FlashAt(const CGePoint& at);
     void FlashCurrent();
+    // Step and repeat: the open block is copied, then a new block starts at the next shape.
+    void Repeat(const GbrRepeat& next);
+    // After the last block: the open repeat block is copied and a negative image inverted.
+    void Finish();
+
+    void Note(GbrNote note) { ++notes[static_cast<size_t>(note)]; }
+    // The note to the user of what is not shown as the file means; empty when all is.
+    std::u16string NoteText() const;
 
 private:
+    // The tolerance of an arc's end on its circle at the file's coordinate grid.
+    double ArcTolerance() const;
+    // The centre of a single-quadrant arc: the candidate that fits, or false.
+    bool QuadrantCentre(const CGePoint& s, const CGePoint& to, double i, double j, bool clockwise, CGePoint& centre) const;
+    void CopyRepeatBlock();
+    std::unordered_map<uint64_t, CAperture*> apertureIndex;
+
     // The shape's bounds join the extents when they count.
     void Extend(CGbrShape& shape);
 };

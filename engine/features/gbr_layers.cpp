@@ -16,11 +16,12 @@
 
 namespace {
 
-void Tell(const WndGerberViewer& viewer, std::u16string_view text, std::u16string_view caption)
+void Tell(const WndGerberViewer& viewer, std::u16string_view text, std::u16string_view caption,
+          uint32_t icon = kMbIconError)
 {
     const ZvWindow* window = viewer.window;
     const YqWindowRef owner = window && wndIsLive(window) ? reinterpret_cast<YqWindowRef>(window->view) : 0;
-    yqAnswers().AskMessageBox(owner, text, caption, kMbOk | kMbIconError);
+    yqAnswers().AskMessageBox(owner, text, caption, kMbOk | icon);
 }
 
 void ShowText(ProgressBox* progress, std::u16string_view key)
@@ -96,6 +97,8 @@ bool CGbrLayerSet::Load(std::u16string_view fileName, ProgressBox* progress)
         window->ZoomExtents();
         window->ClearZoomHistory();
     }
+    if (const std::u16string note = loaded.NoteText(); !note.empty())
+        Tell(viewer, note, kGbrLoadCaption, kMbIconInformation);
     return true;
 }
 

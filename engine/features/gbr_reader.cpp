@@ -85,10 +85,11 @@ void OpenLevel(CGbrImage& image)
 
 bool ParseAperture(std::string_view block, CGbrImage& image)
 {
-    CAperture& ap = image.AddAperture();
+    uint64_t dcode = 0;
     size_t k = 3; // after "ADD"
     while (k < block.size() && IsDigit(block[k]))
-        AddDigit(ap.dcode, block[k++]);
+        AddDigit(dcode, block[k++]);
+    CAperture& ap = image.AddAperture(dcode);
     if (k + 1 < block.size() && block[k + 1] == ',') {
         switch (block[k]) {
         case 'C': ap.kind = kGbrApCircle; break;
@@ -112,6 +113,11 @@ bool ParseAperture(std::string_view block, CGbrImage& image)
         ap.macro = image.FindMacro(RestToStar(block, k));
         if (!ap.macro)
             return false;
+        const GbrMacroGaps gaps = gbrMacroGaps(*ap.macro);
+        if (gaps.primitives)
+            image.Note(GbrNote::MacroPrimitive);
+        if (gaps.variables)
+            image.Note(GbrNote::MacroExpression);
     }
     return ap.kind == kGbrApUnknown || ap.BuildOutline(image.format.inch ? kInch : 1.0);
 }
@@ -139,6 +145,50 @@ bool ParseMacro(std::string_view block, CGbrImage& image)
         }
     }
     return true;
+}
+
+// The value of a letter's field in a parameter block ("SRX3Y2I5.0J4.0*": X 3), or the default
+// when the letter is missing.
+double ParamField(std::string_view block, char letter, double absent)
+{
+    const std::string_view fields = RestToStar(block, 2);
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (fields[k] == letter)
+            return DecimalText(fields.substr(k + 1));
+    return absent;
+}
+
+void ParseRepeat(std::string_view block, CGbrImage& image)
+{
+    const double unit = image.format.inch ? kInch : 1.0;
+    GbrRepeat next;
+    next.countX = std::max<int64_t>(1, static_cast<int64_t>(ParamField(block, 'X', 1.0)));
+    next.countY = std::max<int64_t>(1, static_cast<int64_t>(ParamField(block, 'Y', 1.0)));
+    next.stepX = ParamField(block, 'I', 0.0) * unit;
+    next.stepY = ParamField(block, 'J', 0.0) * unit;
+    image.Repeat(next);
+}
+
+// The image transforms the viewer does not apply: noted when they change anything.
+void NoteTransform(std::string_view command, std::string_view block, CGbrImage& image)
+{
+    bool changes = false;
+    if (command == "OF" || command == "MI")
+        changes = ParamField(block, 'A', 0.0) != 0.0 || ParamField(block, 'B', 0.0) != 0.0;
+    else if (command == "SF")
+        changes = ParamField(block, 'A', 1.0) != 1.0 || ParamField(block, 'B', 1.0) != 1.0;
+    else if (command == "IR" || command == "LR")
+        changes = DecimalText(RestToStar(block, 2)) != 0.0;
+    else if (command == "LS")
+        changes = DecimalText(RestToStar(block, 2)) != 1.0;
+    else if (command == "AS")
+        changes = RestToStar(block, 2) != "AXBY";
+    else if (command == "LM")
+        changes = RestToStar(block, 2) != "N";
+    else if (command == "IJ" || command == "KO")
+        changes = true;
+    if (changes)
+        image.Note(GbrNote::ImageTransform);
 }
 
 // The fields of a data block.
@@ -219,6 +269,12 @@ bool gbrParseParam(std::string_view block, CGbrImage& image)
         return ParseAperture(block, image);
     } else if (command == "AM") {
         return ParseMacro(block, image);
+    } else if (command == "IP") {
+        image.negative = block.substr(0, 5) == "IPNEG";
+    } else if (command == "SR") {
+        ParseRepeat(block, image);
+    } else {
+        NoteTransform(command, block, image);
     }
     return true;
 }
@@ -247,8 +303,14 @@ void gbrParseData(std::string_view block, CGbrImage& image)
         case 3: image.interpolation = kGbrCounterClockwise; break;
         case 36: image.RegionBegin(); break;
         case 37: image.RegionEnd(); break;
-        case 74: image.singleQuadrant = true; break;
-        case 75: image.singleQuadrant = false; break;
+        case 74:
+            image.singleQuadrant = true;
+            image.quadrantSet = true;
+            break;
+        case 75:
+            image.singleQuadrant = false;
+            image.quadrantSet = true;
+            break;
         case 85: image.interpolation = kGbrFlashMode; break;
         default: break;
         }
@@ -376,7 +438,10 @@ bool gbrLoadBytes(std::span<const uint8_t> bytes, CGbrImage& image, std::u16stri
     GbrBlockReader reader(image, error);
     if (!reader.Start(static_cast<int64_t>(bytes.size())))
         return false;
-    return reader.Feed(bytes) != GbrFeed::Failed;
+    if (reader.Feed(bytes) == GbrFeed::Failed)
+        return false;
+    image.Finish();
+    return true;
 }
 
 bool gbrLoadFile(std::u16string_view fileName, CGbrImage& image, std::u16string& error)
@@ -396,10 +461,12 @@ bool gbrLoadFile(std::u16string_view fileName, CGbrImage& image, std::u16string&
     std::vector<uint8_t> chunk(kGbrReadChunk);
     for (;;) {
         const size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        if (got == 0)
+        const GbrFeed fed = got == 0 ? GbrFeed::Done : reader.Feed(std::span<const uint8_t>(chunk.data(), got));
+        if (fed == GbrFeed::Failed)
+            return false;
+        if (fed == GbrFeed::Done) {
+            image.Finish();
             return true;
-        const GbrFeed fed = reader.Feed(std::span<const uint8_t>(chunk.data(), got));
-        if (fed != GbrFeed::More)
-            return fed == GbrFeed::Done;
+        }
     }
 }

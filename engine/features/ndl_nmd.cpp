@@ -7,6 +7,7 @@
 #include "engine/features/ndl_plan.h"
 #include "engine/geometry/ge_textnum.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -65,19 +66,93 @@ std::u16string Wide(std::string_view text)
     return std::u16string(buffer.data(), units);
 }
 
-// The state of one read: the plan being built, the current bar, the master origin and the last
-// accepted colour.
-struct Reader {
+// The state of one read: the plan being built, the current bar, the master origin, the last
+// accepted colour and the part of a line not yet ended.
+class Reader {
+public:
+    explicit Reader(std::u16string_view fileName)
+    {
+        plan.fileName = std::u16string(fileName.substr(0, kNdlTextCapacity - 1));
+    }
+
+    // The next bytes of the file.
+    void Feed(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const size_t end = bytes.find('\n');
+            pending.append(bytes.substr(0, end));
+            if (end == std::string_view::npos) {
+                // A line is taken in pieces: a full piece need not wait for the line's end.
+                while (pending.size() > kNdlLineMax) {
+                    Piece(std::string_view(pending).substr(0, kNdlLineMax));
+                    pending.erase(0, kNdlLineMax);
+                }
+                return;
+            }
+            EndLine();
+            bytes.remove_prefix(end + 1);
+        }
+    }
+
+    // After the last byte: true when the read gave a plan with a bar 0 of two needles, then
+    // moved into the target.
+    bool Finish(ZvNeedlePlan& target, NdlReadNotes* notes)
+    {
+        if (!pending.empty())
+            EndLine();
+        if (notes)
+            *notes = read;
+        if (!header || plan.barCount < 1 || plan.bars[0].count < 2)
+            return false;
+        for (uint32_t b = 0; b < plan.barCount; ++b) {
+            ZvNeedleBar& slot = plan.bars[b];
+            slot.position -= originBar;
+            for (uint32_t n = 0; n < slot.count; ++n)
+                slot.needles[n].position -= originNeedle;
+        }
+        ndlDeriveTwoNeedle(plan);
+        target = std::move(plan);
+        return true;
+    }
+
+private:
+    void EndLine()
+    {
+        std::string_view line = pending;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        do {
+            Piece(line.substr(0, kNdlLineMax));
+            line.remove_prefix(std::min(line.size(), kNdlLineMax));
+        } while (!line.empty());
+        pending.clear();
+    }
+
+    void Piece(std::string_view piece)
+    {
+        if (first) {
+            first = false;
+            header = piece.starts_with(kNdlHeader);
+            return;
+        }
+        if (header)
+            Line(piece);
+    }
+
+    void Line(std::string_view line);
+    void Comment(std::string_view line, std::string_view keyword);
+    void Needle(const std::vector<std::string_view>& words);
+
     ZvNeedlePlan plan;
+    NdlReadNotes read;
+    std::string pending;
+    bool first = true;
+    bool header = false;
     int32_t bar = -1;
+    bool barIgnored = false;
     double originBar = 0.0;
     double originNeedle = 0.0;
     uint32_t lastColour = dbColorToRgb(kDbColorByBlock, nullptr);
-
-    // False when the line overflows the plan.
-    bool Line(std::string_view line);
-    void Comment(std::string_view line, std::string_view keyword);
-    bool Needle(const std::vector<std::string_view>& words);
 };
 
 void Reader::Comment(std::string_view line, std::string_view keyword)
@@ -90,13 +165,19 @@ void Reader::Comment(std::string_view line, std::string_view keyword)
     plan.comment = Wide(text);
 }
 
-bool Reader::Needle(const std::vector<std::string_view>& words)
+void Reader::Needle(const std::vector<std::string_view>& words)
 {
-    if (bar < 0)
-        return true;
+    if (bar < 0) {
+        // The needles of a bar the plan had no room for go with it.
+        if (barIgnored)
+            ++read.ignoredLines;
+        return;
+    }
     ZvNeedleBar& slot = plan.bars[static_cast<size_t>(bar)];
-    if (slot.count >= static_cast<uint32_t>(kNeedlesPerBarMax))
-        return false;
+    if (slot.count >= static_cast<uint32_t>(kNeedlesPerBarMax)) {
+        ++read.ignoredLines;
+        return;
+    }
     const uint32_t index = slot.count++;
     ZvNeedle& needle = slot.needles[index];
     needle.position = words.size() > 1 ? Number(words[1]) : 0.0;
@@ -122,83 +203,55 @@ bool Reader::Needle(const std::vector<std::string_view>& words)
             needle.mirror = true;
         }
     }
-    return true;
 }
 
-bool Reader::Line(std::string_view line)
+void Reader::Line(std::string_view line)
 {
     const std::vector<std::string_view> words = Words(line);
     if (words.empty() || words[0].front() == '<')
-        return true;
-    const std::string_view first = words[0];
-    if (EqualsNoCase(first, "COMMENT")) {
-        Comment(line, first);
-    } else if (EqualsNoCase(first, "MINDIST")) {
+        return;
+    const std::string_view keyword = words[0];
+    if (EqualsNoCase(keyword, "COMMENT")) {
+        Comment(line, keyword);
+    } else if (EqualsNoCase(keyword, "MINDIST")) {
         if (line.size() > kMinDistColumn)
             ndlSetMinDist(plan, Number(line.substr(kMinDistColumn)));
-    } else if (first.starts_with("BAR")) {
-        if (plan.barCount >= static_cast<uint32_t>(kNeedleBarsMax))
-            return false;
+    } else if (keyword.starts_with("BAR")) {
+        if (plan.barCount >= static_cast<uint32_t>(kNeedleBarsMax)) {
+            ++read.ignoredLines;
+            bar = -1;
+            barIgnored = true;
+            return;
+        }
         bar = static_cast<int32_t>(plan.barCount++);
         plan.bars[static_cast<size_t>(bar)].position = words.size() > 1 ? Number(words[1]) : 0.0;
-    } else if (first.front() == 'N') {
-        return Needle(words);
+    } else if (keyword.front() == 'N') {
+        Needle(words);
     }
-    return true;
 }
+
+constexpr size_t kReadChunk = 4096;
 
 } // namespace
 
-bool ndlParseDefinition(std::string_view bytes, std::u16string_view fileName, ZvNeedlePlan& plan)
+bool ndlParseDefinition(std::string_view bytes, std::u16string_view fileName, ZvNeedlePlan& plan, NdlReadNotes* notes)
 {
-    Reader reader;
-    reader.plan.fileName = std::u16string(fileName.substr(0, kNdlTextCapacity - 1));
-    bool first = true;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (line.size() > kNdlLineMax)
-            return false;
-        if (first) {
-            if (!line.starts_with(kNdlHeader))
-                return false;
-            first = false;
-            continue;
-        }
-        if (!reader.Line(line))
-            return false;
-    }
-    ZvNeedlePlan& read = reader.plan;
-    if (first || read.barCount < 1 || read.bars[0].count < 2)
-        return false;
-    for (uint32_t b = 0; b < read.barCount; ++b) {
-        ZvNeedleBar& bar = read.bars[b];
-        bar.position -= reader.originBar;
-        for (uint32_t n = 0; n < bar.count; ++n)
-            bar.needles[n].position -= reader.originNeedle;
-    }
-    ndlDeriveTwoNeedle(read);
-    plan = std::move(read);
-    return true;
+    Reader reader(fileName);
+    reader.Feed(bytes);
+    return reader.Finish(plan, notes);
 }
 
-bool ndlLoadFile(std::u16string_view fileName, ZvNeedlePlan& plan)
+bool ndlLoadFile(std::u16string_view fileName, ZvNeedlePlan& plan, NdlReadNotes* notes)
 {
     YqCFile file = yqOpenCFile(fileName, false);
     if (!file)
         return false;
-    std::string bytes;
-    std::array<char, 4096> chunk{};
+    Reader reader(fileName);
+    std::array<char, kReadChunk> chunk{};
     size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
-        bytes.append(chunk.data(), got);
-        if (bytes.size() > kNdlFileBytesMax)
-            return false;
-    }
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
+        reader.Feed(std::string_view(chunk.data(), got));
     if (std::ferror(file.get()))
         return false;
-    return ndlParseDefinition(bytes, fileName, plan);
+    return reader.Finish(plan, notes);
 }

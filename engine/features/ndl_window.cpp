@@ -198,9 +198,12 @@ bool ndlCmdLoad(ZvWindow& window)
         window.Focus();
         return false;
     }
-    const bool loaded = ndlLoadFile(fileName, plan);
-    window.ShowMessage(kMbOk | (loaded ? kMbIconInformation : kMbIconError),
-                       yqLangText(loaded ? u"NDL_LOADED" : u"NDL_NOTLOADED"));
+    NdlReadNotes notes;
+    const bool loaded = ndlLoadFile(fileName, plan, &notes);
+    std::u16string text(yqLangText(loaded ? u"NDL_LOADED" : u"NDL_NOTLOADED"));
+    if (notes.ignoredLines > 0)
+        text += yqFormatPrintf(u"\n%u lines past 10 bars of 100 needles were ignored.", {notes.ignoredLines});
+    window.ShowMessage(kMbOk | (loaded ? kMbIconInformation : kMbIconError), text);
     window.Focus();
     window.Redraw();
     return loaded;

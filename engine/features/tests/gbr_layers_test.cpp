@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -185,24 +186,32 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         GTEST_SKIP() << "gerbv or ImageMagick is missing: the comparison with gerbv is skipped";
     }
     constexpr double kDotsPerMm = 20.0;
-    // The hand-written fixtures, and layers of a board as pcb-rnd exported them.
-    const std::vector<std::string> fixtures{"flashes", "draws", "arcs", "regions", "macro",
-                                            "board/top_copper", "board/bottom_copper", "board/top_mask",
-                                            "board/top_silk", "board/outline"};
+    // The hand-written fixtures, layers of a board as pcb-rnd exported them, and a fabrication
+    // drawing that ships with gerbv (its arcs written for the single-quadrant default).
+    std::vector<fs::path> fixtures;
+    for (const char* name : {"flashes", "draws", "arcs", "regions", "macro", "off_circle_arc", "negative", "step_repeat",
+                             "board/top_copper", "board/bottom_copper", "board/top_mask", "board/top_silk", "board/outline"})
+        fixtures.push_back(Fixture((std::string(name) + ".gbr").c_str()));
+    const fs::path assembly = "/usr/share/doc/gerbv/examples/nollezappare/AssemblyTop.gdo";
+    if (fs::exists(assembly))
+        fixtures.push_back(assembly);
     std::vector<std::string> names;
     std::string files;
-    for (const std::string& fixtureName : fixtures) {
-        SCOPED_TRACE(fixtureName);
-        const fs::path fixture = Fixture((fixtureName + ".gbr").c_str());
-        std::string name = fixtureName;
-        std::replace(name.begin(), name.end(), '/', '-');
+    for (const fs::path& fixture : fixtures) {
+        SCOPED_TRACE(fixture.string());
+        std::string name = fixture.parent_path().filename().string() + "-" + fixture.stem().string();
         names.push_back(name);
         ASSERT_TRUE(layers.Load(fixture.u16string(), nullptr));
         const CGbrImage& image = *layers.Image(0);
         const GbrRect e = image.GetExtents();
-        // A frame of 1 millimetre about the extents, on whole millimetres.
-        const double x0 = std::floor(e.xmin) - 1, y0 = std::floor(e.ymin) - 1;
-        const double x1 = std::ceil(e.xmax) + 1, y1 = std::ceil(e.ymax) + 1;
+        // A frame of 1 millimetre about the extents, on whole millimetres. gerbv paints a negative
+        // image dark to the window's edges, the viewer over the image's extents: there the window
+        // lies inside the extents.
+        const bool inside = image.negative;
+        const double x0 = inside ? std::ceil(e.xmin) : std::floor(e.xmin) - 1;
+        const double y0 = inside ? std::ceil(e.ymin) : std::floor(e.ymin) - 1;
+        const double x1 = inside ? std::floor(e.xmax) : std::ceil(e.xmax) + 1;
+        const double y1 = inside ? std::floor(e.ymax) : std::ceil(e.ymax) + 1;
         WndGerberViewer& v = *window->gerber;
         v.resolution = kDotsPerMm;
         v.outputRect = {x0, y0, x1, y1};
@@ -241,6 +250,66 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         EXPECT_LT(set, static_cast<std::ptrdiff_t>(a.on.size()));
         const int32_t far = FarDifferences(a, b) + FarDifferences(b, a);
         EXPECT_LE(far, a.width * a.height / 1000) << "pixels apart from gerbv's: " << far;
+        // Intersection over union of the set pixels, bottom rows together.
+        int64_t both = 0;
+        int64_t either = 0;
+        for (int32_t y = 0; y < a.height; ++y)
+            for (int32_t x = 0; x < std::min(a.width, b.width); ++x) {
+                const bool inA = a.At(x, y);
+                const bool inB = b.At(x, y + b.height - a.height);
+                both += inA && inB ? 1 : 0;
+                either += inA || inB ? 1 : 0;
+            }
+        EXPECT_GE(double(both), 0.95 * double(either)) << "intersection " << both << " of union " << either;
+    }
+}
+
+// Arcs of every kind, valid and with their ends off their circles, in both quadrant modes, as
+// draws and in regions: nothing is painted outside the image's extents.
+TEST_F(GbrLayers, NothingIsPaintedOutsideTheExtents)
+{
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int32_t> coord(0, 400000);
+    std::uniform_int_distribution<int32_t> offset(-200000, 200000);
+    for (int32_t file = 0; file < 12; ++file) {
+        SCOPED_TRACE(file);
+        std::string text = "%FSLAX25Y25*%%MOMM*%%ADD10C,0.3*%D10*";
+        text += file % 3 == 0 ? "G74*" : file % 3 == 1 ? "G75*" : "";
+        if (file % 2 == 1)
+            text += "G36*";
+        text += "X" + std::to_string(coord(random)) + "Y" + std::to_string(coord(random)) + "D02*";
+        for (int32_t arc = 0; arc < 6; ++arc)
+            text += std::string(arc % 2 ? "G02" : "G03") + "X" + std::to_string(coord(random)) + "Y" +
+                    std::to_string(coord(random)) + "I" + std::to_string(offset(random)) + "J" +
+                    std::to_string(offset(random)) + "D01*";
+        if (file % 2 == 1)
+            text += "G37*";
+        const fs::path path = scratch.Path() / "arcs.gbr";
+        std::ofstream(path, std::ios::binary) << text << "M02*";
+        answers.SetUnexpectedHandler([](const YqQuestion&) {});
+        ASSERT_TRUE(layers.Load(path.u16string(), nullptr));
+        const CGbrImage& image = *layers.Image(0);
+        if (image.shapes.empty())
+            continue;
+        const GbrRect e = image.GetExtents();
+        const double w = e.xmax - e.xmin, h = e.ymax - e.ymin;
+        constexpr int32_t kDots = 300;
+        const double dot = 3.0 * std::max(w, h) / kDots;
+        const CGeRect around{e.xmin - w, e.ymin - h, e.xmin - w + kDots * dot, e.ymin - h + kDots * dot};
+        CYqDib dib;
+        ASSERT_TRUE(layers.RenderDib(around, dot, dib, nullptr));
+        int32_t outside = 0;
+        for (uint32_t row = 0; row < dib.Height(); ++row)
+            for (uint32_t x = 0; x < dib.Width(); ++x) {
+                const uint8_t* px = dib.Row(row) + size_t(x) * 3;
+                if (yqRgb(px[2], px[1], px[0]) == window->gerber->background)
+                    continue;
+                // The bottom row first; a pixel's centre within a dot of the extents is inside.
+                const double cx = around.left + (x + 0.5) * dot, cy = around.bottom + (row + 0.5) * dot;
+                if (cx < e.xmin - dot || cx > e.xmax + dot || cy < e.ymin - dot || cy > e.ymax + dot)
+                    ++outside;
+            }
+        EXPECT_EQ(outside, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -181,6 +182,133 @@ TEST(GbrReader, MacroNamesAndStatementsThatAreRefused)
 }
 
 CGePoint Centre(const CGbrShape& s) { return {(double(s.xmin) + s.xmax) / 2, (double(s.ymin) + s.ymax) / 2}; }
+
+TEST(GbrReader, MacroValuesAreArithmeticAndWhatIsNotDrawnIsNoted)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        GbrNote note; // GbrNote::Count: none
+    };
+    const Case cases[] = {
+        {"arithmetic", "%AMA*1,1,0.5x2+(1-1)/4,0,0*%%ADD10A*%", GbrNote::Count},
+        {"a variable", "%AMA*$1=2*1,1,$1,0,0*%%ADD10A*%", GbrNote::MacroExpression},
+        {"an outline primitive", "%AMA*4,1,3,0,0,1,0,1,1,0,0,0*%%ADD10A*%", GbrNote::MacroPrimitive},
+        {"a thermal in a comment", "%AMA*0 7 is a thermal $1*1,1,1,0,0*%%ADD10A*%", GbrNote::Count},
+        {"a macro no aperture uses", "%AMA*7,0,0,1,0.5,0.1,0*%", GbrNote::Count},
+        {"an offset", "%OFA1.0B0*%", GbrNote::ImageTransform},
+        {"no offset", "%OFA0.0000B0.0000*%", GbrNote::Count},
+        {"a scale of one", "%SFA1B1*%", GbrNote::Count},
+        {"a scale", "%SFA2B1*%", GbrNote::ImageTransform},
+        {"a rotation", "%IR90*%", GbrNote::ImageTransform},
+        {"a mirror", "%MIA1B0*%", GbrNote::ImageTransform},
+        {"the plain axes", "%ASAXBY*%", GbrNote::Count},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto l = Load(c.text);
+        ASSERT_TRUE(l->ok);
+        for (size_t k = 0; k < kGbrNoteCount; ++k)
+            EXPECT_EQ(l->image.notes[k], k == static_cast<size_t>(c.note) ? 1U : 0U) << k;
+        EXPECT_EQ(l->image.NoteText().empty(), c.note == GbrNote::Count);
+    }
+    const auto arithmetic = Load(cases[0].text);
+    EXPECT_NEAR(arithmetic->image.apertures[0]->outline[0].points[1].x, 0.5, 1e-12);
+    const auto both = Load("%OFA1B0*%%AMA*$1=2*4,1,3,0,0,1,0,1,1,0,0,0*%%ADD10A*%");
+    EXPECT_EQ(both->image.NoteText(), u"Not shown as the file means:"
+                                      u"\n- aperture macro primitives other than circles and vector lines, not drawn (1)"
+                                      u"\n- aperture macro values given by variables, read as 0 (1)"
+                                      u"\n- image offset, scale, rotation, mirroring, axes or justification, not applied (1)");
+}
+
+TEST(GbrReader, AperturesAreFoundByTheirDCodeTheFirstOfACodeWinning)
+{
+    const auto l = Load("%ADD10C,1*%%ADD10C,2*%%ADD12C,3*%D10*X0Y0D03*D12*X100000Y0D03*D11*X200000Y0D03*");
+    ASSERT_EQ(l->image.shapes.size(), 2U);
+    EXPECT_NEAR(l->image.shapes[0].xmax - l->image.shapes[0].xmin, 1.0, 1e-6);
+    EXPECT_NEAR(l->image.shapes[1].xmax - l->image.shapes[1].xmin, 3.0, 1e-6);
+}
+
+// Every point of the shapes lies within a circle about c of radius r.
+void ExpectWithin(const CGbrImage& image, const CGePoint& c, double r)
+{
+    for (const CGbrShape& s : image.shapes) {
+        EXPECT_GE(s.xmin, c.x - r);
+        EXPECT_LE(s.xmax, c.x + r);
+        EXPECT_GE(s.ymin, c.y - r);
+        EXPECT_LE(s.ymax, c.y + r);
+    }
+}
+
+TEST(GbrReader, ArcsOffTheirCircleStayNearIt)
+{
+    constexpr double kIn = 25.4;
+    const std::string head = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.0098*%D10*X6752Y7677D02*";
+    const std::string arc = "G03X3543Y10886I3209D01*";
+    const double ra = 0.0049 * kIn;
+    // No quadrant mode: the offsets fit the single-quadrant centre (0.3543, 0.7677), a quarter arc.
+    const auto old = Load(head + arc);
+    ASSERT_EQ(old->image.shapes.size(), 1U);
+    EXPECT_TRUE(old->image.NoteText().empty());
+    const CGbrShape& quarter = old->image.shapes[0];
+    EXPECT_NEAR(quarter.xmin, 0.3543 * kIn - ra, 1e-3);
+    EXPECT_NEAR(quarter.xmax, 0.6752 * kIn + ra, 1e-3);
+    EXPECT_NEAR(quarter.ymin, 0.7677 * kIn - ra, 1e-3);
+    EXPECT_NEAR(quarter.ymax, 1.0886 * kIn + ra, 1e-3);
+    // Multi-quadrant chosen: the end is off the circle about (0.9961, 0.7677); the curve from the
+    // start to the end stays within the larger of the two radii, and the note says so.
+    const CGePoint c{0.9961 * kIn, 0.7677 * kIn};
+    const double rEnd = std::hypot(0.9961 - 0.3543, 1.0886 - 0.7677) * kIn;
+    for (const std::string& mode : {std::string("G75*"), std::string("G75*G36*")}) {
+        SCOPED_TRACE(mode);
+        const auto off = Load(head + mode + arc + "X6752Y7677D01*G37*");
+        ASSERT_EQ(off->image.shapes.size(), 1U);
+        EXPECT_EQ(off->image.notes[static_cast<size_t>(GbrNote::OffCircleArc)], 1U);
+        ExpectWithin(off->image, c, rEnd + ra + 1e-6);
+    }
+    // A quarter arc of a 4-decimal inch file ends up to a step of its grid off the circle.
+    const auto rounded = Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*G74*X3000Y0D02*G03X2598Y1500I3000J0D01*");
+    EXPECT_EQ(rounded->image.shapes.size(), 1U);
+}
+
+TEST(GbrReader, StepAndRepeatAndNegativeImagesAreDrawnAsTheFileMeans)
+{
+    const auto repeated = Load("%FSLAX25Y25*%%MOMM*%%ADD10C,1.5*%%SRX3Y2I8.0J6.0*%D10*X200000Y200000D03*"
+                               "G01X500000Y400000D01*%SR*%X3000000Y1500000D03*");
+    ASSERT_TRUE(repeated->ok);
+    ASSERT_EQ(repeated->image.shapes.size(), 13U);
+    const GbrRect e = repeated->image.GetExtents();
+    EXPECT_NEAR(e.xmin, 2.0 - 0.75, 1e-5);
+    EXPECT_NEAR(e.ymin, 2.0 - 0.75, 1e-5);
+    EXPECT_NEAR(e.xmax, 30.0 + 0.75, 1e-5);
+    // The last pad stands once, after the block's six copies of pad and track.
+    EXPECT_NEAR(Centre(repeated->image.shapes[12]).x, 30.0, 1e-5);
+    EXPECT_NEAR(Centre(repeated->image.shapes[11]).x, 16.0 + 3.5, 1e-5);
+    EXPECT_NEAR(Centre(repeated->image.shapes[11]).y, 6.0 + 3.0, 1e-5);
+
+    // A region of 4,000 corners repeated 100 by 100: copies stop at the image's size, noted.
+    std::string region = "%FSLAX25Y25*%%MOMM*%%SRX100Y100I1J1*%G36*X0Y0D02*";
+    for (int k = 1; k < 4000; ++k)
+        region += "X" + std::to_string(k * 10) + "Y" + std::to_string(k % 2 * 1000) + "D01*";
+    const auto cut = Load(region + "G37*");
+    ASSERT_TRUE(cut->ok);
+    EXPECT_EQ(cut->image.notes[static_cast<size_t>(GbrNote::RepeatCut)], 1U);
+    EXPECT_LE(cut->image.ShapePointCount(), kGbrRepeatPointsMax + 4000);
+    EXPECT_GT(cut->image.shapes.size(), 1000U);
+
+    const auto negative = Load("%FSLAX25Y25*%%MOMM*%%IPNEG*%%ADD10C,2*%D10*X500000Y500000D03*X1500000Y500000D03*");
+    ASSERT_EQ(negative->image.shapes.size(), 3U);
+    const CGbrShape& ground = negative->image.shapes[0];
+    EXPECT_TRUE(ground.exposure);
+    EXPECT_EQ(ground.level, -1);
+    const GbrRect n = negative->image.GetExtents();
+    EXPECT_NEAR(ground.xmin, n.xmin, 1e-5);
+    EXPECT_NEAR(ground.xmax, n.xmax, 1e-5);
+    EXPECT_NEAR(ground.ymax, n.ymax, 1e-5);
+    EXPECT_FALSE(negative->image.shapes[1].exposure);
+    EXPECT_FALSE(negative->image.shapes[2].exposure);
+    EXPECT_TRUE(negative->image.NoteText().empty());
+}
 
 TEST(GbrReader, DataBlocksDrawFlashAndMove)
 {

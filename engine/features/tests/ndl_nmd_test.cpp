@@ -142,12 +142,6 @@ TEST(NdlNmd, KeywordsCasesAndColumnsAsTheFormatHasThem)
 
 TEST(NdlNmd, RefusedFilesLeaveThePlanAsItWas)
 {
-    std::string elevenBars;
-    for (int b = 0; b < 11; ++b)
-        elevenBars += "BAR " + std::to_string(b) + "\nN 0\nN 1\n";
-    std::string hundredAndOne = "BAR 0\n";
-    for (int n = 0; n < 101; ++n)
-        hundredAndOne += "N " + std::to_string(n) + "\n";
     struct Case {
         const char* what;
         std::string text;
@@ -158,10 +152,8 @@ TEST(NdlNmd, RefusedFilesLeaveThePlanAsItWas)
         {"an empty file", ""},
         {"only the header", "<needle plan>"},
         {"one bar of one needle", "<needle plan>\nBAR 0\nN 0\n"},
-        {"an eleventh bar", "<needle plan>\n" + elevenBars},
-        {"a 101st needle", "<needle plan>\n" + hundredAndOne},
-        {"a line of 250 characters", "<needle plan>\nBAR 0\nN 0\nN 1" + std::string(247, ' ') + "\nN 2\n"},
-        {"a header line of 250 characters", "<needle plan>" + std::string(237, 'x') + "\nBAR 0\nN 0\nN 1\n"},
+        {"the needles of bar 0 beyond its piece of the header line",
+         "<needle plan>" + std::string(236, 'x') + "BAR 0\nN 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,6 +164,63 @@ TEST(NdlNmd, RefusedFilesLeaveThePlanAsItWas)
         EXPECT_EQ(plan.barCount, 3u);
         EXPECT_EQ(plan.comment, u"kept");
     }
+}
+
+TEST(NdlNmd, WhatFitsThePlanIsKeptAndTheRestCounted)
+{
+    std::string elevenBars;
+    for (int b = 0; b < 11; ++b)
+        elevenBars += "BAR " + std::to_string(b) + "\nN 0\nN 1\n";
+    std::string hundredAndOne = "BAR 0\n";
+    for (int n = 0; n < 101; ++n)
+        hundredAndOne += "N " + std::to_string(n) + "\n";
+    struct Case {
+        const char* what;
+        std::string body;
+        uint32_t bars;
+        uint32_t needlesOfLastBar;
+        uint32_t ignored;
+    };
+    const Case cases[] = {
+        // The eleventh bar line and its two needles.
+        {"an eleventh bar", elevenBars, 10, 2, 3},
+        {"a 101st needle", hundredAndOne, 1, 100, 1},
+        // The first 249 characters are a needle at 1, the rest a needle line of its own.
+        {"a line of 300 characters", "BAR 0\nN 0\nN 1" + std::string(246, ' ') + "N 7 red" + std::string(44, ' ') + "\n",
+         1, 3, 0},
+        {"the same with CR LF", "BAR 0\r\nN 0\r\nN 1" + std::string(246, ' ') + "N 7\r\n", 1, 3, 0},
+        {"a line of 249 characters and its line end", "BAR 0\nN 0\nN 1" + std::string(246, ' ') + "\r\nN 2\n", 1, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZvNeedlePlan plan;
+        NdlReadNotes notes;
+        ASSERT_TRUE(ndlParseDefinition("<needle plan>\n" + c.body, u"m.nmd", plan, &notes));
+        EXPECT_EQ(plan.barCount, c.bars);
+        EXPECT_EQ(plan.bars[plan.barCount - 1].count, c.needlesOfLastBar);
+        EXPECT_EQ(notes.ignoredLines, c.ignored);
+    }
+    ZvNeedlePlan plan;
+    ASSERT_TRUE(Parse("<needle plan>\nBAR 0\nN 0\nN 1" + std::string(246, ' ') + "N 7\n", plan));
+    EXPECT_EQ(plan.bars[0].needles[2].position, 7.0);
+}
+
+TEST(NdlNmd, LargeFilesAndLongLinesAreReadInPieces)
+{
+    // Comments of more than a megabyte, and a line of 100,000 characters without a line end
+    // between its first piece and the bar.
+    std::string text = "<needle plan>\n";
+    while (text.size() < (size_t{3} << 19))
+        text += "COMMENT a machine described at length\n";
+    text += std::string(100000, 'x') + "\nBAR 0\nN 0 red MASTER\nN 10\n";
+    const ScratchFolder folder("ndl_large");
+    const auto path = folder.Path() / "large.nmd";
+    std::ofstream(path, std::ios::binary) << text;
+    ZvNeedlePlan plan;
+    ASSERT_TRUE(ndlLoadFile(path.u16string(), plan));
+    EXPECT_EQ(plan.barCount, 1u);
+    EXPECT_EQ(plan.bars[0].needles[1].position, 10.0);
+    EXPECT_EQ(plan.comment, u"a machine described at length");
 }
 
 TEST(NdlNmd, FilesAreReadByName)
