@@ -109,8 +109,35 @@ void BM_GbrRender(benchmark::State& state)
     }
 }
 
+// A file of n apertures, each flashed once: the time per aperture stays the same from 10,000 to
+// 100,000 when apertures are found by their D code in constant time.
+void BM_GbrApertures(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    std::string text = "%FSLAX25Y25*%%MOMM*%";
+    char line[96];
+    for (int64_t d = 10; d < count + 10; ++d) {
+        std::snprintf(line, sizeof line, "%%ADD%lldC,0.%lld*%%", static_cast<long long>(d), static_cast<long long>(d % 9 + 1));
+        text += line;
+    }
+    for (int64_t d = 10; d < count + 10; ++d) {
+        std::snprintf(line, sizeof line, "D%lld*X%lldY0D03*", static_cast<long long>(d), static_cast<long long>(d * 100));
+        text += line;
+    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    for (auto _ : state) {
+        CGbrImage image;
+        std::u16string error;
+        if (!gbrLoadBytes(bytes, image, error))
+            state.SkipWithError("the apertures did not load");
+        benchmark::DoNotOptimize(image.shapes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 } // namespace
 
+BENCHMARK(BM_GbrApertures)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrScanFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrRender)->Unit(benchmark::kMillisecond);
