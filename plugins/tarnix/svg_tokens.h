@@ -29,6 +29,10 @@ std::optional<double> svgNumberValue(std::u16string_view number);
 // ignored (10mm reads as 10). Nothing when the value does not begin with a number in range.
 std::optional<double> svgLeadingNumber(std::u16string_view value);
 
+// The value of the element's first attribute of that name, whatever its length; null when there
+// is none.
+const std::u16string* svgAttr(const CXmlElement& element, std::u16string_view name);
+
 // Appends one token of the type to the list.
 void svgAppendWord(int32_t type, CStrWordList& tokens, std::u16string_view text);
 // Empties the list, then tokenizes every attribute of the element named attrName, in order:
