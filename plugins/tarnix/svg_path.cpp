@@ -35,11 +35,6 @@ bool Moves(const SvgPoint& from, const SvgPoint& to)
     return !yqPointNear(to.x, to.y, from.x, from.y, kSvgPathTolerance);
 }
 
-bool IsPathBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
 char16_t Upper(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
@@ -53,7 +48,7 @@ public:
 
     void SkipBlanks()
     {
-        while (i < d.size() && IsPathBlank(d[i]))
+        while (i < d.size() && svgIsBlank(d[i]))
             ++i;
     }
     // Blanks with at most one comma among them.

@@ -19,6 +19,12 @@ inline constexpr size_t kSvgTokenMaxChars = 300;
 inline constexpr size_t kSvgGeometryAttrLimit = 64;
 inline constexpr size_t kSvgLongAttrLimit = 256;
 
+// The blanks of SVG's grammars: space, tab, line feed, carriage return and form feed.
+inline bool svgIsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
 // The length of the SVG number at the start of text: sign? (digits ("." digits?)? | "." digits)
 // (("e" | "E") sign? digits)?; 0 when text does not begin with one. An "e" without digits after
 // it is not part of the number.

@@ -29,11 +29,6 @@ constexpr std::array<TransformKeyword, 6> kTransformKeywords{{
     {u"matrix", CXmlTran::kMatrix, 6, 6},
 }};
 
-bool IsListBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
 // The matrix of a transform function with its n numbers, the optional ones filled in as SVG says:
 // translate(tx) moves by (tx, 0), scale(s) scales both axes by s, rotate(a, cx, cy) turns about
 // (cx, cy).
@@ -60,7 +55,7 @@ bool ReadTransformList(std::u16string_view value, std::vector<std::unique_ptr<CX
 {
     size_t i = 0;
     const auto skipBlanks = [&] {
-        while (i < value.size() && IsListBlank(value[i]))
+        while (i < value.size() && svgIsBlank(value[i]))
             ++i;
     };
     for (;;) {

@@ -29,16 +29,11 @@ constexpr std::array<LengthUnit, 8> kLengthUnits{{
     {u"Q", 0.25},
 }};
 
-bool IsViewportBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
 std::u16string_view Trimmed(std::u16string_view text)
 {
-    while (!text.empty() && IsViewportBlank(text.front()))
+    while (!text.empty() && svgIsBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsViewportBlank(text.back()))
+    while (!text.empty() && svgIsBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -56,7 +51,7 @@ std::optional<ViewBox> ReadViewBox(const CXmlElement& element)
     std::array<double, 4> v{};
     std::u16string_view rest = *value;
     for (double& number : v) {
-        while (!rest.empty() && (IsViewportBlank(rest.front()) || rest.front() == u','))
+        while (!rest.empty() && (svgIsBlank(rest.front()) || rest.front() == u','))
             rest.remove_prefix(1);
         const size_t n = svgScanNumber(rest);
         const std::optional<double> read = n > 0 ? svgNumberValue(rest.substr(0, n)) : std::nullopt;

@@ -195,16 +195,9 @@ TEST_F(SvgImportTest, CurvesKeepWithinTheChordTolerance)
         const std::vector<std::string> drawn = svgtest::DescribeBlock(Block());
         ASSERT_EQ(drawn.size(), 1u) << c.svg;
         // The shape's one member: its points against the curve's own.
-        const ZVHANDLE scratch = zvCreateDrawing();
-        const ZVHANDLE block = zvDrwGetFirstObject(scratch, CAD_OBJ_BLOCK);
-        const ZVHANDLE copy = zvBlockAddClone(block, zvBlockGetFirstEnt(Block()));
-        ASSERT_TRUE(copy && zvEntExplode(copy, 0, 1));
-        ASSERT_GT(zvExpEntity(zvBlockGetFirstEnt(block), CAD_EXP_OUTLINE, 0), 0);
-        ASSERT_GT(zvExpGetPline(0), 0);
         std::vector<std::pair<double, double>> points;
-        for (double x = 0, y = 0; zvExpGetVertex(&x, &y);)
+        for (const auto& [x, y] : svgtest::FirstMemberOutline(zvBlockGetFirstEnt(Block())))
             points.emplace_back(x / c.scale, -y / c.scale);
-        zvDeleteDrawing(scratch);
         ASSERT_GT(points.size(), 16u) << c.svg;
         // The curve sampled finely; the farthest of its points from the chords is the error.
         const bool cubic = std::string_view(c.svg).find('C') != std::string_view::npos;

@@ -149,16 +149,7 @@ TEST_F(SvgPathTest, AnEllipticalArcRunsFromItsStartToItsEnd)
     };
     for (const auto& c : cases) {
         Members(c.d);
-        const ZVHANDLE scratch = zvCreateDrawing();
-        const ZVHANDLE block = zvDrwGetFirstObject(scratch, CAD_OBJ_BLOCK);
-        const ZVHANDLE copy = zvBlockAddClone(block, zvBlockGetFirstEnt(Block()));
-        ASSERT_TRUE(copy && zvEntExplode(copy, 0, 1)) << c.d;
-        ASSERT_GT(zvExpEntity(zvBlockGetFirstEnt(block), CAD_EXP_OUTLINE, 0), 0) << c.d;
-        std::vector<std::pair<double, double>> points;
-        ASSERT_GT(zvExpGetPline(0), 0);
-        for (double x = 0, y = 0; zvExpGetVertex(&x, &y);)
-            points.emplace_back(x, y);
-        zvDeleteDrawing(scratch);
+        const std::vector<std::pair<double, double>> points = svgtest::FirstMemberOutline(zvBlockGetFirstEnt(Block()));
         ASSERT_GE(points.size(), 2u) << c.d;
         const auto at = [](std::pair<double, double> p, double x, double y) {
             return std::abs(p.first - x) < 1e-6 && std::abs(p.second + y) < 1e-6;

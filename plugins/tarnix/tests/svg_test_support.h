@@ -71,6 +71,9 @@ std::string Describe(ZVHANDLE entity);
 // Every entity of the block in order, each described.
 std::vector<std::string> DescribeBlock(ZVHANDLE block);
 
+// The outline of the shape's first member as the engine flattens it (drawing coordinates).
+std::vector<std::pair<double, double>> FirstMemberOutline(ZVHANDLE shape);
+
 class SvgDrawingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
