@@ -15,8 +15,7 @@ inline constexpr int32_t kSvgTokenNumber = 1;
 inline constexpr int32_t kSvgTokenWord = 2;
 // A token longer than this is no token of ours: the whole attribute reads as absent.
 inline constexpr size_t kSvgTokenMaxChars = 300;
-// GetAttr limits: values of at least this many characters read as absent.
-inline constexpr size_t kSvgGeometryAttrLimit = 64;
+// A path's id of at least this many characters is not kept on its shape.
 inline constexpr size_t kSvgLongAttrLimit = 256;
 
 // The blanks of SVG's grammars: space, tab, line feed, carriage return and form feed.

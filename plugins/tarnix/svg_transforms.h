@@ -19,7 +19,7 @@ inline constexpr double kSvgDegree = 0.017453292519943295;
 int32_t svgParseTransform(SvgImport& import, std::u16string_view value);
 // Appends the items to the stack in order (they are moved from); returns how many.
 int32_t svgPushTransforms(SvgImport& import, std::vector<std::unique_ptr<CXmlTran>>& items);
-// Fetches the element's own "transform" (shorter than kSvgLongAttrLimit) and parses it.
+// Parses the element's own "transform", whatever its length.
 int32_t svgParseElementTransform(SvgImport& import, const CXmlElement& element);
 // Removes and deletes items from the end of the stack until remembered is last again (until the
 // stack is empty when remembered is null); returns how many.
