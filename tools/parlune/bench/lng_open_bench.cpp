@@ -1,7 +1,7 @@
 // Opening a language file of many entries as the original and then as the translation, as the
 // editor does, against reading the same file alone: the editor's part should grow in step with the
 // entries (a translation's records were matched to the rows one by one, quadratic in the entries).
-#include "tools/parlune/lng_editor.h"
+#include "tools/parlune/tests/lng_test_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,21 +9,6 @@
 #include <string>
 
 namespace {
-
-class BenchView final : public ILngView {
-public:
-    YqWindowRef Owner() const override { return 0; }
-    void DeleteAllRows() override { rows.Clear(); }
-    void AddRow(std::unique_ptr<CLngRow> row) override { (void)rows.Append(std::move(row)); }
-    CLngRow* FirstRow() const override { return static_cast<CLngRow*>(rows.First()); }
-    void SetColumnTitle(int32_t, std::u16string_view) override {}
-    void ShowRows(int32_t) override {}
-    void Refresh() override {}
-    void SetCaption(std::u16string_view) override {}
-
-private:
-    CYqList rows;
-};
 
 // A file of the given entries: keys and texts of the engine's lengths, every tenth key twice.
 std::u16string BenchFile(int64_t entries)
@@ -55,7 +40,7 @@ void BM_OpenOriginalAndTranslation(benchmark::State& state)
 {
     const std::u16string file = BenchFile(state.range(0));
     for (auto _ : state) {
-        BenchView view;
+        RecordingView view;
         LngEditor editor(view);
         benchmark::DoNotOptimize(editor.OpenOriginal(file) && editor.OpenTranslation(file));
     }
