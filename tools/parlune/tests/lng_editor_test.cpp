@@ -310,8 +310,9 @@ TEST_F(LngEditorTest, AFileOpenedAsBothAndSavedUnchangedIsByteIdentical)
         ASSERT_TRUE(editor.OpenOriginal(File(name)));
         ASSERT_TRUE(editor.OpenTranslation(File(name)));
         EXPECT_EQ(editor.RedefinedCount(), 0);
-        if (std::string_view(name) == "engine.lng")
+        if (std::string_view(name) == "engine.lng") {
             EXPECT_GT(view.RowCount(), 2000u) << "the engine's whole table";
+        }
         answers.ExpectMessageBox(kIdOk);
         ASSERT_TRUE(editor.Save());
         EXPECT_TRUE(lngReadBytes(folder.Path() / name) == before);
