@@ -179,8 +179,9 @@ TEST_F(SvgRenderTest, FixturesAndThemeIconsDrawWhereRsvgConvertDrawsThem)
         ++found;
         // Another version of the theme may draw an icon with elements the import leaves out.
         const ::testing::AssertionResult matches = MatchesRsvg(path.u16string(), path.string());
-        if (note.empty())
+        if (note.empty()) {
             EXPECT_TRUE(matches) << icon;
+        }
     }
     if (found == 0)
         GTEST_SKIP() << "adwaita-icon-theme is not installed";
