@@ -10,7 +10,7 @@ struct YqTextPair {
     std::u16string_view text;
 };
 
-// Every built-in (key, text) pair in table order; PROP_BLKATT and TIN_NOPOINTS occur twice.
+// Every built-in (key, text) pair in table order, each key once.
 std::span<const YqTextPair> yqEnglishTexts();
 
 // Empties the language table, forgets the language file, adds every built-in pair in table order

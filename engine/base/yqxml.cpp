@@ -145,6 +145,11 @@ bool CXmlReader::Load(std::u16string_view fileName)
     CXmlElement* current = nullptr;
     CXmlElemList* list = &root;
     bool attributeMode = false;
+    // Inside a start tag: the quote of the value being read (0 outside values), where the text of
+    // the attribute being read began, and whether a value too long to keep is being skipped.
+    char16_t quote = 0;
+    size_t attributeStart = 0;
+    bool skipping = false;
     tokenLength = 0;
     token[0] = 0;
     char16_t tagName[kXmlTagNameUnits];
@@ -173,6 +178,29 @@ bool CXmlReader::Load(std::u16string_view fileName)
                 continue;
             c = u' ';
         }
+        if (attributeMode && quote != 0) {
+            // A quoted value takes every character up to its closing quote, '<', '/' and '>' too.
+            if (c == quote) {
+                quote = 0;
+                if (skipping) {
+                    skipping = false;
+                    current->NoteSkippedAttribute();
+                    continue;
+                }
+            } else if (skipping) {
+                continue;
+            }
+            if (!AddToken(static_cast<char16_t>(c))) {
+                // The value does not fit: the attribute is dropped, the element kept.
+                tokenLength = attributeStart;
+                token[tokenLength] = 0;
+                skipping = true;
+                continue;
+            }
+            if (quote == 0)
+                attributeStart = tokenLength;
+            continue;
+        }
         if (c == u'<') {
             size_t length = 0;
             const XmlTag tag = ReadTagName(tagName, file, kXmlTagNameUnits, length);
@@ -197,6 +225,9 @@ bool CXmlReader::Load(std::u16string_view fileName)
                     tokenLength = 0;
                     token[0] = 0;
                     attributeMode = true;
+                    quote = 0;
+                    attributeStart = 0;
+                    skipping = false;
                 }
                 break;
             case XmlTag::Close:
@@ -230,6 +261,8 @@ bool CXmlReader::Load(std::u16string_view fileName)
             } else if (c == u'>') {
                 endStartTag();
                 continue;
+            } else if (c == u'"' || c == u'\'') {
+                quote = static_cast<char16_t>(c);
             }
             if (!AddToken(static_cast<char16_t>(c)))
                 return false;
@@ -343,10 +376,11 @@ size_t CXmlReader::NextAttribute(std::u16string_view text)
     if (i == std::u16string_view::npos || i - nameStart > kXmlAttrNameMaxChars)
         return 0;
     const std::u16string_view name = text.substr(nameStart, i - nameStart);
-    const size_t open = text.find(u'"', i + 1);
+    // Values stand in double or in single quotes.
+    const size_t open = text.find_first_of(u"\"'", i + 1);
     if (open == std::u16string_view::npos)
         return 0;
-    const size_t close = text.find(u'"', open + 1);
+    const size_t close = text.find(text[open], open + 1);
     if (close == std::u16string_view::npos || close - open - 1 > kXmlValueMaxChars)
         return 0;
     name.copy(attrName.get(), name.size());

@@ -1,11 +1,13 @@
 // The XML reader: a file turned into a tree of elements with attributes and text. It reads a
-// practical subset of XML (elements, attributes in double quotes, text, comments, a
-// declaration; other constructs beginning with "<!" or "<?" are skipped).
+// practical subset of XML (elements, attributes in double or single quotes, text, comments, a
+// declaration; other constructs beginning with "<!" or "<?" are skipped). A value too long for
+// the start tag's buffer leaves its attribute out (counted on the element), not the file.
 #pragma once
 
 #include "engine/base/yqlist.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +17,7 @@ class CXmlElement;
 class CXmlReader;
 
 inline constexpr size_t kXmlTokenUnits = 262144;    // start-tag attribute text
-inline constexpr size_t kXmlTokenMaxChars = 261998; // one more fails the load
+inline constexpr size_t kXmlTokenMaxChars = 261998; // one more drops the attribute
 inline constexpr size_t kXmlValueUnits = 262144;
 inline constexpr size_t kXmlValueMaxChars = 261998; // longer attribute values are malformed
 inline constexpr size_t kXmlAttrNameUnits = 128;
@@ -88,6 +90,9 @@ public:
     CXmlElemAttr* FirstAttr() const { return static_cast<CXmlElemAttr*>(attributes.First()); }
     bool Closed() const { return closed; }
     void MarkClosed() { closed = true; }
+    // Attributes whose values were too long for the reader's buffer and were left out.
+    int32_t SkippedAttributes() const { return skippedAttributes; }
+    void NoteSkippedAttribute() { ++skippedAttributes; }
 
     // Appends one attribute per name="value" pair of the reader's token buffer.
     void ParseAttributes(CXmlReader& reader);
@@ -108,6 +113,7 @@ private:
     CXmlElemList* parentList;
     std::unique_ptr<CXmlElemList> children;
     bool closed = false;
+    int32_t skippedAttributes = 0;
 };
 
 class CXmlReader {

@@ -5,12 +5,17 @@
 #include "plugins/tarnix/svg_path.h"
 #include "plugins/tarnix/svg_tokens.h"
 #include "plugins/tarnix/svg_transforms.h"
+#include "plugins/tarnix/svg_viewport.h"
 
 #include "engine/base/yqangle.h"
+#include "engine/base/yqprintf.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,9 +31,17 @@ Point Mapped(const SvgImport& import, double x, double y)
     return {x, y};
 }
 
-double Distance(const Point& a, const Point& b)
+// Two lengths this close, relative to the larger, are one.
+bool Near(double a, double b)
 {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
+}
+
+// A geometry attribute that is present and begins with a number.
+std::optional<double> NumberAttr(const CXmlElement& element, std::u16string_view name)
+{
+    const std::u16string* value = svgAttr(element, name);
+    return value ? svgLeadingNumber(*value) : std::nullopt;
 }
 
 void AddPointList(SvgImport& import, const CXmlElement& element, bool closed)
@@ -37,18 +50,48 @@ void AddPointList(SvgImport& import, const CXmlElement& element, bool closed)
     CStrWordList tokens;
     if (svgTokenizeAttr(element, u"points", tokens) == 0)
         return;
-    // Every word reads as 0, as a number would at its place.
+    // The points up to the first that is in error; an x without its y is dropped.
     std::vector<double> xy;
-    for (const CStrWord* t = tokens.FirstWord(); t; t = t->NextWord())
+    for (const CStrWord* t = tokens.FirstWord(); t && t->id == kSvgTokenNumber; t = t->NextWord())
         xy.push_back(svgTokenValue(*t));
-    if (xy.size() % 2 != 0)
-        return;
     const size_t points = xy.size() / 2;
     if (points < (closed ? 3U : 2U))
         return;
     for (size_t i = 0; i < points; ++i)
         svgMapPoint(import, xy[2 * i], xy[2 * i + 1]);
     svgEnginePolyline(import, CAD_PLFIT_NONE, closed, xy.data(), points);
+}
+
+// The ellipse with the radii along the axes of user space, centred at (cx, cy), mapped through
+// the transforms in force: an ellipse again, or a circle when its radii come out equal.
+void AddMappedEllipse(SvgImport& import, double cx, double cy, double rx, double ry)
+{
+    const SvgMatrix m = svgComposedTransform(import);
+    const Point centre = Mapped(import, cx, cy);
+    // The image of the unit circle under L = [[a rx, c ry] [b rx, d ry]]: radii and direction
+    // of the first axis from the singular values of L.
+    const double p = m.a * rx, q = m.c * ry, r = m.b * rx, s = m.d * ry;
+    const double e = (p + s) / 2, f = (p - s) / 2, g = (r + q) / 2, h = (r - q) / 2;
+    const double qq = std::hypot(e, h), rr = std::hypot(f, g);
+    const double major = qq + rr, minor = std::abs(qq - rr);
+    if (Near(major, minor)) {
+        svgEngineCircle(import, centre.x, centre.y, major);
+        return;
+    }
+    const double axis = (std::atan2(h, e) + std::atan2(g, f)) / 2;
+    const double rotation = yqDirection(std::cos(axis), std::sin(axis));
+    svgEngineEllipse(import, centre.x, centre.y, major, minor, rotation);
+}
+
+// The outline of a rectangle with corners of radii rx and ry, as path data.
+std::u16string RectOutline(double x, double y, double w, double h, double rx, double ry)
+{
+    if (rx <= 0 || ry <= 0)
+        return yqFormatPrintf(u"M%.17g %.17gh%.17gv%.17gh%.17gz", {x, y, w, h, -w});
+    return yqFormatPrintf(u"M%.17g %.17gh%.17ga%.17g %.17g 0 0 1 %.17g %.17gv%.17ga%.17g %.17g 0 0 1 %.17g %.17g"
+                          u"h%.17ga%.17g %.17g 0 0 1 %.17g %.17gv%.17ga%.17g %.17g 0 0 1 %.17g %.17gz",
+                          {x + rx, y, w - 2 * rx, rx, ry, rx, ry, h - 2 * ry, rx, ry, -rx, ry, -(w - 2 * rx), rx, ry,
+                           -rx, -ry, -(h - 2 * ry), rx, ry, rx, -ry});
 }
 
 using Handler = void (*)(SvgImport&, const CXmlElement&);
@@ -68,6 +111,20 @@ const std::array<ElementHandler, 7> kElementHandlers{{
     {u"path", svgAddPathElement},
 }};
 
+// Elements whose content is never drawn where it stands: definitions, referenced by others.
+constexpr std::array<std::u16string_view, 14> kNeverDrawn{
+    u"defs",  u"clipPath", u"mask",   u"symbol",         u"marker",         u"pattern", u"filter",
+    u"style", u"script",   u"title",  u"linearGradient", u"radialGradient", u"desc",    u"metadata",
+};
+
+// Elements that draw what the import does not make: counted in the note.
+constexpr std::array<std::u16string_view, 5> kNotImported{u"text", u"use", u"image", u"foreignObject", u"video"};
+
+bool IsOneOf(const CXmlElement& element, std::span<const std::u16string_view> names)
+{
+    return std::find(names.begin(), names.end(), std::u16string_view(element.Name())) != names.end();
+}
+
 } // namespace
 
 bool svgIsElement(const CXmlElement& element, std::u16string_view name)
@@ -77,10 +134,7 @@ bool svgIsElement(const CXmlElement& element, std::u16string_view name)
 
 double svgNumberAttr(const CXmlElement& element, std::u16string_view name, double fallback)
 {
-    std::array<char16_t, kSvgGeometryAttrLimit> value{};
-    if (!element.GetAttr(name, value.data(), value.size()))
-        return fallback;
-    return svgLeadingNumber(value.data()).value_or(fallback);
+    return NumberAttr(element, name).value_or(fallback);
 }
 
 void svgWalkElement(SvgImport& import, const CXmlElement& element)
@@ -91,28 +145,50 @@ void svgWalkElement(SvgImport& import, const CXmlElement& element)
         import.Fail(kSvgErrTooDeep);
         return;
     }
+    if (IsOneOf(element, kNeverDrawn))
+        return;
+    import.skippedAttributes += element.SkippedAttributes();
+    if (IsOneOf(element, kNotImported)) {
+        import.NoteNotImported(element.Name());
+        return;
+    }
+    for (const ElementHandler& h : kElementHandlers)
+        if (svgIsElement(element, h.name)) {
+            // A shape's children (titles, animations) draw nothing.
+            h.handler(import, element);
+            return;
+        }
+    // A container (svg, g, a, switch or an element of another name): its transform, and an svg's
+    // viewport, reach its children.
     ++import.depth;
     const CYqObject* remembered = import.transforms.Last();
-    bool group = false;
-    for (const ElementHandler& h : kElementHandlers)
-        if (svgIsElement(element, h.name))
-            h.handler(import, element);
-    if (svgIsElement(element, u"g")) {
-        svgParseElementTransform(import, element);
-        group = true;
+    svgParseElementTransform(import, element);
+    if (svgIsElement(element, u"svg")) {
+        svgPushViewport(import, element, !import.rootSeen);
+        import.rootSeen = true;
     }
-    for (const CXmlElement* child = element.FirstChild(); child && !import.Failed(); child = child->NextElement())
+    const bool choice = svgIsElement(element, u"switch");
+    for (const CXmlElement* child = element.FirstChild(); child && !import.Failed(); child = child->NextElement()) {
+        // A switch draws its first child the import can read.
+        if (choice && svgIsElement(*child, u"foreignObject"))
+            continue;
         svgWalkElement(import, *child);
-    if (group)
-        svgPopTransforms(import, remembered);
+        if (choice)
+            break;
+    }
+    svgPopTransforms(import, remembered);
     --import.depth;
 }
 
 void svgAddLine(SvgImport& import, const CXmlElement& element)
 {
     const SvgOwnTransform own(import, element);
-    const Point a = Mapped(import, svgNumberAttr(element, u"x1", 0), svgNumberAttr(element, u"y1", 0));
-    const Point b = Mapped(import, svgNumberAttr(element, u"x2", 0), svgNumberAttr(element, u"y2", 0));
+    const double x1 = svgNumberAttr(element, u"x1", 0), y1 = svgNumberAttr(element, u"y1", 0);
+    const double x2 = svgNumberAttr(element, u"x2", 0), y2 = svgNumberAttr(element, u"y2", 0);
+    if (x1 == x2 && y1 == y2)
+        return;
+    const Point a = Mapped(import, x1, y1);
+    const Point b = Mapped(import, x2, y2);
     svgEngineLine(import, a.x, a.y, b.x, b.y);
 }
 
@@ -121,64 +197,54 @@ void svgAddRect(SvgImport& import, const CXmlElement& element)
     const SvgOwnTransform own(import, element);
     const double x = svgNumberAttr(element, u"x", 0);
     const double y = svgNumberAttr(element, u"y", 0);
-    double width = svgNumberAttr(element, u"width", 1);
-    double height = svgNumberAttr(element, u"height", 1);
-    const double rx = svgNumberAttr(element, u"rx", 0);
-    const double ry = svgNumberAttr(element, u"ry", 0);
-    Point centre{x + width / 2, y + height / 2};
-    Point left{x, centre.y}, right{x + width, centre.y}, top{centre.x, y}, bottom{centre.x, y + height};
-    const bool rounded = rx > 0 && ry > 0;
-    const double r = std::min(rx, ry);
-    const Point radiusPoint{centre.x + r, centre.y};
-    const bool mapped = !import.transforms.Empty();
-    if (mapped) {
-        centre = Mapped(import, centre.x, centre.y);
-        left = Mapped(import, left.x, left.y);
-        right = Mapped(import, right.x, right.y);
-        top = Mapped(import, top.x, top.y);
-        bottom = Mapped(import, bottom.x, bottom.y);
-        width = Distance(left, right);
-        height = Distance(top, bottom);
-    }
-    const double angle = yqDirection(right.x - left.x, right.y - left.y);
-    const ZVHANDLE rect = svgEngineRect(import, centre.x, centre.y, width, height, angle);
-    if (rect == 0 || !rounded)
+    const double width = svgNumberAttr(element, u"width", 0);
+    const double height = svgNumberAttr(element, u"height", 0);
+    if (width <= 0 || height <= 0)
         return;
-    const double radius = mapped ? Distance(centre, Mapped(import, radiusPoint.x, radiusPoint.y)) : r;
-    svgEnginePutFloat(import, rect, CAD_PROP_RECT_RADIUS, radius);
+    // A radius given alone serves both; a negative one counts as not given; neither is more than
+    // half the side.
+    std::optional<double> rx = NumberAttr(element, u"rx"), ry = NumberAttr(element, u"ry");
+    if (rx && *rx < 0)
+        rx.reset();
+    if (ry && *ry < 0)
+        ry.reset();
+    const double cornerX = std::min(rx.value_or(ry.value_or(0)), width / 2);
+    const double cornerY = std::min(ry.value_or(rx.value_or(0)), height / 2);
+    const bool rounded = cornerX > 0 && cornerY > 0;
+    const SvgMatrix m = svgComposedTransform(import);
+    const double ux = std::hypot(m.a, m.b), uy = std::hypot(m.c, m.d);
+    // The engine's rectangle keeps right angles and one circular radius: other pictures of the
+    // rectangle go as its outline.
+    const bool square = std::abs(m.a * m.c + m.b * m.d) <= 1e-12 * ux * uy;
+    if (!square || (rounded && !Near(cornerX * ux, cornerY * uy))) {
+        svgAddPathData(import, RectOutline(x, y, width, height, rounded ? cornerX : 0, rounded ? cornerY : 0));
+        return;
+    }
+    const Point centre = Mapped(import, x + width / 2, y + height / 2);
+    const double angle = yqDirection(m.a, m.b);
+    const ZVHANDLE rect = svgEngineRect(import, centre.x, centre.y, width * ux, height * uy, angle);
+    if (rect != 0 && rounded)
+        svgEnginePutFloat(import, rect, CAD_PROP_RECT_RADIUS, cornerX * ux);
 }
 
 void svgAddCircle(SvgImport& import, const CXmlElement& element)
 {
     const SvgOwnTransform own(import, element);
-    const double cx = svgNumberAttr(element, u"cx", 0);
-    const double cy = svgNumberAttr(element, u"cy", 0);
-    double r = svgNumberAttr(element, u"r", 1);
-    const Point centre = Mapped(import, cx, cy);
-    if (!import.transforms.Empty())
-        r = Distance(centre, Mapped(import, cx + r, cy));
-    svgEngineCircle(import, centre.x, centre.y, r);
+    const double r = svgNumberAttr(element, u"r", 0);
+    if (r <= 0)
+        return;
+    AddMappedEllipse(import, svgNumberAttr(element, u"cx", 0), svgNumberAttr(element, u"cy", 0), r, r);
 }
 
 void svgAddEllipse(SvgImport& import, const CXmlElement& element)
 {
     const SvgOwnTransform own(import, element);
-    const double cx = svgNumberAttr(element, u"cx", 0);
-    const double cy = svgNumberAttr(element, u"cy", 0);
-    double rx = svgNumberAttr(element, u"rx", 1);
-    double ry = svgNumberAttr(element, u"ry", 1);
-    double rotation = 0;
-    const Point centre = Mapped(import, cx, cy);
-    if (!import.transforms.Empty()) {
-        const Point p1 = Mapped(import, cx + rx, cy);
-        const Point p2 = Mapped(import, cx, cy + ry);
-        rx = Distance(centre, p1);
-        ry = Distance(centre, p2);
-        rotation = yqDirection(p1.x - centre.x, p1.y - centre.y);
-    }
-    const ZVHANDLE ellipse = svgEngineEllipse(import, centre.x, centre.y, rx, ry);
-    if (ellipse != 0 && rotation != 0)
-        svgEnginePutFloat(import, ellipse, CAD_PROP_ELL_ANGLE, rotation);
+    // A radius given alone (or "auto") takes the other's value.
+    std::optional<double> rx = NumberAttr(element, u"rx"), ry = NumberAttr(element, u"ry");
+    const double a = rx.value_or(ry.value_or(0)), b = ry.value_or(rx.value_or(0));
+    if (a <= 0 || b <= 0)
+        return;
+    AddMappedEllipse(import, svgNumberAttr(element, u"cx", 0), svgNumberAttr(element, u"cy", 0), a, b);
 }
 
 void svgAddPolygon(SvgImport& import, const CXmlElement& element)

@@ -1,5 +1,6 @@
 // The SVG element walk and the handlers of the basic shapes: line, rect, circle, ellipse,
-// polygon and polyline, with "g" passing its transform to its children.
+// polygon and polyline; containers pass their transforms (and an svg its viewport) to their
+// children.
 #pragma once
 
 #include "plugins/tarnix/svg_state.h"
@@ -8,8 +9,9 @@
 
 #include <string_view>
 
-// Draws the element and, recursively, its children into the import's block. Past kSvgMaxDepth
-// levels, or after any failure, it draws nothing more.
+// Draws the element and, recursively, a container's children into the import's block; skips
+// definitions and counts the elements it does not import. Past kSvgMaxDepth levels, or after any
+// failure, it draws nothing more.
 void svgWalkElement(SvgImport& import, const CXmlElement& element);
 bool svgIsElement(const CXmlElement& element, std::u16string_view name);
 
@@ -20,6 +22,6 @@ void svgAddEllipse(SvgImport& import, const CXmlElement& element);
 void svgAddPolygon(SvgImport& import, const CXmlElement& element);
 void svgAddPolyline(SvgImport& import, const CXmlElement& element);
 
-// A geometry attribute's number (a value shorter than kSvgGeometryAttrLimit that begins with a
-// number), or the default.
+// A geometry attribute's leading number (10mm reads as 10), or the default when it is absent or
+// does not begin with a number in range.
 double svgNumberAttr(const CXmlElement& element, std::u16string_view name, double fallback);

@@ -16,9 +16,11 @@ constexpr double kFlipX1 = 100.0;
 
 } // namespace
 
-bool svgImportFile(ZVHANDLE drawing, std::u16string_view fileName, std::string& error)
+bool svgImportFile(ZVHANDLE drawing, std::u16string_view fileName, std::string& error, std::u16string* note)
 {
     error.clear();
+    if (note)
+        note->clear();
     // The reader's buffers are large: it lives on the heap for the import only.
     auto reader = std::make_unique<CXmlReader>();
     if (!reader->Load(fileName)) {
@@ -38,6 +40,12 @@ bool svgImportFile(ZVHANDLE drawing, std::u16string_view fileName, std::string& 
         (zvBlockSelectEnt(import.block, 0, 1) == 0 || zvBlockSelMirror(import.block, 0, 0, kFlipX1, 0, 0, 0) == 0 ||
          zvBlockUnselect(import.block) == 0))
         import.FailEngine(kSvgErrRefused);
+    const std::u16string told = import.Note();
+    if (!import.Failed() && !told.empty() &&
+        zvPropPutStr(drawing, CAD_PROP_DRW_COMMENT, reinterpret_cast<const ZVCHAR*>(told.c_str())) == 0)
+        import.FailEngine(kSvgErrRefused);
+    if (note && !import.Failed())
+        *note = told;
     error = import.error;
     return !import.Failed();
 }

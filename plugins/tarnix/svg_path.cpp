@@ -6,16 +6,20 @@
 #include "plugins/tarnix/svg_transforms.h"
 
 #include "engine/base/yqangle.h"
-#include "engine/base/yqlist.h"
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// A curve needs at least this many steps of the engine's own, and takes at most so many of ours.
+constexpr int32_t kCurveStepsLeast = 15;
+constexpr double kCurveStepsMost = 5000;
 
 struct PathCommand {
     char16_t letter; // upper case
@@ -31,44 +35,131 @@ bool Moves(const SvgPoint& from, const SvgPoint& to)
     return !yqPointNear(to.x, to.y, from.x, from.y, kSvgPathTolerance);
 }
 
+char16_t Upper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+// Path data by the SVG grammar: command letters one by one, numbers, and the arc's flags as
+// single digits ("a5 5 0 0110 0" holds the flags 0 and 1 and the end point (10, 0)).
+class PathScanner {
+public:
+    explicit PathScanner(std::u16string_view data) : d(data) {}
+
+    void SkipBlanks()
+    {
+        while (i < d.size() && svgIsBlank(d[i]))
+            ++i;
+    }
+    // Blanks with at most one comma among them.
+    void SkipSeparator()
+    {
+        SkipBlanks();
+        if (i < d.size() && d[i] == u',') {
+            ++i;
+            SkipBlanks();
+        }
+    }
+    bool AtEnd() const { return i >= d.size(); }
+    // The command letter at the current place, taken; 0 when there is none.
+    char16_t Command()
+    {
+        if (AtEnd())
+            return 0;
+        const char16_t c = d[i];
+        if (c != u'Z' && c != u'z' &&
+            std::none_of(kPathCommands.begin(), kPathCommands.end(), [&](const PathCommand& p) { return p.letter == Upper(c); }))
+            return 0;
+        ++i;
+        return c;
+    }
+    bool Number(double& value)
+    {
+        const size_t n = svgScanNumber(d.substr(i));
+        const std::optional<double> read = n > 0 ? svgNumberValue(d.substr(i, n)) : std::nullopt;
+        if (!read)
+            return false;
+        value = *read;
+        i += n;
+        return true;
+    }
+    bool Flag(double& value)
+    {
+        if (AtEnd() || (d[i] != u'0' && d[i] != u'1'))
+            return false;
+        value = d[i] == u'1' ? 1 : 0;
+        ++i;
+        return true;
+    }
+
+private:
+    std::u16string_view d;
+    size_t i = 0;
+};
+
 class PathBuilder {
 public:
-    explicit PathBuilder(SvgImport& state) : import(state) {}
+    PathBuilder(SvgImport& state, double transformStretch) : import(state), stretch(transformStretch) {}
 
-    void Token(const CStrWord& token)
+    // Draws the data up to its end or its first error.
+    void Draw(std::u16string_view data)
     {
-        if (active && token.id == kSvgTokenNumber) {
-            numbers[static_cast<size_t>(have++)] = svgTokenValue(token);
-            if (have == active->count) {
-                Run();
-                have = 0;
-                if (active->letter == u'M')
-                    active = &kPathCommands[1];
+        PathScanner scan(data);
+        const PathCommand* active = nullptr;
+        bool started = false;
+        for (;;) {
+            scan.SkipBlanks();
+            if (scan.AtEnd() || import.Failed())
+                return;
+            if (const char16_t c = scan.Command()) {
+                // Path data begin with a move-to.
+                if (!started && Upper(c) != u'M')
+                    return;
+                started = true;
+                if (Upper(c) == u'Z') {
+                    Close();
+                    active = nullptr;
+                    continue;
+                }
+                active = Find(Upper(c));
+                absolute = c == Upper(c);
+                scan.SkipBlanks();
+            } else if (!active) {
+                // Numbers with no command to repeat.
+                return;
+            } else {
+                scan.SkipSeparator();
             }
-            return;
+            if (!Group(scan, *active))
+                return;
+            Run(*active);
+            // Further pairs after a move-to are line-tos of the same form.
+            if (active->letter == u'M')
+                active = Find(u'L');
         }
-        if (token.id != kSvgTokenWord)
-            return;
-        active = nullptr;
-        have = 0;
-        Letter(token.Text().empty() ? u' ' : token.Text()[0]);
     }
 
     bool Drew() const { return drew; }
 
 private:
-    void Letter(char16_t c)
+    static const PathCommand* Find(char16_t upper)
     {
-        if (c == u'Z' || c == u'z') {
-            Close();
-            return;
-        }
-        const char16_t upper = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
         for (const PathCommand& command : kPathCommands)
-            if (command.letter == upper) {
-                active = &command;
-                absolute = c == upper;
-            }
+            if (command.letter == upper)
+                return &command;
+        return nullptr;
+    }
+
+    bool Group(PathScanner& scan, const PathCommand& command)
+    {
+        for (int k = 0; k < command.count; ++k) {
+            if (k > 0)
+                scan.SkipSeparator();
+            const bool flag = command.letter == u'A' && (k == 3 || k == 4);
+            if (!(flag ? scan.Flag(numbers[static_cast<size_t>(k)]) : scan.Number(numbers[static_cast<size_t>(k)])))
+                return false;
+        }
+        return true;
     }
 
     SvgPoint Given(size_t i) const
@@ -76,72 +167,60 @@ private:
         return absolute ? SvgPoint{numbers[i], numbers[i + 1]} : SvgPoint{p.x + numbers[i], p.y + numbers[i + 1]};
     }
 
-    void Line(const SvgPoint& to)
+    void LineTo(const SvgPoint& to)
     {
-        drew = true;
-        svgEngineLine(import, p.x, p.y, to.x, to.y);
+        if (Moves(p, to)) {
+            drew = true;
+            svgEngineLine(import, p.x, p.y, to.x, to.y);
+        }
+        p = to;
     }
 
     void Curve(int32_t fit, std::initializer_list<SvgPoint> points)
     {
+        const std::span<const SvgPoint> controls(points.begin(), points.size());
+        const int32_t steps = svgCurveSteps(import, controls, stretch);
         std::vector<double> xy;
-        for (const SvgPoint& q : points)
+        for (const SvgPoint& q : steps > 0 ? svgCurvePoints(controls, steps) : std::vector<SvgPoint>(points))
             xy.insert(xy.end(), {q.x, q.y});
         drew = true;
-        svgEnginePolyline(import, fit, false, xy.data(), points.size());
+        svgEnginePolyline(import, steps > 0 ? CAD_PLFIT_NONE : fit, false, xy.data(), xy.size() / 2);
     }
 
-    void Run()
+    void Run(const PathCommand& command)
     {
-        switch (active->letter) {
+        // A smooth curve reflects the control point of a curve of its kind just before it; after
+        // anything else its first control point is the current point.
+        const char16_t previous = lastCurve;
+        lastCurve = 0;
+        switch (command.letter) {
         case u'M':
             p = Given(0);
             start = p;
             break;
-        case u'L':
-            if (const SvgPoint to = Given(0); Moves(p, to)) {
-                Line(to);
-                p = to;
-            }
-            break;
-        case u'H':
-        case u'V': {
-            const bool horizontal = active->letter == u'H';
-            const double offset = absolute ? numbers[0] - (horizontal ? p.x : p.y) : numbers[0];
-            if (!absolute && offset == 0)
-                break;
-            const SvgPoint to = horizontal ? SvgPoint{absolute ? numbers[0] : p.x + offset, p.y}
-                                           : SvgPoint{p.x, absolute ? numbers[0] : p.y + offset};
-            Line(to);
-            p = to;
-            break;
-        }
-        case u'C': {
-            const SvgPoint c1 = Given(0), c2 = Given(2), end = Given(4);
+        case u'L': LineTo(Given(0)); break;
+        case u'H': LineTo({absolute ? numbers[0] : p.x + numbers[0], p.y}); break;
+        case u'V': LineTo({p.x, absolute ? numbers[0] : p.y + numbers[0]}); break;
+        case u'C':
+        case u'S': {
+            const bool smooth = command.letter == u'S';
+            const SvgPoint c1 = smooth ? (previous == u'C' ? svgReflectPoint(control, p) : p) : Given(0);
+            const SvgPoint c2 = Given(smooth ? 0 : 2), end = Given(smooth ? 2 : 4);
             Curve(CAD_PLFIT_BEZIER, {p, c1, c2, end});
             control = c2;
             p = end;
+            lastCurve = u'C';
             break;
         }
-        case u'S': {
-            const SvgPoint c2 = Given(0), end = Given(2);
-            Curve(CAD_PLFIT_BEZIER, {p, svgReflectPoint(control, p), c2, end});
-            control = c2;
-            p = end;
-            break;
-        }
-        case u'Q': {
-            const SvgPoint c = Given(0), end = Given(2);
+        case u'Q':
+        case u'T': {
+            const bool smooth = command.letter == u'T';
+            const SvgPoint c = smooth ? (previous == u'Q' ? svgReflectPoint(control, p) : p) : Given(0);
+            const SvgPoint end = Given(smooth ? 0 : 2);
             Curve(CAD_PLFIT_QUAD, {p, c, end});
             control = c;
             p = end;
-            break;
-        }
-        case u'T': {
-            const SvgPoint r = svgReflectPoint(control, p), end = Given(0);
-            Curve(CAD_PLFIT_QUAD, {p, r, end});
-            control = r;
-            p = end;
+            lastCurve = u'Q';
             break;
         }
         case u'A': {
@@ -156,20 +235,23 @@ private:
 
     void Close()
     {
-        if (Moves(p, start)) {
-            Line(start);
-            p = start;
-        }
+        LineTo(start);
+        lastCurve = 0;
     }
 
     SvgImport& import;
-    const PathCommand* active = nullptr;
+    double stretch;
     bool absolute = true;
-    int have = 0;
     std::array<double, 7> numbers{};
     SvgPoint p, start, control;
+    char16_t lastCurve = 0;
     bool drew = false;
 };
+
+double Angle(double ux, double uy, double vx, double vy)
+{
+    return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+}
 
 } // namespace
 
@@ -178,58 +260,101 @@ SvgPoint svgReflectPoint(const SvgPoint& control, const SvgPoint& centre)
     return {2 * centre.x - control.x, 2 * centre.y - control.y};
 }
 
+int32_t svgCurveSteps(const SvgImport& import, std::span<const SvgPoint> controls, double stretch)
+{
+    // A curve of degree n drawn in k equal steps strays from its chords by at most
+    // n (n - 1) / 8 * max |P(i) - 2 P(i+1) + P(i+2)| / k^2.
+    double bend = 0;
+    for (size_t i = 0; i + 2 < controls.size(); ++i)
+        bend = std::max(bend, std::hypot(controls[i].x - 2 * controls[i + 1].x + controls[i + 2].x,
+                                         controls[i].y - 2 * controls[i + 1].y + controls[i + 2].y));
+    const double degree = static_cast<double>(controls.size()) - 1;
+    double steps = std::ceil(std::sqrt(degree * (degree - 1) / 8 * bend * stretch / kSvgChordTolerance));
+    if (!std::isfinite(steps) || steps > kCurveStepsMost)
+        steps = kCurveStepsMost;
+    const int32_t own = import.drawing != 0 ? zvPropGetInt(import.drawing, CAD_PROP_DRW_RESOLSPLINE) : 0;
+    return steps <= std::max(own, kCurveStepsLeast) ? 0 : static_cast<int32_t>(steps);
+}
+
+std::vector<SvgPoint> svgCurvePoints(std::span<const SvgPoint> controls, int32_t steps)
+{
+    std::vector<SvgPoint> out;
+    std::vector<SvgPoint> work(controls.begin(), controls.end());
+    for (int32_t k = 0; k <= steps; ++k) {
+        // de Casteljau at t = k / steps.
+        const double t = static_cast<double>(k) / steps;
+        std::copy(controls.begin(), controls.end(), work.begin());
+        for (size_t level = work.size() - 1; level > 0; --level)
+            for (size_t i = 0; i < level; ++i)
+                work[i] = {work[i].x + t * (work[i + 1].x - work[i].x), work[i].y + t * (work[i + 1].y - work[i].y)};
+        out.push_back(k == steps ? controls.back() : work[0]);
+    }
+    return out;
+}
+
 bool svgAddPathArc(SvgImport& import, SvgPoint& current, const std::array<double, 7>& u, bool absolute)
 {
     const SvgPoint from = current;
     const SvgPoint end = absolute ? SvgPoint{u[5], u[6]} : SvgPoint{from.x + u[5], from.y + u[6]};
     current = end;
-    double r = std::min(u[0], u[1]);
-    const bool large = u[3] != 0;
-    const bool clockwise = u[4] == 0;
-    const SvgPoint mid{(from.x + end.x) / 2, (from.y + end.y) / 2};
-    const double theta = yqDirection(end.x - from.x, end.y - from.y);
-    const double h = std::hypot(end.x - from.x, end.y - from.y) / 2;
-    double d = 0;
-    if (r > h)
-        d = std::sqrt(r * r - h * h);
-    else
-        r = h;
-    const double phi = theta + std::numbers::pi / 2;
-    const auto build = [&](double offset, SvgPoint& centre, YqArcCSE& arc) {
-        centre = {mid.x + offset * std::cos(phi), mid.y + offset * std::sin(phi)};
-        return yqArcFromCSE(centre.x, centre.y, from.x, from.y, end.x, end.y, clockwise, arc);
-    };
-    SvgPoint centre;
-    YqArcCSE arc;
-    bool built = build(d, centre, arc);
-    const bool flip = built ? (!large && std::abs(arc.sweep) > std::numbers::pi) || (large && std::abs(arc.sweep) < std::numbers::pi)
-                            : large;
-    if (flip) {
-        YqArcCSE again;
-        SvgPoint other;
-        if (build(-d, other, again)) {
-            arc = again;
-            centre = other;
-            built = true;
-        } else {
-            built = false;
-        }
-    }
-    if (!built)
+    if (!Moves(from, end))
         return false;
-    svgEngineArc(import, centre.x, centre.y, r, arc.startAngle, arc.sweep);
+    double rx = std::abs(u[0]), ry = std::abs(u[1]);
+    if (rx == 0 || ry == 0) {
+        svgEngineLine(import, from.x, from.y, end.x, end.y);
+        return true;
+    }
+    // The centre parametrisation of the SVG implementation notes.
+    const double phi = std::fmod(u[2], 360.0) * std::numbers::pi / 180;
+    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+    const double hx = (from.x - end.x) / 2, hy = (from.y - end.y) / 2;
+    const double x1 = cosPhi * hx + sinPhi * hy, y1 = -sinPhi * hx + cosPhi * hy;
+    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
+    if (lambda > 1) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+    const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+    const bool large = u[3] != 0, sweepPositive = u[4] != 0;
+    double coefficient = std::sqrt(std::max(0.0, num / den));
+    if (large == sweepPositive)
+        coefficient = -coefficient;
+    const double cx1 = coefficient * rx * y1 / ry, cy1 = -coefficient * ry * x1 / rx;
+    const double cx = cosPhi * cx1 - sinPhi * cy1 + (from.x + end.x) / 2;
+    const double cy = sinPhi * cx1 + cosPhi * cy1 + (from.y + end.y) / 2;
+    const double ux = (x1 - cx1) / rx, uy = (y1 - cy1) / ry, vx = (-x1 - cx1) / rx, vy = (-y1 - cy1) / ry;
+    const double theta = Angle(1, 0, ux, uy);
+    double delta = std::fmod(Angle(ux, uy, vx, vy), kTwoPi);
+    if (!sweepPositive && delta > 0)
+        delta -= kTwoPi;
+    else if (sweepPositive && delta < 0)
+        delta += kTwoPi;
+    if (std::abs(rx - ry) <= 1e-9 * std::max(rx, ry)) {
+        svgEngineArc(import, cx, cy, rx, yqDirection(std::cos(theta + phi), std::sin(theta + phi)), delta);
+        return true;
+    }
+    // The engine's ellipse measures its start and sweep as polar angles from its first axis.
+    const double startPolar = std::atan2(ry * std::sin(theta), rx * std::cos(theta));
+    const double endPolar = std::atan2(ry * std::sin(theta + delta), rx * std::cos(theta + delta));
+    double sweep = endPolar - startPolar;
+    while (delta > 0 && sweep <= 0)
+        sweep += kTwoPi;
+    while (delta < 0 && sweep >= 0)
+        sweep -= kTwoPi;
+    svgEngineEllipse(import, cx, cy, rx, ry, yqDirection(cosPhi, sinPhi), yqDirection(std::cos(startPolar), std::sin(startPolar)),
+                     sweep);
     return true;
 }
 
-ZVHANDLE svgAddPath(SvgImport& import, const CStrWordList& tokens)
+ZVHANDLE svgAddPathData(SvgImport& import, std::u16string_view d)
 {
     if (zvBlockBeginShape(import.block) == 0) {
         import.FailEngine(kSvgErrRefused);
         return 0;
     }
-    PathBuilder builder(import);
-    for (const CStrWord* t = tokens.FirstWord(); t && !import.Failed(); t = t->NextWord())
-        builder.Token(*t);
+    PathBuilder builder(import, svgLargestStretch(svgComposedTransform(import)));
+    builder.Draw(d);
     if (import.Failed())
         return 0;
     const ZVHANDLE shape = zvBlockAddShape(import.block);
@@ -250,15 +375,13 @@ ZVHANDLE svgAddPath(SvgImport& import, const CStrWordList& tokens)
 void svgAddPathElement(SvgImport& import, const CXmlElement& element)
 {
     const SvgOwnTransform own(import, element);
-    std::array<char16_t, kSvgLongAttrLimit> id{};
-    const bool hasId = element.GetAttr(u"id", id.data(), id.size());
-    CStrWordList tokens;
-    if (svgTokenizeAttr(element, u"d", tokens) == 0)
+    const std::u16string* d = svgAttr(element, u"d");
+    if (!d)
         return;
-    const ZVHANDLE shape = svgAddPath(import, tokens);
-    if (shape == 0 || !hasId)
+    const ZVHANDLE shape = svgAddPathData(import, *d);
+    const std::u16string* id = svgAttr(element, u"id");
+    if (shape == 0 || !id || id->size() >= kSvgLongAttrLimit)
         return;
-    const std::u16string text(id.data());
-    if (zvPropPutStr(shape, CAD_PROP_ENT_XSTR, reinterpret_cast<const ZVCHAR*>(text.c_str())) == 0)
+    if (zvPropPutStr(shape, CAD_PROP_ENT_XSTR, reinterpret_cast<const ZVCHAR*>(id->c_str())) == 0)
         import.FailEngine(kSvgErrRefused);
 }

@@ -2,6 +2,7 @@
 #include "plugins/tarnix/svg_state.h"
 
 #include "engine/base/yqcodepage.h"
+#include "engine/base/yqprintf.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -44,6 +45,32 @@ void SvgImport::FailEngine(std::string_view text)
     Fail(wide.empty() ? text : std::string_view(yqWideToAnsi(wide, kSvgErrorBytes)));
 }
 
+void SvgImport::NoteNotImported(std::u16string_view elementName)
+{
+    for (auto& [name, count] : notImported)
+        if (name == elementName) {
+            ++count;
+            return;
+        }
+    notImported.emplace_back(elementName, 1);
+}
+
+std::u16string SvgImport::Note() const
+{
+    std::u16string note;
+    if (!notImported.empty()) {
+        note = u"Not imported:";
+        for (size_t i = 0; i < notImported.size(); ++i)
+            note += yqFormatPrintf(i == 0 ? u" %d %s" : u", %d %s", {notImported[i].second, notImported[i].first});
+        note += notImported.size() == 1 && notImported[0].second == 1 ? u" element." : u" elements.";
+    }
+    if (skippedAttributes > 0)
+        note += yqFormatPrintf(note.empty() ? u"%d %s" : u" %d %s",
+                               {skippedAttributes, skippedAttributes == 1 ? u"attribute too long to read was left out."
+                                                                          : u"attributes too long to read were left out."});
+    return note;
+}
+
 ZVHANDLE svgEngineLine(SvgImport& import, double x1, double y1, double x2, double y2)
 {
     if (!AllFinite(import, {x1, y1, x2, y2}))
@@ -65,11 +92,12 @@ ZVHANDLE svgEngineCircle(SvgImport& import, double cx, double cy, double r)
     return Checked(import, zvBlockAddCircle(import.block, cx, cy, r, 0));
 }
 
-ZVHANDLE svgEngineEllipse(SvgImport& import, double cx, double cy, double rx, double ry)
+ZVHANDLE svgEngineEllipse(SvgImport& import, double cx, double cy, double rx, double ry, double rotation,
+                          double start, double sweep)
 {
-    if (!AllFinite(import, {cx, cy, rx, ry}))
+    if (!AllFinite(import, {cx, cy, rx, ry, rotation, start, sweep}))
         return 0;
-    return Checked(import, zvBlockAddEllipse(import.block, cx, cy, rx, ry, 0, 0, 0));
+    return Checked(import, zvBlockAddEllipse(import.block, cx, cy, rx, ry, rotation, start, sweep));
 }
 
 ZVHANDLE svgEngineArc(SvgImport& import, double cx, double cy, double r, double start, double sweep)

@@ -10,15 +10,27 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Elements nested deeper than this end the import with an error (the walk recurses).
 inline constexpr int kSvgMaxDepth = 200;
 // Transforms in force at one element, at most; the engine's shape transform takes no more.
 inline constexpr size_t kSvgMaxTransforms = 1000;
 
+// Curves are drawn in steps whose chords stay this close to the curve, in millimetres of the
+// drawing (finer when the drawing's own curve resolution is finer).
+inline constexpr double kSvgChordTolerance = 0.01;
+
 struct SvgImport {
     ZVHANDLE drawing = 0;
     ZVHANDLE block = 0;
+    // The outermost svg element has set the document's size.
+    bool rootSeen = false;
+    // What was not imported: element names with their counts in the order first met, and the
+    // attributes the XML reader left out as too long.
+    std::vector<std::pair<std::u16string, int32_t>> notImported;
+    int32_t skippedAttributes = 0;
     // svgTransformStack: the CXmlTran items in force, outermost first.
     CYqList transforms;
     size_t transformCount = 0;
@@ -31,6 +43,9 @@ struct SvgImport {
     void Fail(std::string_view text);
     // A refused engine call: the engine's own error text, or text when it has none.
     void FailEngine(std::string_view text);
+    void NoteNotImported(std::u16string_view elementName);
+    // The one note on what was not imported; empty when everything was.
+    std::u16string Note() const;
 };
 
 // Error texts of the import.
@@ -45,7 +60,10 @@ inline constexpr std::string_view kSvgErrRefused = "The engine refused an entity
 ZVHANDLE svgEngineLine(SvgImport& import, double x1, double y1, double x2, double y2);
 ZVHANDLE svgEngineRect(SvgImport& import, double cx, double cy, double width, double height, double angle);
 ZVHANDLE svgEngineCircle(SvgImport& import, double cx, double cy, double r);
-ZVHANDLE svgEngineEllipse(SvgImport& import, double cx, double cy, double rx, double ry);
+// A whole ellipse (sweep 0) or an arc of it: rotation of the first axis, start angle (the polar
+// angle from that axis) and sweep, in radians.
+ZVHANDLE svgEngineEllipse(SvgImport& import, double cx, double cy, double rx, double ry, double rotation = 0,
+                          double start = 0, double sweep = 0);
 ZVHANDLE svgEngineArc(SvgImport& import, double cx, double cy, double r, double start, double sweep);
 // A polyline of the fit type through the points (x0, y0, x1, y1, ...), finished.
 ZVHANDLE svgEnginePolyline(SvgImport& import, int32_t fit, bool closed, const double* xy, size_t points);

@@ -89,6 +89,14 @@ std::optional<double> svgLeadingNumber(std::u16string_view value)
     return svgNumberValue(value.substr(0, n));
 }
 
+const std::u16string* svgAttr(const CXmlElement& element, std::u16string_view name)
+{
+    for (const CXmlElemAttr* attr = element.FirstAttr(); attr; attr = attr->NextAttr())
+        if (attr->Name() == name)
+            return &attr->Value();
+    return nullptr;
+}
+
 void svgAppendWord(int32_t type, CStrWordList& tokens, std::u16string_view text)
 {
     static_cast<void>(tokens.Append(std::make_unique<CStrWord>(static_cast<uint64_t>(type), text)));

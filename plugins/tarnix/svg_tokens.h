@@ -15,9 +15,14 @@ inline constexpr int32_t kSvgTokenNumber = 1;
 inline constexpr int32_t kSvgTokenWord = 2;
 // A token longer than this is no token of ours: the whole attribute reads as absent.
 inline constexpr size_t kSvgTokenMaxChars = 300;
-// GetAttr limits: values of at least this many characters read as absent.
-inline constexpr size_t kSvgGeometryAttrLimit = 64;
+// A path's id of at least this many characters is not kept on its shape.
 inline constexpr size_t kSvgLongAttrLimit = 256;
+
+// The blanks of SVG's grammars: space, tab, line feed, carriage return and form feed.
+inline bool svgIsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
 
 // The length of the SVG number at the start of text: sign? (digits ("." digits?)? | "." digits)
 // (("e" | "E") sign? digits)?; 0 when text does not begin with one. An "e" without digits after
@@ -28,6 +33,10 @@ std::optional<double> svgNumberValue(std::u16string_view number);
 // The number at the start of an attribute value, after leading blanks; whatever follows it is
 // ignored (10mm reads as 10). Nothing when the value does not begin with a number in range.
 std::optional<double> svgLeadingNumber(std::u16string_view value);
+
+// The value of the element's first attribute of that name, whatever its length; null when there
+// is none.
+const std::u16string* svgAttr(const CXmlElement& element, std::u16string_view name);
 
 // Appends one token of the type to the list.
 void svgAppendWord(int32_t type, CStrWordList& tokens, std::u16string_view text);

@@ -9,103 +9,130 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
 struct TransformKeyword {
     std::u16string_view word;
     int32_t kind;
-    int count;
+    int least; // numbers the function takes: from least to most
+    int most;
 };
 
 constexpr std::array<TransformKeyword, 6> kTransformKeywords{{
-    {u"translate", CXmlTran::kTranslate, 2},
-    {u"rotate", CXmlTran::kRotate, 1},
-    {u"scale", CXmlTran::kScale, 1},
-    {u"skewX", CXmlTran::kSkewX, 1},
-    {u"skewY", CXmlTran::kSkewY, 1},
-    {u"matrix", CXmlTran::kMatrix, 6},
+    {u"translate", CXmlTran::kTranslate, 1, 2},
+    {u"rotate", CXmlTran::kRotate, 1, 3},
+    {u"scale", CXmlTran::kScale, 1, 2},
+    {u"skewX", CXmlTran::kSkewX, 1, 1},
+    {u"skewY", CXmlTran::kSkewY, 1, 1},
+    {u"matrix", CXmlTran::kMatrix, 6, 6},
 }};
 
-constexpr size_t kSplitWordChars = 512;
-
-bool SplitsTransforms(char16_t c)
-{
-    return c <= u' ' || c == u'(' || c == u')' || c == u',';
-}
-
-std::unique_ptr<CXmlTran> MakeTransform(int32_t kind, const std::array<double, 6>& u)
+// The matrix of a transform function with its n numbers, the optional ones filled in as SVG says:
+// translate(tx) moves by (tx, 0), scale(s) scales both axes by s, rotate(a, cx, cy) turns about
+// (cx, cy).
+std::unique_ptr<CXmlTran> MakeTransform(int32_t kind, const std::array<double, 6>& u, int n)
 {
     const double t = u[0] * kSvgDegree;
     switch (kind) {
-    case CXmlTran::kTranslate: return std::make_unique<CXmlTran>(kind, 1, 0, 0, 1, u[0], u[1]);
-    case CXmlTran::kRotate: return std::make_unique<CXmlTran>(kind, std::cos(t), std::sin(t), -std::sin(t), std::cos(t), 0, 0);
-    case CXmlTran::kScale: return std::make_unique<CXmlTran>(kind, u[0], 0, 0, u[0], 0, 0);
+    case CXmlTran::kTranslate: return std::make_unique<CXmlTran>(kind, 1, 0, 0, 1, u[0], n > 1 ? u[1] : 0);
+    case CXmlTran::kRotate: {
+        const double c = std::cos(t), s = std::sin(t);
+        const double cx = n > 1 ? u[1] : 0, cy = n > 1 ? u[2] : 0;
+        return std::make_unique<CXmlTran>(kind, c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy);
+    }
+    case CXmlTran::kScale: return std::make_unique<CXmlTran>(kind, u[0], 0, 0, n > 1 ? u[1] : u[0], 0, 0);
     case CXmlTran::kSkewX: return std::make_unique<CXmlTran>(kind, 1, 0, std::tan(t), 1, 0, 0);
     case CXmlTran::kSkewY: return std::make_unique<CXmlTran>(kind, 1, std::tan(t), 0, 1, 0, 0);
     default: return std::make_unique<CXmlTran>(kind, u[0], u[1], u[2], u[3], u[4], u[5]);
     }
 }
 
-} // namespace
-
-int32_t svgSplitTransformList(std::u16string_view value, CStrWordList& words)
+// Reads a transform list by the SVG grammar: functions separated by blanks or commas, each a
+// keyword, "(", its numbers separated by blanks or a comma, ")". False on the first error.
+bool ReadTransformList(std::u16string_view value, std::vector<std::unique_ptr<CXmlTran>>& out)
 {
-    words.Clear();
-    words.count = 0;
     size_t i = 0;
-    while (i < value.size()) {
-        if (SplitsTransforms(value[i])) {
+    const auto skipBlanks = [&] {
+        while (i < value.size() && svgIsBlank(value[i]))
             ++i;
-            continue;
+    };
+    for (;;) {
+        skipBlanks();
+        if (i < value.size() && value[i] == u',' && !out.empty()) {
+            ++i;
+            skipBlanks();
         }
-        size_t end = i;
-        while (end < value.size() && !SplitsTransforms(value[end]))
-            ++end;
-        svgAppendWord(kSvgTokenWord, words, value.substr(i, std::min(end - i, kSplitWordChars)));
-        i = end;
+        if (i >= value.size())
+            return true;
+        const TransformKeyword* keyword = nullptr;
+        for (const TransformKeyword& k : kTransformKeywords)
+            if (value.substr(i, k.word.size()) == k.word)
+                keyword = &k;
+        if (!keyword)
+            return false;
+        i += keyword->word.size();
+        skipBlanks();
+        if (i >= value.size() || value[i] != u'(')
+            return false;
+        ++i;
+        std::array<double, 6> numbers{};
+        int n = 0;
+        for (;;) {
+            skipBlanks();
+            if (i < value.size() && value[i] == u')') {
+                ++i;
+                break;
+            }
+            if (n > 0 && i < value.size() && value[i] == u',') {
+                ++i;
+                skipBlanks();
+            }
+            const size_t length = svgScanNumber(value.substr(i));
+            const std::optional<double> number = length > 0 ? svgNumberValue(value.substr(i, length)) : std::nullopt;
+            if (!number || n >= keyword->most)
+                return false;
+            numbers[static_cast<size_t>(n++)] = *number;
+            i += length;
+        }
+        // rotate takes one number or three.
+        if (n < keyword->least || (keyword->kind == CXmlTran::kRotate && n == 2))
+            return false;
+        out.push_back(MakeTransform(keyword->kind, numbers, n));
     }
-    return words.count;
 }
+
+} // namespace
 
 int32_t svgParseTransform(SvgImport& import, std::u16string_view value)
 {
-    CStrWordList words;
-    svgSplitTransformList(value, words);
+    // A list in error is no transform at all, as SVG says.
+    std::vector<std::unique_ptr<CXmlTran>> read;
+    if (!ReadTransformList(value, read))
+        return 0;
+    return svgPushTransforms(import, read);
+}
+
+int32_t svgPushTransforms(SvgImport& import, std::vector<std::unique_ptr<CXmlTran>>& items)
+{
     int32_t appended = 0;
-    const TransformKeyword* open = nullptr;
-    std::array<double, 6> numbers{};
-    int have = 0;
-    for (const CStrWord* w = words.FirstWord(); w; w = w->NextWord()) {
-        const std::u16string_view word = std::u16string_view(w->Text()).substr(0, kSvgTransformWordChars);
-        if (!open) {
-            for (const TransformKeyword& k : kTransformKeywords)
-                if (word == k.word)
-                    open = &k;
-            have = 0;
-            continue;
-        }
-        numbers[static_cast<size_t>(have++)] = svgLeadingNumber(word).value_or(0.0);
-        if (have < open->count)
-            continue;
+    for (std::unique_ptr<CXmlTran>& item : items) {
         if (import.transformCount >= kSvgMaxTransforms) {
             import.Fail(kSvgErrTooManyTransforms);
             return appended;
         }
-        static_cast<void>(import.transforms.Append(MakeTransform(open->kind, numbers)));
+        static_cast<void>(import.transforms.Append(std::move(item)));
         ++import.transformCount;
         ++appended;
-        open = nullptr;
     }
     return appended;
 }
 
 int32_t svgParseElementTransform(SvgImport& import, const CXmlElement& element)
 {
-    std::array<char16_t, kSvgLongAttrLimit> value{};
-    if (!element.GetAttr(u"transform", value.data(), value.size()))
-        return 0;
-    return svgParseTransform(import, value.data());
+    const std::u16string* value = svgAttr(element, u"transform");
+    return value ? svgParseTransform(import, *value) : 0;
 }
 
 int32_t svgPopTransforms(SvgImport& import, const CYqObject* remembered)
@@ -132,4 +159,28 @@ std::vector<double> svgTransformMatrices(const SvgImport& import)
         matrices.insert(matrices.end(), {t.a, t.b, t.c, t.d, t.e, t.f});
     }
     return matrices;
+}
+
+SvgMatrix svgComposedTransform(const SvgImport& import)
+{
+    SvgMatrix m;
+    double ox = 0, oy = 0, ax = 1, ay = 0, bx = 0, by = 1;
+    svgMapPoint(import, ox, oy);
+    svgMapPoint(import, ax, ay);
+    svgMapPoint(import, bx, by);
+    m.a = ax - ox;
+    m.b = ay - oy;
+    m.c = bx - ox;
+    m.d = by - oy;
+    m.e = ox;
+    m.f = oy;
+    return m;
+}
+
+double svgLargestStretch(const SvgMatrix& m)
+{
+    // The larger singular value of [[a c] [b d]].
+    const double p = (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d) / 2;
+    const double det = m.a * m.d - m.b * m.c;
+    return std::sqrt(p + std::sqrt(std::max(0.0, p * p - det * det)));
 }

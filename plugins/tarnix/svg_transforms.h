@@ -6,29 +6,33 @@
 
 #include "engine/base/yqstr.h"
 #include "engine/base/yqxml.h"
+#include "engine/base/yqxmltran.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 inline constexpr double kSvgDegree = 0.017453292519943295;
-// Each word of a transform list is cut to this many characters before it is read.
-inline constexpr size_t kSvgTransformWordChars = 254;
-
-// Splits a transform list at every character of code 32 or less and at "(", ")" and ","; returns
-// the word count.
-int32_t svgSplitTransformList(std::u16string_view value, CStrWordList& words);
-// Appends the transforms of the value to the stack; returns how many. Keywords open a transform
-// of a fixed count of numbers (translate 2, rotate 1, scale 1, skewX 1, skewY 1, matrix 6); other
-// words are skipped, and a transform whose numbers run out is dropped. Past kSvgMaxTransforms the
-// import fails.
+// Appends the transforms of the value to the stack; returns how many. The value is read by the
+// SVG grammar with every optional number (translate(tx), scale(sx, sy), rotate(a, cx, cy)); a list
+// in error appends nothing. Past kSvgMaxTransforms the import fails.
 int32_t svgParseTransform(SvgImport& import, std::u16string_view value);
-// Fetches the element's own "transform" (shorter than kSvgLongAttrLimit) and parses it.
+// Appends the items to the stack in order (they are moved from); returns how many.
+int32_t svgPushTransforms(SvgImport& import, std::vector<std::unique_ptr<CXmlTran>>& items);
+// Parses the element's own "transform", whatever its length.
 int32_t svgParseElementTransform(SvgImport& import, const CXmlElement& element);
 // Removes and deletes items from the end of the stack until remembered is last again (until the
 // stack is empty when remembered is null); returns how many.
 int32_t svgPopTransforms(SvgImport& import, const CYqObject* remembered);
 // Maps the point through the transforms in force (nothing when there are none).
 void svgMapPoint(const SvgImport& import, double& x, double& y);
+// The transforms in force as one matrix: (x, y) maps to (a x + c y + e, b x + d y + f).
+struct SvgMatrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+SvgMatrix svgComposedTransform(const SvgImport& import);
+// How much the matrix stretches a length at most.
+double svgLargestStretch(const SvgMatrix& m);
 // The stack as the engine's shape transform takes it: six numbers a..f per item, in list order.
 std::vector<double> svgTransformMatrices(const SvgImport& import);
 

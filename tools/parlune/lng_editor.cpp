@@ -6,6 +6,9 @@
 #include "engine/base/yqdialogs.h"
 #include "engine/base/yqprintf.h"
 
+#include <unordered_map>
+#include <vector>
+
 bool lngGetInputText(LngInputData& data)
 {
     if (const auto answer = yqDialogAnswer(kLngInputDialogName, &data, 0))
@@ -75,13 +78,20 @@ bool LngEditor::OpenTranslation(std::u16string_view path)
     modified = false;
     for (CLngRow* row = view.FirstRow(); row; row = row->NextLngRow())
         row->StoreTranslated(u"");
+    // The n-th record of a key goes to the n-th row of that key, so a key that stands twice keeps
+    // both of its texts; records of keys without a row are dropped.
+    std::unordered_map<std::u16string_view, std::vector<CLngRow*>> rowsOfKey;
+    for (CLngRow* row = view.FirstRow(); row; row = row->NextLngRow())
+        rowsOfKey[row->Tag()].push_back(row);
+    std::unordered_map<std::u16string_view, size_t> taken;
     for (const CYqObject* item = list.entries.First(); item; item = item->Next()) {
         const auto* entry = static_cast<const CYqLangStr*>(item);
-        for (CLngRow* row = view.FirstRow(); row; row = row->NextLngRow())
-            if (row->Tag() == entry->Key()) {
-                row->SetEscapedText(entry->Text(), true);
-                break;
-            }
+        const auto rows = rowsOfKey.find(entry->Key());
+        if (rows == rowsOfKey.end())
+            continue;
+        size_t& next = taken[rows->first];
+        if (next < rows->second.size())
+            rows->second[next++]->SetEscapedText(entry->Text(), true);
     }
     view.ShowRows(kLngColumnTag);
     translatedPath = path;

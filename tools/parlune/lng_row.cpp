@@ -5,15 +5,30 @@
 
 #include "engine/base/yqprintf.h"
 
+namespace {
+
+// The characters whose escape begins with a backslash, or that follow one in an escape.
+bool FollowsEscape(char16_t c)
+{
+    return c == u't' || c == u'n' || c == u'\\' || c == u'\t' || c == u'\n';
+}
+
+} // namespace
+
 std::u16string lngEscape(std::u16string_view text)
 {
     std::u16string display;
     display.reserve(text.size());
-    for (const char16_t c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
         if (c == u'\t')
             display += u"\\t";
         else if (c == u'\n')
             display += u"\\n";
+        else if (c == u'\\' && i + 1 < text.size() && FollowsEscape(text[i + 1]))
+            // Doubled only where it would otherwise read as an escape ("C:\temp"); a backslash
+            // before any other character shows as it is.
+            display += u"\\\\";
         else
             display += c;
     }
@@ -25,8 +40,9 @@ std::u16string lngUnescape(std::u16string_view display)
     std::u16string text;
     text.reserve(display.size());
     for (size_t i = 0; i < display.size(); ++i) {
-        if (display[i] == u'\\' && i + 1 < display.size() && (display[i + 1] == u't' || display[i + 1] == u'n')) {
-            text += display[i + 1] == u't' ? u'\t' : u'\n';
+        const char16_t next = i + 1 < display.size() ? display[i + 1] : u'\0';
+        if (display[i] == u'\\' && (next == u't' || next == u'n' || next == u'\\')) {
+            text += next == u't' ? u'\t' : next == u'n' ? u'\n' : u'\\';
             ++i;
         } else {
             text += display[i];

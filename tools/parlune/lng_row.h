@@ -1,5 +1,6 @@
 // One row of the editor's grid: a key of the original file with its original and translated texts
-// in display form, where a tab shows as "\t" and a line feed as "\n".
+// in display form, where a tab shows as "\t", a line feed as "\n" and a backslash that would
+// read as an escape as "\\".
 #pragma once
 
 #include "engine/base/grid.h"

@@ -124,7 +124,7 @@ protected:
 TEST_F(EnglishTexts, TableHoldsEveryKeyInOrderWithItsFixedText)
 {
     const std::vector<Row> expected = ExpectedRows();
-    ASSERT_EQ(expected.size(), 2009u);
+    ASSERT_EQ(expected.size(), 2007u);
     yqLangAddDefaults();
     const std::vector<const CYqLangStr*> entries = TableEntries();
     ASSERT_EQ(entries.size(), expected.size());
@@ -138,16 +138,18 @@ TEST_F(EnglishTexts, TableHoldsEveryKeyInOrderWithItsFixedText)
     }
 }
 
-TEST_F(EnglishTexts, RepeatedKeysResolveToTheirFirstText)
+// A key that stood twice would hide its second text from every lookup, and a language file written
+// from the table would carry two records of it.
+TEST_F(EnglishTexts, EveryKeyStandsOnceWithItsFirstText)
 {
+    std::set<std::u16string_view> distinct;
+    std::vector<std::u16string_view> repeated;
+    for (const YqTextPair& pair : yqEnglishTexts())
+        if (!distinct.insert(pair.key).second)
+            repeated.push_back(pair.key);
+    EXPECT_TRUE(repeated.empty()) << Narrow(repeated.empty() ? u"" : repeated.front());
     yqLangAddDefaults();
-    std::set<std::u16string> distinct;
-    std::vector<std::u16string> repeated;
-    for (const CYqLangStr* e : TableEntries())
-        if (!distinct.insert(e->Key()).second)
-            repeated.push_back(e->Key());
-    EXPECT_EQ(distinct.size(), 2007u);
-    EXPECT_EQ(repeated, (std::vector<std::u16string>{u"PROP_BLKATT", u"TIN_NOPOINTS"}));
+    EXPECT_EQ(TableEntries().size(), distinct.size());
     EXPECT_EQ(Narrow(yqLangText(u"PROP_BLKATT")), "Block Attributes");
     EXPECT_EQ(Narrow(yqLangText(u"TIN_NOPOINTS")), "There are no TIN points");
 }
@@ -208,26 +210,26 @@ TEST_F(EnglishTexts, SecondCallDiscardsChangedTextsAndAddedPairs)
     EXPECT_EQ(Narrow(yqLangText(u"PROP_BLKATT")), "Block Attributes");
     EXPECT_EQ(yqLangFind(u"MY_KEY"), nullptr);
     EXPECT_TRUE(langState().languageFile.empty());
-    EXPECT_EQ(TableEntries().size(), 2009u);
+    EXPECT_EQ(TableEntries().size(), 2007u);
 }
 
 TEST_F(EnglishTexts, HookRunsOnceAfterTheDefaultsWhenSet)
 {
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 0);
-    EXPECT_EQ(TableEntries().size(), 2009u);
+    EXPECT_EQ(TableEntries().size(), 2007u);
 
     langState().addStrHook = CountingHook;
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 1);
-    EXPECT_EQ(entriesSeenByHook, 2009u);
-    EXPECT_EQ(TableEntries().size(), 2010u);
+    EXPECT_EQ(entriesSeenByHook, 2007u);
+    EXPECT_EQ(TableEntries().size(), 2008u);
     EXPECT_EQ(Narrow(yqLangText(u"HOST_KEY")), "Added by the host");
     EXPECT_EQ(Narrow(yqLangText(u"DG_OK")), "Fine");
 
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 2);
-    EXPECT_EQ(TableEntries().size(), 2010u);
+    EXPECT_EQ(TableEntries().size(), 2008u);
 
     langState().addStrHook = nullptr;
     yqLangAddDefaults();

@@ -263,8 +263,33 @@ TEST(XmlReader, StartTagTextFillsTheTokenBufferToItsLimit)
     EXPECT_FALSE(a.GetAttr(u"x", buffer));
     EXPECT_EQ(std::u16string(buffer), u"keep");
 
+    // One unit more: that attribute is left out and counted, the others and the file are read.
     CXmlReader over;
-    EXPECT_FALSE(LoadText(over, "xml_token.xml", "<a x=\"" + std::string(fits + 1, 'v') + "\"/>"));
+    ASSERT_TRUE(LoadText(over, "xml_token.xml",
+                         "<s><a b='1' x=\"" + std::string(fits + 1, 'v') + "\" c=\"2\"><i/></a></s>"));
+    const CXmlElement& big = *over.Root().First()->FirstChild();
+    EXPECT_EQ(big.SkippedAttributes(), 1);
+    EXPECT_EQ(Attr(big, u"b"), u"1");
+    EXPECT_EQ(Attr(big, u"x"), u"<missing>");
+    EXPECT_EQ(Attr(big, u"c"), u"2");
+    EXPECT_NE(big.FirstChild(), nullptr);
+    EXPECT_EQ(over.Root().First()->SkippedAttributes(), 0);
+}
+
+TEST(XmlReader, ValuesStandInEitherQuoteAndKeepTheOtherQuoteAndTagCharacters)
+{
+    CXmlReader reader;
+    ASSERT_TRUE(LoadText(reader, "xml_quotes.xml",
+                         "<a x='30' y=\"it's\" z='say \"hi\"' w=\"a>b/>c\" v='<'/><b/>"));
+    const CXmlElement& a = *reader.Root().First();
+    EXPECT_EQ(Attr(a, u"x"), u"30");
+    EXPECT_EQ(Attr(a, u"y"), u"it's");
+    EXPECT_EQ(Attr(a, u"z"), u"say \"hi\"");
+    EXPECT_EQ(Attr(a, u"w"), u"a>b/>c");
+    EXPECT_EQ(Attr(a, u"v"), u"<");
+    EXPECT_TRUE(a.Closed());
+    ASSERT_NE(a.NextElement(), nullptr);
+    EXPECT_EQ(a.NextElement()->Name(), u"b");
 }
 
 TEST(XmlReader, DeeplyNestedFileLoadsAndIsFreed)

@@ -23,26 +23,47 @@ TEST_F(SvgElementsTest, EachElementKindIsDrawnWithItsDefaultsAndAttributes)
     const ElementCase cases[] = {
         {"<line x1='10' y1='20' x2='30' y2='40'/>", {"line 10 -20 30 -40"}},
         {"<line x1=\"0\" y1=\"5\" x2=\"10\" y2=\"5\"/>", {"line 0 -5 10 -5"}},
-        {"<line/>", {"line 0 0 0 0"}},
+        {"<line/>", {}},
+        {"<line x1='3' y1='4' x2='3' y2='4'/>", {}},
         {"<line x1='10mm' y1='+5' x2='.5e1' y2='50%'/>", {"line 10 -5 5 -50"}},
-        {"<rect/>", {"rect 0.5 -0.5 1 1 0 0"}},
-        {"<rect x='10' y='20' width='30' height='10' rx='5' ry='3'/>", {"rect 25 -25 30 10 0 3"}},
-        {"<rect width='30' height='10' rx='5'/>", {"rect 15 -5 30 10 0 0"}},
-        {"<circle/>", {"circle 0 0 1"}},
+        {"<rect/>", {}},
+        {"<rect width='0' height='0'/>", {}},
+        {"<rect width='5' height='-1'/>", {}},
+        {"<rect x='10' y='20' width='30' height='10' rx='5' ry='5'/>", {"rect 25 -25 30 10 0 5"}},
+        // A radius given alone serves both; none is more than half the side.
+        {"<rect width='30' height='10' rx='5'/>", {"rect 15 -5 30 10 0 5"}},
+        {"<rect width='30' height='10' ry='8'/>",
+         {"shape [line 8 0 22 0; ellipse 22 -5 8 5 0; ellipse 22 -5 8 5 0; line 22 -10 8 -10; ellipse 8 -5 8 5 0; "
+          "ellipse 8 -5 8 5 0]"}},
+        {"<rect width='30' height='10' rx='-2'/>", {"rect 15 -5 30 10 0 0"}},
+        // Corners of two radii are quarters of an ellipse.
+        {"<rect x='10' y='20' width='30' height='10' rx='5' ry='3'/>",
+         {"shape [line 15 -20 35 -20; ellipse 35 -23 5 3 0; line 40 -23 40 -27; ellipse 35 -27 5 3 0; "
+          "line 35 -30 15 -30; ellipse 15 -27 5 3 0; line 10 -27 10 -23; ellipse 15 -23 5 3 0]"}},
+        {"<circle/>", {}},
+        {"<circle r='0'/>", {}},
         {"<circle cx='5' cy='6' r='2'/>", {"circle 5 -6 2"}},
         {"<circle r='1' transform='scale(2)'/>", {"circle 0 0 2"}},
         {"<ellipse cx='1' cy='2' rx='4' ry='3'/>", {"ellipse 1 -2 4 3 0"}},
-        {"<ellipse/>", {"ellipse 0 0 1 1 0"}},
+        {"<ellipse/>", {}},
+        {"<ellipse rx='3'/>", {"circle 0 0 3"}},
+        {"<ellipse rx='3' ry='0'/>", {}},
         {"<polygon points='0,0 10,0 10,10'/>", {"pline 0 1 0 0 10 0 10 -10"}},
         {"<polygon points='0,0 10,0'/>", {}},
         {"<polyline points='0,0 10,0'/>", {"pline 0 0 0 0 10 0"}},
-        {"<polyline points='0,0 10,0 10'/>", {}},
+        // A coordinate without its partner, or a point in error, ends the list.
+        {"<polyline points='0,0 10,0 10'/>", {"pline 0 0 0 0 10 0"}},
+        {"<polyline points='0,0 10,0 x 5,5'/>", {"pline 0 0 0 0 10 0"}},
         {"<polyline points='1e1,0 5,5'/>", {"pline 0 0 10 0 5 -5"}},
         {"<polyline points='0 0 .5.5'/>", {"pline 0 0 0 0 0.5 -0.5"}},
         {"<polyline points='0-1-2-3'/>", {"pline 0 0 0 1 -2 3"}},
         {"<polyline/>", {}},
         {"<text x='5'>words</text><unknown x1='3'/>", {}},
-        {"<defs><circle r='3'/></defs>", {"circle 0 0 3"}},
+        // Definitions draw nothing where they stand; a shape's children draw nothing.
+        {"<defs><circle r='3'/></defs><clipPath><rect width='65535' height='65535'/></clipPath>"
+         "<mask><line x2='1'/></mask><symbol><line x2='1'/></symbol><marker><line x2='1'/></marker>",
+         {}},
+        {"<line x2='1' transform='translate(100,0)'><line x2='1'/></line>", {"line 100 0 101 0"}},
     };
     for (const ElementCase& c : cases) {
         EXPECT_THAT(Drawn(c.body), ElementsAreArray(c.drawn)) << c.body;
@@ -53,10 +74,20 @@ TEST_F(SvgElementsTest, TransformsApplyAloneAndNested)
 {
     const ElementCase cases[] = {
         // translate(10,20) rotate(90) maps (1, 0) to (10, 21).
-        {"<line x1='1' y1='0' x2='1' y2='0' transform='translate(10,20) rotate(90)'/>", {"line 10 -21 10 -21"}},
-        {"<line x2='1' y2='1' transform='scale(2,3)'/>", {"line 0 0 2 -2"}},
-        {"<line x2='1' y2='1' transform='translate(10)'/>", {"line 0 0 1 -1"}},
-        {"<line x2='1' transform='translate(10) scale(2)'/>", {"line 10 0 11 0"}},
+        {"<line x1='1' y1='0' x2='2' y2='0' transform='translate(10,20) rotate(90)'/>", {"line 10 -21 10 -22"}},
+        // Every optional number of the transform functions.
+        {"<line x2='1' y2='1' transform='scale(2,3)'/>", {"line 0 0 2 -3"}},
+        {"<line x2='1' y2='1' transform='translate(10)'/>", {"line 10 0 11 -1"}},
+        {"<line x2='1' transform='translate(10) scale(2)'/>", {"line 10 0 12 0"}},
+        {"<line x1='10' x2='11' transform='rotate(90 5 5)'/>", {"line 10 -10 10 -11"}},
+        {"<line x2='1' transform='translate(1,2),scale(2)'/>", {"line 1 -2 3 -2"}},
+        // A list in error is no transform at all.
+        {"<line x2='1' transform='translate(5) scale(2'/>", {"line 0 0 1 0"}},
+        {"<line x2='1' transform='rotate(90 5)'/>", {"line 0 0 1 0"}},
+        // A non-uniform scale makes an ellipse of a circle, a skew a parallelogram of a rectangle.
+        {"<circle r='2' transform='scale(2,1)'/>", {"ellipse 0 0 4 2 0"}},
+        {"<rect width='2' height='2' transform='skewX(45)'/>",
+         {"shape [line 0 0 2 0; line 2 0 4 -2; line 4 -2 2 -2; line 2 -2 0 0]"}},
         {"<line x2='1' y2='1' transform='matrix(1 0 0 1 5 6)'/>", {"line 5 -6 6 -7"}},
         {"<line x2='0' y2='1' transform='skewX(45)'/>", {"line 0 0 1 -1"}},
         {"<line x2='1' y2='0' transform='skewY(45)'/>", {"line 0 0 1 -1"}},
@@ -64,7 +95,6 @@ TEST_F(SvgElementsTest, TransformsApplyAloneAndNested)
         // A group's transform reaches its children; an element's own transform does not.
         {"<g transform='translate(5,0)'><g transform='scale(2)'><line x2='1'/></g><line x2='1'/></g><line x2='1'/>",
          {"line 5 0 7 0", "line 5 0 6 0", "line 0 0 1 0"}},
-        {"<line x2='1' transform='translate(100,0)'><line x2='1'/></line>", {"line 100 0 101 0", "line 0 0 1 0"}},
         {"<g transform='rotate(90)'><ellipse rx='4' ry='2'/></g>", {"ellipse 0 0 4 2 4.7124"}},
         {"<g transform='rotate(90)'><rect width='4' height='2'/></g>", {"rect -1 -2 4 2 4.7124 0"}},
         {"<g transform='scale(2)'><rect width='4' height='2' rx='1' ry='1'/></g>", {"rect 4 -2 8 4 0 2"}},
@@ -90,9 +120,9 @@ TEST_F(SvgElementsTest, AnOverLongTokenOrValueReadsAsAbsent)
     const std::string longNumber(400, '1');
     EXPECT_THAT(Drawn("<polyline points='0,0 " + longNumber + ",0 5,5'/>"), IsEmpty());
     EXPECT_THAT(Drawn("<polyline points='0,0 " + std::string(400, 'x') + " 5,5'/>"), IsEmpty());
-    // Geometry attributes of 64 characters or more take their defaults; so do numbers out of range.
-    EXPECT_THAT(Drawn("<circle r='" + std::string(70, '2') + "'/>"), ElementsAre("circle 0 0 1"));
-    EXPECT_THAT(Drawn("<circle r='1e999'/>"), ElementsAre("circle 0 0 1"));
+    // A number out of range reads as absent.
+    EXPECT_THAT(Drawn("<circle r='1e999'/>"), IsEmpty());
+    EXPECT_THAT(Drawn("<circle r='2' cx='1e999'/>"), ElementsAre("circle 0 0 2"));
 }
 
 TEST_F(SvgElementsTest, AnImportFlipsThePictureAndLeavesNothingSelected)

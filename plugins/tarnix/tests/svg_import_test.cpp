@@ -8,7 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -126,6 +128,96 @@ TEST_F(SvgImportTest, TheImportExportReadsTheFileOrSaysWhyNot)
     EXPECT_EQ(ZvPlug_GetPreview(nullptr, nullptr, 0), 0);
     EXPECT_EQ(ZvPlug_Export(0, drawing, nullptr, nullptr, 0, nullptr, error.data()), 0);
     EXPECT_EQ(ZvPlug_SetOption(1, nullptr, 0), 0);
+}
+
+TEST_F(SvgImportTest, WhatIsNotImportedIsCountedInOneNote)
+{
+    const std::string image = "<image width='4' height='4' href='data:image/png;base64," + std::string(300000, 'A') + "'/>";
+    std::u16string note;
+    std::string error;
+    const std::u16string file = testfiles::Write(
+        "note.svg", "<svg xmlns='http://www.w3.org/2000/svg'><text>a</text><line x2='1'/><use href='#a'/>" + image +
+                        "<text>b</text><defs><text>not drawn anyway</text></defs></svg>");
+    ASSERT_TRUE(svgImportFile(drawing, file, error, &note)) << error;
+    EXPECT_THAT(svgtest::DescribeBlock(Block()), ElementsAre("line 0 0 1 0"));
+    EXPECT_EQ(note, u"Not imported: 2 text, 1 use, 1 image elements. 1 attribute too long to read was left out.");
+    EXPECT_EQ(svgtest::Text(zvPropGetStr(drawing, CAD_PROP_DRW_COMMENT)), note);
+    // A file with everything imported has no note.
+    ASSERT_TRUE(svgImportFile(drawing, testfiles::Write("plain.svg", "<svg><line x2='1'/></svg>"), error, &note));
+    EXPECT_EQ(note, u"");
+}
+
+TEST_F(SvgImportTest, TheDocumentsSizeAndViewBoxGiveMillimetres)
+{
+    const struct {
+        const char* root;
+        std::string drawn; // of a line from (0, 0) to (10, 0) in user units
+    } cases[] = {
+        {"width='100mm' height='50mm' viewBox='0 0 10 5'", "line 0 0 100 0"},
+        {"width='10cm' viewBox='0 0 10 5'", "line 0 0 100 0"},
+        {"height='1in' viewBox='0 0 10 10'", "line 0 0 25.4 0"},
+        {"width='96' height='96'", "line 0 0 2.6458 0"},
+        {"width='20mm' height='20mm' viewBox='5 0 10 10'", "line -10 0 10 0"},
+        // A viewBox of other proportions is centred and scaled uniformly; "none" stretches it.
+        {"width='40mm' height='20mm' viewBox='0 0 10 10'", "line 10 0 30 0"},
+        {"width='40mm' height='20mm' viewBox='0 0 10 10' preserveAspectRatio='xMinYMax slice'", "line 0 -20 40 -20"},
+        {"width='40mm' height='20mm' viewBox='0 0 10 10' preserveAspectRatio='none'", "line 0 0 40 0"},
+        // Without an absolute size, user units are drawing units.
+        {"viewBox='0 0 100 100'", "line 0 0 10 0"},
+        {"width='100%' height='100%' viewBox='0 0 1 1'", "line 0 0 10 0"},
+    };
+    for (const auto& c : cases) {
+        std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + c.root + "><line x2='10'/></svg>";
+        if (std::string(c.root).find("slice") != std::string::npos)
+            svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + c.root + "><line y1='10' x2='10' y2='10'/></svg>";
+        std::string error;
+        ASSERT_TRUE(Import(svg, &error)) << error;
+        EXPECT_THAT(svgtest::DescribeBlock(Block()), ElementsAre(c.drawn)) << c.root;
+    }
+}
+
+// A curve is drawn in steps whose chords keep within the chord tolerance of the true curve, at the
+// size it has in the drawing, however large.
+TEST_F(SvgImportTest, CurvesKeepWithinTheChordTolerance)
+{
+    const struct {
+        const char* svg;
+        double scale; // drawing millimetres per unit of the curve
+    } cases[] = {
+        {"<svg><path d='M0 0C0 1000 1000 1000 1000 0'/></svg>", 1},
+        {"<svg><path d='M0 0Q500 1000 1000 0'/></svg>", 1},
+        {"<svg width='10mm' height='10mm' viewBox='0 0 1 1'><path d='M0 0C0 1 1 1 1 0'/></svg>", 10},
+        {"<svg><g transform='scale(40)'><path d='M0 0C0 3 3 3 3 0'/></g></svg>", 40},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(Import(c.svg, &error)) << error;
+        const std::vector<std::string> drawn = svgtest::DescribeBlock(Block());
+        ASSERT_EQ(drawn.size(), 1u) << c.svg;
+        // The shape's one member: its points against the curve's own.
+        std::vector<std::pair<double, double>> points;
+        for (const auto& [x, y] : svgtest::FirstMemberOutline(zvBlockGetFirstEnt(Block())))
+            points.emplace_back(x / c.scale, -y / c.scale);
+        ASSERT_GT(points.size(), 16u) << c.svg;
+        // The curve sampled finely; the farthest of its points from the chords is the error.
+        const bool cubic = std::string_view(c.svg).find('C') != std::string_view::npos;
+        const double size = cubic && c.scale == 40 ? 3 : cubic && c.scale == 10 ? 1 : 1000;
+        double worst = 0;
+        for (int k = 0; k <= 2000; ++k) {
+            const double t = k / 2000.0, u = 1 - t;
+            const double x = cubic ? size * (3 * u * t * t + t * t * t) : size * (2 * u * t * 0.5 + t * t);
+            const double y = cubic ? size * (3 * u * u * t + 3 * u * t * t) : size * (2 * u * t);
+            double best = 1e300;
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const double ax = points[i].first, ay = points[i].second;
+                const double dx = points[i + 1].first - ax, dy = points[i + 1].second - ay;
+                const double along = std::clamp(((x - ax) * dx + (y - ay) * dy) / std::max(dx * dx + dy * dy, 1e-300), 0.0, 1.0);
+                best = std::min(best, std::hypot(x - ax - along * dx, y - ay - along * dy));
+            }
+            worst = std::max(worst, best);
+        }
+        EXPECT_LE(worst * c.scale, kSvgChordTolerance * 1.01) << c.svg;
+    }
 }
 
 } // namespace

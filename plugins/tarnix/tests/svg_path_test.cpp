@@ -21,6 +21,11 @@ struct PathCase {
 
 class SvgPathTest : public SvgDrawingTest {
 protected:
+    void SetUp() override
+    {
+        SvgDrawingTest::SetUp();
+        KeepCurves();
+    }
     // The members of the one shape the path makes; empty when it makes none.
     std::vector<std::string> Members(std::string_view d, std::string_view more = "")
     {
@@ -49,6 +54,7 @@ TEST_F(SvgPathTest, EveryCommandAbsoluteAndRelative)
         {"m 10 10 5 0 0 5", {"line 10 -10 15 -10", "line 15 -10 15 -15"}},
         {"m 10 10 l 5 0 z", {"line 10 -10 15 -10", "line 15 -10 10 -10"}},
         {"M 0 0 L 10 0 L 0 0 Z", {"line 0 0 10 0", "line 10 0 0 0"}},
+        {"M0,0,L,10,0", {}},
         {"M 10 10 H 0", {"line 10 -10 0 -10"}},
         {"M 10 10 h 5 -2", {"line 10 -10 15 -10", "line 15 -10 13 -10"}},
         {"M 10 10 V 0 v 3", {"line 10 -10 10 0", "line 10 0 10 -3"}},
@@ -58,8 +64,20 @@ TEST_F(SvgPathTest, EveryCommandAbsoluteAndRelative)
         {"M0,0 C0,10 10,10 10,0 s10,-10 10,0", {"pline 7 0 0 0 0 -10 10 -10 10 0", "pline 7 0 10 0 10 10 20 10 20 0"}},
         {"M0 0 Q5 10 10 0 T20 0", {"pline 5 0 0 0 5 -10 10 0", "pline 5 0 10 0 15 10 20 0"}},
         {"M0 0 q5 10 10 0 t10 0 10 0", {"pline 5 0 0 0 5 -10 10 0", "pline 5 0 10 0 15 10 20 0", "pline 5 0 20 0 25 -10 30 0"}},
-        // A smooth curve with no curve before it reflects (0, 0), whatever came between.
-        {"M10 0 S20 10 30 0", {"pline 7 0 10 0 20 0 20 -10 30 0"}},
+        // A smooth curve after anything but a curve of its kind starts at the current point.
+        {"M10 0 S20 10 30 0", {"pline 7 0 10 0 10 0 20 -10 30 0"}},
+        {"M0 0 Q5 10 10 0 L20 0 T30 0", {"pline 5 0 0 0 5 -10 10 0", "line 10 0 20 0", "pline 5 0 20 0 20 0 30 0"}},
+        {"M0 0 C0 10 10 10 10 0 Q15 5 20 0 S30 -5 30 0",
+         {"pline 7 0 0 0 0 -10 10 -10 10 0", "pline 5 0 10 0 15 -5 20 0", "pline 7 0 20 0 20 0 30 5 30 0"}},
+        // After a close the next subpath starts where the closed one did; letters stand together.
+        {"M0 0h10v10zm20 0h10v10z",
+         {"line 0 0 10 0", "line 10 0 10 -10", "line 10 -10 0 0", "line 20 0 30 0", "line 30 0 30 -10",
+          "line 30 -10 20 0"}},
+        {"M0 0 L5 0 zL0 5", {"line 0 0 5 0", "line 5 0 0 0", "line 0 0 0 -5"}},
+        // Data in error draw up to the error: a first command other than a move-to draws nothing.
+        {"L5 5", {}},
+        {"M0 0 L5 0 L 6", {"line 0 0 5 0"}},
+        {"M0 0 L5 0 X 1 1 L 9 9", {"line 0 0 5 0"}},
         {"M0 0 L5 0 z 5 5", {"line 0 0 5 0", "line 5 0 0 0"}},
         {"M0 0 L0 0 L1e-8 0", {}},
     };
@@ -67,10 +85,10 @@ TEST_F(SvgPathTest, EveryCommandAbsoluteAndRelative)
         EXPECT_THAT(Members(c.d), ElementsAreArray(c.drawn)) << c.d;
 }
 
-TEST_F(SvgPathTest, RelativeZeroOffsetsDrawNothingAbsoluteOnesAlwaysDraw)
+TEST_F(SvgPathTest, SegmentsOfNoLengthDrawNothing)
 {
     EXPECT_THAT(Members("M 10 10 h 0"), IsEmpty());
-    EXPECT_THAT(Members("M 10 10 H 10"), ElementsAre("line 10 -10 10 -10"));
+    EXPECT_THAT(Members("M 10 10 H 10 V 10 L 10 10 Z"), IsEmpty());
 }
 
 TEST_F(SvgPathTest, NumbersAreReadInEveryFormOfTheGrammar)
@@ -92,30 +110,53 @@ TEST_F(SvgPathTest, NumbersAreReadInEveryFormOfTheGrammar)
         EXPECT_THAT(Members(c.d), ElementsAreArray(c.drawn)) << c.d;
 }
 
-TEST_F(SvgPathTest, ArcsTakeTheSmallerRadiusOrHalfTheChord)
+TEST_F(SvgPathTest, ArcsAreCircularOrEllipticalWithTheirRadiiCorrected)
 {
     const PathCase cases[] = {
         {"M0 0 A 5 5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
-        {"M0 0 A 2 5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
-        {"M0 0 A 10 5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
         {"M0 0 A 5 5 0 0 0 10 0", {"arc 5 0 5 from 0 0 to 10 0 ccw"}},
         {"M0 0 a 5 5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        // Radii too small for the chord grow in proportion until they reach; negative ones count
+        // as positive.
+        {"M0 0 A 2 2 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        {"M0 0 A -5 -5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        {"M0 0 A 2 5 0 0 1 10 0", {"ellipse 5 0 5 12.5 0"}},
+        {"M0 0 A 10 5 0 0 1 10 0", {"ellipse 5 -4.3301 10 5 0"}},
+        // The ellipse keeps its rotation.
+        {"M0 0 A 10 5 90 0 1 10 0", {"ellipse 5 0 10 5 4.7124"}},
+        // A radius of 0 makes a straight line; an arc to its own start, nothing.
+        {"M0 0 A 0 5 0 0 1 10 0", {"line 0 0 10 0"}},
         {"M0 0 A 5 5 0 0 1 0 0", {}},
+        // Flags written without separators, as optimisers write them.
+        {"M0 0a5 5 0 0110 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        {"M0 0a5,5,0,1,1,10,0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        {"M0 0a5 5 0 2 1 10 0", {}},
     };
     for (const PathCase& c : cases)
         EXPECT_THAT(Members(c.d), ElementsAreArray(c.drawn)) << c.d;
 }
 
-TEST_F(SvgPathTest, TheLargeArcFlagPicksTheOtherCentre)
+TEST_F(SvgPathTest, AnEllipticalArcRunsFromItsStartToItsEnd)
 {
-    // Radius 10 over a chord of 10: the small arc bulges little, the large one goes round; the
-    // flip turns the file's counter-clockwise arcs clockwise.
-    const std::vector<std::string> small = Members("M0 0 A 10 10 0 0 1 10 0");
-    const std::vector<std::string> large = Members("M0 0 A 10 10 0 1 1 10 0");
-    ASSERT_EQ(small.size(), 1u);
-    ASSERT_EQ(large.size(), 1u);
-    EXPECT_EQ(small[0], "arc 5 -8.6603 10 from 0 0 to 10 0 cw");
-    EXPECT_EQ(large[0], "arc 5 8.6603 10 from 0 0 to 10 0 cw");
+    // The engine's ellipse measures its angles from its first axis; its ends must be the path's.
+    const struct {
+        const char* d;
+        double x0, y0, x1, y1; // the path's ends, before the flip
+    } cases[] = {
+        {"M0 0 A 10 5 0 0 1 10 0", 0, 0, 10, 0},
+        {"M0 0 A 10 5 30 1 0 10 3", 0, 0, 10, 3},
+        {"M3 1 a 4 9 -70 0 0 -6 2", 3, 1, -3, 3},
+    };
+    for (const auto& c : cases) {
+        Members(c.d);
+        const std::vector<std::pair<double, double>> points = svgtest::FirstMemberOutline(zvBlockGetFirstEnt(Block()));
+        ASSERT_GE(points.size(), 2u) << c.d;
+        const auto at = [](std::pair<double, double> p, double x, double y) {
+            return std::abs(p.first - x) < 1e-6 && std::abs(p.second + y) < 1e-6;
+        };
+        EXPECT_TRUE(at(points.front(), c.x0, c.y0) || at(points.back(), c.x0, c.y0)) << c.d;
+        EXPECT_TRUE(at(points.front(), c.x1, c.y1) || at(points.back(), c.x1, c.y1)) << c.d;
+    }
 }
 
 TEST_F(SvgPathTest, ThePathIdIsKeptOnTheShape)

@@ -1,11 +1,7 @@
 // Transforms and path segments compared with an independent SVG library, Python's svgelements:
 // the points that transform lists map, and the lines and the control points of the Bezier and
-// quadratic segments of path data (the points handed to the engine, before its fitting). Within
-// the subset the import reads; the deliberate differences are left out of the cases:
-// - scale(sx, sy) and the centre of rotate(a, cx, cy) are not read;
-// - a smooth curve reflects the last control point even when no curve of its kind came just
-//   before it (the library reflects only after C/S or Q/T);
-// - elliptical arcs become circular arcs of the smaller radius, their rotation ignored.
+// quadratic segments of path data (the points handed to the engine, before its fitting, in a
+// drawing whose curve resolution is fine enough for them to stay curves).
 #include "plugins/tarnix/tests/svg_test_support.h"
 
 #include "plugins/tarnix/svg_transforms.h"
@@ -32,6 +28,10 @@ const char* const kTransforms[] = {
     "translate(10,20) rotate(90)",
     "rotate(45) translate(3 -4) scale(0.5)",
     "matrix(0.8,0.6,-0.6,0.8,1e1,-.5) skewX(10)",
+    "scale(2,3)",
+    "translate(7)",
+    "rotate(30, 5, -5)",
+    "translate(1 2),scale(-1 .5)rotate(-45 1 1)",
 };
 const double kPoints[][2] = {{0, 0}, {1, 0}, {-3.5, 7.25}, {100, -0.001}};
 
@@ -44,6 +44,8 @@ const char* const kPaths[] = {
     "M0 0 Q5 10 10 0 T20 0 t10 0",
     "M1.5.5L-.5-.5l1e1 2E-1",
     "M0 0 L10 0 M 20 20 l 5 5 m 1 1 2 2",
+    "M10 0 S20 10 30 0 L 40 0 T 50 0",
+    "M0 0h10v10zm20 0h10v10z",
 };
 
 constexpr char kReferenceScript[] = R"(
@@ -86,6 +88,7 @@ TEST_F(SvgReferenceTest, TransformsAndPathSegmentsAgreeWithSvgelements)
     const std::string python = testfiles::PythonWith("svgelements");
     if (python.empty())
         GTEST_SKIP() << "python3-svgelements is not installed";
+    KeepCurves();
     std::string data;
     std::vector<std::string> ours;
     for (const char* t : kTransforms)

@@ -1,51 +1,68 @@
-// Pictures of imported fixtures compared with an independent renderer, rsvg-convert: the drawing's
-// entities flattened by the engine and drawn as thin lines, and the renderer's picture of the file,
-// must put their ink within three pixels (three quarters of a unit) of each other. The fixtures keep to what both draw alike
-// (no styling, circular arcs only).
+// Pictures of imported files compared with an independent renderer, rsvg-convert, by outline: the
+// renderer draws the file with every shape unfilled and stroked thin (a style put into the file),
+// the drawing's entities flattened by the engine are drawn as thin lines at the same scale
+// (millimetres to CSS pixels), and each picture's ink must lie within two pixels of the other's. The
+// cases are small files, one per reading of the SVG standard that the import follows, and a few
+// icons of the Adwaita theme within the elements the import reads.
 #include "plugins/tarnix/tests/svg_test_support.h"
 
 #include "engine/base/tests/python_check.h"
 
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 namespace {
 
 using svgtest::SvgDrawingTest;
 
 constexpr char kRenderScript[] = R"(
-import subprocess, sys
+import re, subprocess, sys
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
-scale = 4
 lines = open(sys.argv[1]).read().split('\n')
 svg = lines[0]
-w, h = 120 * scale, 80 * scale
+text = open(svg, encoding='utf-8').read()
+natural = sys.argv[1] + '.natural.png'
+subprocess.run(['rsvg-convert', '-o', natural, svg], check=True)
+width = Image.open(natural).size[0]
+zoom = 400.0 / width
+number = r'[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?'
+box = re.search(r'<svg\b[^>]*?viewBox\s*=\s*["\']\s*' + number + r'[\s,]+' + number + r'[\s,]+(' + number + ')', text)
+pixels_per_unit = zoom * width / (float(box.group(1)) if box else width)
+style = ('<style>*{fill:none!important;stroke:#000!important;stroke-width:%gpx!important;'
+         'stroke-dasharray:none!important;opacity:1!important;stroke-opacity:1!important;'
+         'marker:none!important;visibility:visible!important}</style>') % (1.5 / pixels_per_unit)
+outlined = sys.argv[1] + '.outlined.svg'
+open(outlined, 'w', encoding='utf-8').write(re.sub(r'(<svg\b[^>]*>)', lambda m: m.group(1) + style, text, count=1))
 png = sys.argv[1] + '.png'
-subprocess.run(['rsvg-convert', '-w', str(w), '-h', str(h), '-b', 'white', '-o', png, svg], check=True)
-theirs = Image.open(png).convert('L').point(lambda v: 255 if v < 160 else 0)
-ours = Image.new('L', (w, h), 0)
+subprocess.run(['rsvg-convert', '-z', repr(zoom), '-b', 'white', '-o', png, outlined], check=True)
+theirs = Image.open(png).convert('L').point(lambda v: 255 if v < 200 else 0)
+ours = Image.new('L', theirs.size, 0)
 draw = ImageDraw.Draw(ours)
+scale = zoom * 96 / 25.4
 for line in lines[1:]:
-    if not line.strip():
-        continue
     v = [float(t) for t in line.split()]
-    pts = [(v[i] * scale, -v[i + 1] * scale) for i in range(0, len(v), 2)]
-    draw.line(pts, fill=255, width=1)
+    if len(v) >= 4:
+        draw.line([(v[i] * scale, -v[i + 1] * scale) for i in range(0, len(v), 2)], fill=255, width=1)
 def covered(a, b):
-    near = b.filter(ImageFilter.MaxFilter(7))
+    near = b.filter(ImageFilter.MaxFilter(5))
     ink = a.histogram()[255]
-    hit = ImageChops.darker(a, near).histogram()[255]
-    return hit / max(ink, 1), ink
+    return ImageChops.darker(a, near).histogram()[255] / max(ink, 1), ink
 ours_in_theirs, n1 = covered(ours, theirs)
 theirs_in_ours, n2 = covered(theirs, ours)
 print('%.3f %.3f %d %d' % (ours_in_theirs, theirs_in_ours, n1, n2))
 )";
 
+// A small file of width and height in millimetres over a viewBox of the same numbers: one unit of
+// the body is one millimetre.
+std::string Case(std::string_view body, std::string_view size = "width='60mm' height='40mm' viewBox='0 0 60 40'")
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' " + std::string(size) + ">" + std::string(body) + "</svg>";
+}
+
 class SvgRenderTest : public SvgDrawingTest {
 protected:
-    // The fixture's entities flattened by the engine: one line of x y pairs per polyline. The
+    // The drawing's entities flattened by the engine: one line of x y pairs per polyline. The
     // engine's flattening gives nothing for a shape, so a shape's members are flattened one by
     // one, taken apart in a drawing of their own.
     static void Flatten(ZVHANDLE block, std::string& out)
@@ -71,33 +88,103 @@ protected:
             }
         }
     }
-    std::string Flattened() const
+    // The share of each picture's ink near the other's, the smaller of the two; the import's
+    // failure or the renderer's output otherwise.
+    ::testing::AssertionResult MatchesRsvg(const std::u16string& file, const std::string& path)
     {
-        std::string out;
-        Flatten(Block(), out);
-        return out;
-    }
-};
-
-TEST_F(SvgRenderTest, ImportedFixturesDrawWhereRsvgConvertDrawsThem)
-{
-    const std::string python = testfiles::PythonWith("PIL");
-    if (python.empty() || std::system("rsvg-convert --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or python3-pil is not installed";
-    for (const char* fixture : {"fixture.svg", "curves.svg"}) {
-        const std::u16string file = testfiles::DataFile(fixture);
         std::string error;
-        ASSERT_TRUE(svgImportFile(drawing, file, error)) << error;
-        const std::string path = std::string(zvTestDataDir) + "/" + fixture;
-        const std::string result = testfiles::RunPython(python, kRenderScript, path + "\n" + Flattened());
+        if (!svgImportFile(drawing, file, error, &note))
+            return ::testing::AssertionFailure() << "import failed: " << error;
+        std::string flattened;
+        Flatten(Block(), flattened);
+        const std::string result = testfiles::RunPython(python, kRenderScript, path + "\n" + flattened);
         double oursNearTheirs = 0, theirsNearOurs = 0;
         int ours = 0, theirs = 0;
-        ASSERT_EQ(std::sscanf(result.c_str(), "%lf %lf %d %d", &oursNearTheirs, &theirsNearOurs, &ours, &theirs), 4)
-            << result;
-        EXPECT_GT(ours, 1000) << fixture;
-        EXPECT_GT(oursNearTheirs, 0.97) << fixture << ": " << result;
-        EXPECT_GT(theirsNearOurs, 0.97) << fixture << ": " << result;
+        if (std::sscanf(result.c_str(), "%lf %lf %d %d", &oursNearTheirs, &theirsNearOurs, &ours, &theirs) != 4)
+            return ::testing::AssertionFailure() << result;
+        if (ours < 200 || theirs < 200 || std::min(oursNearTheirs, theirsNearOurs) <= 0.95)
+            return ::testing::AssertionFailure() << result;
+        return ::testing::AssertionSuccess();
     }
+    void SetUp() override
+    {
+        SvgDrawingTest::SetUp();
+        python = testfiles::PythonWith("PIL");
+        if (python.empty() || std::system("rsvg-convert --version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or python3-pil is not installed";
+    }
+    std::string python;
+    std::u16string note; // of the last import
+};
+
+TEST_F(SvgRenderTest, EachReadingOfTheStandardDrawsWhereRsvgConvertDrawsIt)
+{
+    const struct {
+        const char* what;
+        std::string svg;
+    } cases[] = {
+        {"single quotes", Case("<rect x='5' y='5' width='30' height='20'/><circle cx='45' cy='20' r='8'/>")},
+        {"arc flags without separators", Case("<path d='M5 20a10 10 0 0120 0a5 5 0 1010 0a8 4 30 1110 5'/>")},
+        {"a move-to after a close", Case("<path d='M5 5h10v10zm20 0h10v10zM5 25l10 10-10 0z'/>")},
+        {"every transform form",
+         Case("<g transform='translate(5)'><rect width='10' height='5' transform='scale(2,3)'/></g>"
+              "<rect x='35' y='5' width='15' height='10' transform='rotate(30,42,10)'/>"
+              "<circle cx='40' cy='32' r='4' transform='translate(48 64) scale(.5 .25) skewX(10)'/>")},
+        {"elliptical arcs",
+         Case("<path d='M5 20A20 8 0 0 1 45 20M5 30a10 4 30 1 0 20 5M30 35A0 5 0 0 1 55 35M40 10a-3 -6 0 0 0 10 0"
+              "M45 5A1 1 0 0 1 55 5'/>")},
+        {"smooth curves after lines", Case("<path d='M5 20L15 20S25 5 35 20T55 20M5 35L20 35Q25 25 30 35T50 35'/>")},
+        {"definitions draw nothing",
+         Case("<defs><rect width='65535' height='65535'/></defs><clipPath><rect width='60' height='40'/></clipPath>"
+              "<mask><circle r='30'/></mask><symbol><circle r='30'/></symbol><marker><circle r='30'/></marker>"
+              "<circle cx='30' cy='20' r='12'/>")},
+        {"zero sizes and a radius alone",
+         Case("<circle r='0'/><rect width='0' height='0'/><rect x='10' y='10' width='40' height='20' rx='6'/>"
+              "<ellipse cx='30' cy='20' rx='5'/>")},
+        {"a long curve", Case("<path d='M0 0C0 1000 1000 1000 1000 0'/>",
+                              "width='100mm' height='75mm' viewBox='0 0 1000 750'")},
+        {"size and viewBox", Case("<path d='M1 1H9V9H1ZM5 1V9'/><circle cx='5' cy='5' r='3'/>",
+                                  "width='100mm' height='50mm' viewBox='0 0 10 10'")},
+        {"size in pixels without a viewBox", Case("<rect x='10' y='10' width='100' height='60' rx='10'/>",
+                                                  "width='150' height='100'")},
+        // The renderer's strokes grow with a viewBox's scale: the nested one keeps scale 1.
+        {"nested viewport", Case("<svg x='10' y='5' width='40' height='30' viewBox='10 10 40 15'><rect x='15' y='12' "
+                                 "width='20' height='10'/></svg><line x1='0' y1='38' x2='60' y2='38'/>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string file = testfiles::Write("render.svg", c.svg);
+        yqWriteFuzzSeed("svg", c.svg, 900 + static_cast<int>(&c - cases));
+        EXPECT_TRUE(MatchesRsvg(file, std::string(file.begin(), file.end()))) << c.what;
+    }
+}
+
+TEST_F(SvgRenderTest, FixturesAndThemeIconsDrawWhereRsvgConvertDrawsThem)
+{
+    for (const char* fixture : {"fixture.svg", "curves.svg"})
+        EXPECT_TRUE(MatchesRsvg(testfiles::DataFile(fixture), std::string(zvTestDataDir) + "/" + fixture)) << fixture;
+    // Icons of paths, rectangles, circles and groups with transforms.
+    const std::filesystem::path theme = "/usr/share/icons/Adwaita/scalable";
+    const char* const icons[] = {
+        "places/folder-symbolic.svg",
+        "actions/edit-find-symbolic.svg",
+        "devices/computer-symbolic.svg",
+        "actions/view-refresh-symbolic.svg",
+    };
+    int found = 0;
+    for (const char* icon : icons) {
+        const std::filesystem::path path = theme / icon;
+        if (!std::filesystem::exists(path))
+            continue;
+        ++found;
+        // Another version of the theme may draw an icon with elements the import leaves out.
+        const ::testing::AssertionResult matches = MatchesRsvg(path.u16string(), path.string());
+        if (note.empty()) {
+            EXPECT_TRUE(matches) << icon;
+        }
+    }
+    if (found == 0)
+        GTEST_SKIP() << "adwaita-icon-theme is not installed";
 }
 
 } // namespace

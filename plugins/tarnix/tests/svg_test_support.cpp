@@ -55,6 +55,20 @@ std::string Describe(ZVHANDLE e)
     }
 }
 
+std::vector<std::pair<double, double>> FirstMemberOutline(ZVHANDLE shape)
+{
+    std::vector<std::pair<double, double>> points;
+    const ZVHANDLE scratch = zvCreateDrawing();
+    const ZVHANDLE block = zvDrwGetFirstObject(scratch, CAD_OBJ_BLOCK);
+    const ZVHANDLE copy = zvBlockAddClone(block, shape);
+    if (copy && zvEntExplode(copy, 0, 1) && zvExpEntity(zvBlockGetFirstEnt(block), CAD_EXP_OUTLINE, 0) > 0 &&
+        zvExpGetPline(0) > 0)
+        for (double x = 0, y = 0; zvExpGetVertex(&x, &y);)
+            points.emplace_back(x, y);
+    zvDeleteDrawing(scratch);
+    return points;
+}
+
 std::vector<std::string> DescribeBlock(ZVHANDLE block)
 {
     std::vector<std::string> out;

@@ -71,6 +71,9 @@ std::string Describe(ZVHANDLE entity);
 // Every entity of the block in order, each described.
 std::vector<std::string> DescribeBlock(ZVHANDLE block);
 
+// The outline of the shape's first member as the engine flattens it (drawing coordinates).
+std::vector<std::pair<double, double>> FirstMemberOutline(ZVHANDLE shape);
+
 class SvgDrawingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -92,6 +95,8 @@ protected:
     void TearDown() override { zvDeleteDrawing(drawing); }
 
     ZVHANDLE Block() const { return zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK); }
+    // The drawing's finest curve resolution, at which small curves keep their control points.
+    void KeepCurves() { ASSERT_EQ(zvPropPutInt(drawing, CAD_PROP_DRW_RESOLSPLINE, 50), 1); }
 
     // Writes the text as an SVG file and imports it; error receives the import's error text.
     bool Import(std::string_view svg, std::string* error = nullptr)
@@ -105,8 +110,8 @@ protected:
             *error = reason;
         return ok;
     }
-    // The body inside an svg element, imported; the entities described. The body may quote its
-    // attributes with ' for "; the reader takes double quotes only.
+    // The body inside an svg element (no size: user units are drawing units), imported; the
+    // entities described. The body's single quotes become double ones.
     std::vector<std::string> Drawn(std::string_view body)
     {
         std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">" + std::string(body) + "</svg>";

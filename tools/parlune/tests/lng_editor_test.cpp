@@ -6,6 +6,7 @@
 
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqdialogs.h"
+#include "engine/base/yqenglish.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,39 @@ TEST_F(LngEditorTest, ASavedFileCarriesNumberOneWhateverTheOpenedFilesCarried)
     EXPECT_EQ(saved.name, u"Deutsch");
     EXPECT_EQ(saved.entries.Count(), 3u) << "entries whose key is no tag are dropped";
     lngWriteBytes(folder.Path() / "seed_saved.lng", lngReadBytes(folder.Path() / "x.lng"), true);
+}
+
+} // namespace
+
+namespace {
+
+// Every file opened as the original and as the translation and saved unchanged comes back byte for
+// byte: the engine's own table and the editor's test files, with texts that look like escapes, tabs
+// and line feeds, a key that stands twice with two texts and empty texts.
+TEST_F(LngEditorTest, AFileOpenedAsBothAndSavedUnchangedIsByteIdentical)
+{
+    LngList english;
+    english.name = u"English";
+    for (const YqTextPair& pair : yqEnglishTexts())
+        lngListAdd(english, pair.key, pair.text);
+    ASSERT_TRUE(lngFileSave(english, File("engine.lng")));
+    lngWriteBytes(folder.Path() / "escapes.lng",
+                  LngBytes().Header().Text(u"English").Record(u"PATH", u"C:\\temp\\new").Record(u"TAB", u"a\tb\\")
+                      .Record(u"TWICE", u"first").Record(u"BACK", u"\\\\n\\\n").Record(u"TWICE", u"second")
+                      .Record(u"EMPTY", u"").End().bytes, true);
+    for (const char* name : {"engine.lng", "escapes.lng", "orig.lng"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> before = lngReadBytes(folder.Path() / name);
+        ASSERT_TRUE(editor.OpenOriginal(File(name)));
+        ASSERT_TRUE(editor.OpenTranslation(File(name)));
+        EXPECT_EQ(editor.RedefinedCount(), 0);
+        if (std::string_view(name) == "engine.lng") {
+            EXPECT_GT(view.RowCount(), 2000u) << "the engine's whole table";
+        }
+        answers.ExpectMessageBox(kIdOk);
+        ASSERT_TRUE(editor.Save());
+        EXPECT_TRUE(lngReadBytes(folder.Path() / name) == before);
+    }
 }
 
 } // namespace

@@ -19,6 +19,8 @@ TEST(LngDisplayForm, TabsAndLineFeedsShowAsEscapesAndComeBack)
         {u"\t\n", u"\\t\\n"},
         {u"back\\slash", u"back\\slash"},
         {u"C:\\data\\x", u"C:\\data\\x"},
+        {u"C:\\temp\\new", u"C:\\\\temp\\\\new"},
+        {u"a\\\tb\\", u"a\\\\\\tb\\"},
         {u"\r\u00e9\u20ac\U0001F600", u"\r\u00e9\u20ac\U0001F600"},
     };
     for (const Case& c : cases) {
@@ -30,11 +32,29 @@ TEST(LngDisplayForm, TabsAndLineFeedsShowAsEscapesAndComeBack)
 TEST(LngDisplayForm, ABackslashBeforeAnyOtherCharacterStaysABackslash)
 {
     const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"\\x", u"\\x"},    {u"\\", u"\\"},        {u"end\\", u"end\\"}, {u"\\\\n", u"\\\n"},
+        {u"\\x", u"\\x"},    {u"\\", u"\\"},        {u"end\\", u"end\\"}, {u"\\\\n", u"\\n"},
         {u"\\T", u"\\T"},  {u"C:\\temp", u"C:\temp"},    {u"\\t\\n", u"\t\n"},  {u"a\\ttb", u"a\ttb"},
     };
     for (const auto& [display, text] : cases)
         EXPECT_EQ(lngUnescape(display), text) << std::string(display.begin(), display.end());
+}
+
+// Whatever a file holds comes back from its display form unchanged: every text over an alphabet of
+// the characters that escapes are made of.
+TEST(LngDisplayForm, EveryTextComesBackFromItsDisplayForm)
+{
+    const std::u16string alphabet = u"\\tnx\t\n";
+    for (size_t length = 0; length <= 5; ++length) {
+        size_t combinations = 1;
+        for (size_t i = 0; i < length; ++i)
+            combinations *= alphabet.size();
+        for (size_t k = 0; k < combinations; ++k) {
+            std::u16string text;
+            for (size_t i = 0, rest = k; i < length; ++i, rest /= alphabet.size())
+                text += alphabet[rest % alphabet.size()];
+            ASSERT_EQ(lngUnescape(lngEscape(text)), text) << std::string(text.begin(), text.end());
+        }
+    }
 }
 
 TEST(LngRow, CellsShowNumberTagAndBothTextsInDisplayForm)
