@@ -62,6 +62,8 @@ bool camExportPreview(ZVHANDLE preview, ZVHANDLE documentDrw, ZVHANDLE documentW
         zvBlockAddClone(space, e);
     zvDrwUndoRecord(documentDrw, CAD_UNDO_END);
     zvPropPutBool(documentDrw, CAD_PROP_DRW_DIRTY, 1);
+    // The extents taken again from all the entities, so that the zoom shows the preview's.
+    zvBlockUpdate(space, 0, 0);
     if (documentWnd)
         zvWndExeCommand(documentWnd, CAD_CMD_ZOOM_EXT, 0);
     return true;

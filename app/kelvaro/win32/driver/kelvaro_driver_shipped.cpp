@@ -1,6 +1,6 @@
 // The shipped run: what scripts/run lays out, met as a user meets it. The SVG sample opened through
 // File > Open (the Tarnix plug-in beside the engine) and saved as a drawing; in a new drawing two
-// circles drawn with Circle by mouse messages, both picked, and Draw > Line > "Tangential Line..."
+// circles drawn with Circle by mouse messages, picked (the second with Shift), and Draw > Line > "Tangential Line..."
 // run on them; then the Bolt Circle application from the Apps menu. Both drawings are read back
 // through the engine: the SVG's circles and outline, the two tangents touching both circles, the
 // flange's seven circles.
@@ -137,9 +137,11 @@ bool ShippedRun(const std::wstring& folder, const std::wstring& artefacts)
         Mouse(view, WM_KEYDOWN, VK_ESCAPE, rims[i]);
         Sleep(kCommandPaceMs);
     }
-    // Both circles picked on their outlines while no command runs.
+    // Both circles picked on their outlines while no command runs, the second with Shift.
     Click(view, rims[0]);
-    Click(view, rims[1]);
+    Mouse(view, WM_MOUSEMOVE, MK_SHIFT, rims[1]);
+    Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, rims[1]);
+    Mouse(view, WM_LBUTTONUP, MK_SHIFT, rims[1]);
     Sleep(kCommandPaceMs);
     if (!SavePicture(main, artefacts + L"\\kelvaro_tanline_picked.bmp"))
         return false;

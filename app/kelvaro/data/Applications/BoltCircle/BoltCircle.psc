@@ -37,6 +37,8 @@ begin
       PutOnLayer(CAD_BlockAddCircle(hBlock, HoleX(CentreX, Pitch, Holes, i), HoleY(CentreY, Pitch, Holes, i),
         HoleDiameter / 2, 0), InnerLayer);
     CAD_DrwUndoRecord(hZvDrw, CAD_UNDO_END);
+    { The block's extents taken again from all its entities, so that the zoom shows the flange. }
+    CAD_BlockUpdate(hBlock, 0, 0);
     CAD_WndExeCommand(hZvWnd, CAD_CMD_ZOOM_EXT, 0);
     ShowMessage(Format('Bolt Circle: a flange of %d mm with %d holes of %d mm on a %d mm pitch circle at (%d, %d).',
       [Diameter, Holes, HoleDiameter, Pitch, CentreX, CentreY]));

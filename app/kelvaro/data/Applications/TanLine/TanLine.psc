@@ -1,6 +1,6 @@
 { Tangential Line: the two outer tangents of the two circles or arcs selected in the current
   drawing, added as lines on the current layer in one undo step. Select the two circles (click
-  them while no command runs), then choose Draw > Line > "Tangential Line...". }
+  one and Shift+click the other while no command runs), then choose Draw > Line > "Tangential Line...". }
 program TanLine;
 
 uses CADFunctions, CADConstants, CADDocument;
@@ -33,8 +33,8 @@ begin
     ent := CAD_BlockGetNextSel(hBlock);
   end;
   if count <> 2 then
-    ShowMessage(Title + ': select two circles or arcs in the drawing (click them while no command runs), ' +
-      'then choose Draw > Line > Tangential Line... again.')
+    ShowMessage(Title + ': select two circles or arcs in the drawing (click one and Shift+click the other ' +
+      'while no command runs), then choose Draw > Line > Tangential Line... again.')
   else begin
     added := 0;
     CAD_DrwUndoRecord(hZvDrw, CAD_UNDO_BEGIN);
