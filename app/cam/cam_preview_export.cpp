@@ -1,14 +1,14 @@
-// The pass of a preview drawing through a temporary drawing file into a document.
+// A preview drawing taken into a document, and the temporary drawing files of the previews.
 #include "app/cam/cam_preview_export.h"
 
 #include "app/shell/common_utils.h"
-#include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
 
 #include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 std::u16string camTemporaryDrawingName(std::u16string_view folder, std::u16string_view prefix)
 {
@@ -34,36 +34,36 @@ TCamTemporaryFile::~TCamTemporaryFile()
 }
 
 bool camExportPreview(ZVHANDLE preview, ZVHANDLE documentDrw, ZVHANDLE documentWnd,
-                      const std::function<bool(ZVHANDLE drawing)>& askSaveChanges, std::u16string_view temporaryFolder,
-                      std::u16string_view prefix, std::u16string& error)
+                      const std::function<bool(ZVHANDLE drawing)>& askSaveChanges, std::u16string& error)
 {
     error.clear();
     if (documentDrw < 1) {
         error = u"There is no drawing to export the preview into: open or make one first.";
         return false;
     }
-    if (askSaveChanges && !askSaveChanges(documentDrw))
-        return false;
-    std::error_code folderError;
-    std::filesystem::create_directories(std::filesystem::path(temporaryFolder), folderError);
-    if (folderError) {
-        error = u"The temporary folder " + std::u16string(temporaryFolder) + u" cannot be made.";
-        return false;
-    }
-    const TCamTemporaryFile file(camTemporaryDrawingName(temporaryFolder, prefix));
-    if (zvDrwSave(preview, cuStrToWChar(file.Name()).get(), 0, 0) < 1) {
-        error = u"The preview could not be saved to the temporary drawing " + file.Name() + u".";
-        return false;
-    }
-    // The load names the drawing after the temporary file: it keeps its own name, and its new
-    // content is a change not yet saved under it.
-    const std::u16string documentName = ksDrawingFileName(documentDrw);
-    if (zvDrwLoad(documentDrw, cuStrToWChar(file.Name()).get(), documentWnd) < 1) {
+    const ZVHANDLE from = zvDrwGetFirstObject(preview, CAD_OBJ_BLOCK);
+    const ZVHANDLE space = zvDrwGetFirstObject(documentDrw, CAD_OBJ_BLOCK);
+    if (!from || !space) {
         error = u"The preview could not be loaded into the current drawing.";
         return false;
     }
-    zvPropPutStr(documentDrw, CAD_PROP_DRW_FILENAME, cuStrToWChar(documentName).get());
+    if (askSaveChanges && !askSaveChanges(documentDrw))
+        return false;
+    // The document's model space gives way to the preview's as one undo step: its entities erased,
+    // copies of the preview's added (their layers found by name, or copied along); the drawing
+    // keeps its name and its other records.
+    std::vector<ZVHANDLE> replaced;
+    for (ZVHANDLE e = zvBlockGetFirstEnt(space); e; e = zvBlockGetNextEnt(space, e))
+        replaced.push_back(e);
+    zvDrwUndoRecord(documentDrw, CAD_UNDO_BEGIN);
+    for (const ZVHANDLE e : replaced)
+        zvEntErase(e, 1);
+    for (ZVHANDLE e = zvBlockGetFirstEnt(from); e; e = zvBlockGetNextEnt(from, e))
+        zvBlockAddClone(space, e);
+    zvDrwUndoRecord(documentDrw, CAD_UNDO_END);
     zvPropPutBool(documentDrw, CAD_PROP_DRW_DIRTY, 1);
+    // The extents taken again from all the entities, so that the zoom shows the preview's.
+    zvBlockUpdate(space, 0, 0);
     if (documentWnd)
         zvWndExeCommand(documentWnd, CAD_CMD_ZOOM_EXT, 0);
     return true;

@@ -1,5 +1,5 @@
-// A preview drawing taken into a document: through a temporary drawing file under a name no file
-// has, deleted afterwards whatever happens, after the document's save prompt.
+// A preview drawing taken into a document after the document's save prompt, and the temporary
+// drawing files of the previews: under a name no file has, deleted afterwards whatever happens.
 #pragma once
 
 #include "include/zorvik.h"
@@ -24,9 +24,9 @@ private:
     std::u16string name;
 };
 
-// Loads the preview into the document's drawing (replacing its content) and zooms the document's
-// window to the extents. askSaveChanges (when set) is asked first: false from it leaves the
-// document as it was and gives false with an empty error. A failure gives false with its text.
+// Puts copies of the preview's entities in place of the entities of the document's model space, as
+// one undo step, and zooms the document's window to the extents. askSaveChanges (when set) is asked
+// first: false from it leaves the document as it was and gives false with an empty error. A failure
+// gives false with its text.
 bool camExportPreview(ZVHANDLE preview, ZVHANDLE documentDrw, ZVHANDLE documentWnd,
-                      const std::function<bool(ZVHANDLE drawing)>& askSaveChanges, std::u16string_view temporaryFolder,
-                      std::u16string_view prefix, std::u16string& error);
+                      const std::function<bool(ZVHANDLE drawing)>& askSaveChanges, std::u16string& error);

@@ -125,6 +125,5 @@ bool TDrawingBrowserCore::ReloadPreviewDrawing(std::u16string_view AFileName)
 
 bool TDrawingBrowserCore::ExportToCAD(ZVHANDLE ADocumentDrw, ZVHANDLE ADocumentWnd)
 {
-    return camExportPreview(hZvDrw, ADocumentDrw, ADocumentWnd, AskSaveChanges,
-                            TemporaryFolder.empty() ? TempPath() : TemporaryFolder, u"browse_", fError);
+    return camExportPreview(hZvDrw, ADocumentDrw, ADocumentWnd, AskSaveChanges, fError);
 }

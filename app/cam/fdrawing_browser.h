@@ -37,8 +37,9 @@ public:
     // ErrorText, when the file could not be read (the preview keeps what was added before).
     // Lines the NC readers could not read are in Report.
     bool LoadFile(std::u16string_view AFileName, const TDbReaderSettings& ASettings);
-    // Loads the preview into the current document's drawing, after the save prompt for its
-    // changes (false from it leaves the document as it was); false with ErrorText on failure.
+    // Puts the preview in place of the current document's model space as one undo step, after the
+    // save prompt for its changes (false from it leaves the document as it was); false with
+    // ErrorText on failure.
     bool ExportToCAD(ZVHANDLE ADocumentDrw, ZVHANDLE ADocumentWnd);
 
     // Asked before the current document's content is replaced; true goes on.

@@ -146,8 +146,7 @@ bool TfrmMacroManCore::SaveProgram(std::u16string_view machineName)
 
 bool TfrmMacroManCore::Export(ZVHANDLE documentDrw, ZVHANDLE documentWnd)
 {
-    if (camExportPreview(hDrw, documentDrw, documentWnd, AskSaveChanges,
-                         TemporaryFolder.empty() ? TempPath() : TemporaryFolder, u"macro_", fError))
+    if (camExportPreview(hDrw, documentDrw, documentWnd, AskSaveChanges, fError))
         return true;
     if (!fError.empty()) ShowError(fError);
     return false;

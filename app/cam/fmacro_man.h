@@ -38,9 +38,8 @@ public:
     // through the answer seam) proposes the macro's name with the extension of the chosen type in
     // the machine's folder, and the program is written there. True when a file was written.
     bool SaveProgram(std::u16string_view machineName);
-    // Export: the preview into the document's drawing after its save prompt, through a temporary
-    // drawing in TempPath (or TemporaryFolder) under a name no file has. A failure is shown; true
-    // when done (the window then closes).
+    // Export: the preview in place of the document's model space after its save prompt, one undo
+    // step. A failure is shown; true when done (the window then closes).
     bool Export(ZVHANDLE documentDrw, ZVHANDLE documentWnd);
 
     ZVHANDLE CADDrawing() const { return hDrw; }
@@ -54,7 +53,6 @@ public:
     std::function<bool(ZVHANDLE drawing)> AskSaveChanges;
     // Refreshes the property window after a macro run.
     std::function<void()> AfterRun;
-    std::u16string TemporaryFolder;
     // The macros' own script engine.
     TatScripter atScripter1;
 

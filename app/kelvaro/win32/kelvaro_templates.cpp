@@ -1,7 +1,9 @@
 // Makes the program's drawing templates through the engine: origin.zvd and CamTemplate01.zvd, each
 // an empty drawing with the CAM layers, in the folder given; with a second folder also the sample
-// drawing sample.zvd there (the sample part on the CAM layers). A drawing that exists is kept.
-//   kelvaro_templates <templates folder> [<drawings folder>]
+// drawing sample.zvd there (the sample part on the CAM layers); with a third argument the engine's
+// English texts as a language file of that name, the original the language-file editor opens.
+// A file that exists is kept.
+//   kelvaro_templates <templates folder> [<drawings folder> [<language file>]]
 #include "app/cam/cam_contours.h"
 #include "app/cam/cam_output.h"
 #include "app/shell/common_utils.h"
@@ -40,11 +42,12 @@ int main()
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 2) {
-        std::fprintf(stderr, "usage: kelvaro_templates <templates folder> [<drawings folder>]\n");
+        std::fprintf(stderr, "usage: kelvaro_templates <templates folder> [<drawings folder> [<language file>]]\n");
         return 2;
     }
     const std::filesystem::path folder(argv[1]);
     const std::filesystem::path drawings = argc >= 3 ? std::filesystem::path(argv[2]) : std::filesystem::path();
+    const std::filesystem::path language = argc >= 4 ? std::filesystem::path(argv[3]) : std::filesystem::path();
     LocalFree(argv);
     zvInitialize();
     int status = 0;
@@ -53,6 +56,12 @@ int main()
             status = 1;
     if (!drawings.empty() && !Make(drawings / L"sample.zvd", true))
         status = 1;
+    std::error_code error;
+    if (!language.empty() && !std::filesystem::exists(language, error) &&
+        zvStrFileSave(cuStrToWChar(language.u16string()).get(), cuStrToWChar(u"English").get()) != 1) {
+        std::fprintf(stderr, "kelvaro_templates: %ls cannot be written\n", language.c_str());
+        status = 1;
+    }
     zvUninitialize(0);
     return status;
 }

@@ -3,8 +3,8 @@
 // into the preview (a compile error leaves the bare template, a run-time error keeps what was
 // drawn); Save gives the program the machines window gives for the same drawing, checked in as
 // tests/data/macro_plate.nc (which the Kelvaro driver compares too) and cut by LinuxCNC's
-// interpreter as drawn; Export asks about the document's changes first and passes through a
-// temporary drawing that clashes with nothing.
+// interpreter as drawn; Export asks about the document's changes first and puts the preview in
+// place of the document's model space as one undo step.
 #include "app/cam/fmacro_man.h"
 
 #include "app/cam/fmachines.h"
@@ -42,8 +42,6 @@ protected:
         ppSetRunEntry(ppRunJob);
         preview = PpJobWorld::NewDrawing();
         form = std::make_unique<TfrmMacroManCore>(world.dm, preview, 0, 0);
-        form->TemporaryFolder = (world.folder.Path() / "temp").u16string();
-        fs::create_directories(world.folder.Path() / "temp");
         form->AfterRun = [this] { ++refreshes; };
     }
     void TearDown() override
@@ -233,14 +231,11 @@ TEST_F(MacroManagerForm, SaveOfAProgramWithoutLinesOrForAMachineThatCannotBeSetU
     EXPECT_FALSE(answers.Questions()[0].dialog);
 }
 
-TEST_F(MacroManagerForm, ExportAsksAboutTheDocumentsChangesFirstAndLeavesNoFileBehind)
+TEST_F(MacroManagerForm, ExportAsksAboutTheDocumentsChangesFirstAndIsOneUndoStep)
 {
     ASSERT_TRUE(form->GenPreview());
     const ZVHANDLE document = PpJobWorld::NewDrawing();
     zvBlockAddLine(zvDrwGetFirstObject(document, CAD_OBJ_BLOCK), 5, 5, 6, 6);
-    const fs::path temp = world.folder.Path() / "temp";
-    // A user's file named after the macro is never touched.
-    std::ofstream(temp / "Plate with hole.zvd") << "mine";
 
     int asked = 0;
     form->AskSaveChanges = [&](ZVHANDLE drawing) {
@@ -256,22 +251,30 @@ TEST_F(MacroManagerForm, ExportAsksAboutTheDocumentsChangesFirstAndLeavesNoFileB
     form->AskSaveChanges = [&](ZVHANDLE) { return ++asked > 0; };
     ASSERT_TRUE(form->Export(document, 0)) << DsToUtf8(form->ErrorText());
     const ZVHANDLE block = zvDrwGetFirstObject(document, CAD_OBJ_BLOCK);
-    int count = 0;
-    for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e)) ++count;
-    EXPECT_EQ(count, 5);
-    EXPECT_EQ(MmBytes(temp / "Plate with hole.zvd"), "mine");
-    EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+    const auto layers = [&] {
+        std::vector<std::string> out;
+        for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e))
+            out.push_back(DsToUtf8(PpJobWorld::CamLayerOf(e)));
+        return out;
+    };
+    const std::vector<std::string> exported = layers();
+    EXPECT_EQ(exported.size(), 5u);
+    std::vector<std::string> previewLayers;
+    for (const std::string& entity : Entities())
+        previewLayers.push_back(entity.substr(entity.find(' ') + 1));
+    EXPECT_EQ(exported, previewLayers);
+    // The export is one undo step: Undo brings the document's line back alone, Redo the preview.
+    ASSERT_EQ(zvDrwUndo(document, 0), 1);
+    ASSERT_EQ(layers().size(), 1u);
+    EXPECT_EQ(zvPropGetFloat(zvBlockGetFirstEnt(block), CAD_PROP_LINE_X0), 5);
+    ASSERT_EQ(zvDrwUndo(document, 1), 1);
+    EXPECT_EQ(layers(), exported);
 
-    // A failure is shown and the window stays open.
+    // Without a document the failure is shown and the window stays open.
     form->AskSaveChanges = nullptr;
-    std::ofstream(world.folder.Path() / "a file") << "not a folder";
-    form->TemporaryFolder = (world.folder.Path() / "a file").u16string();
-    EXPECT_FALSE(form->Export(document, 0));
+    EXPECT_FALSE(form->Export(0, 0));
     ASSERT_EQ(answers.Questions().size(), 1u);
-    EXPECT_NE(answers.Questions()[0].text.find(u"cannot be made"), std::u16string::npos);
-    // A temporary folder not made yet is made.
-    form->TemporaryFolder = (world.folder.Path() / "new" / "temp").u16string();
-    EXPECT_TRUE(form->Export(document, 0)) << DsToUtf8(form->ErrorText());
+    EXPECT_NE(answers.Questions()[0].text.find(u"open or make one first"), std::u16string::npos);
     zvDeleteDrawing(document);
 }
 

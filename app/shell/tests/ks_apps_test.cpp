@@ -87,7 +87,7 @@ protected:
         WriteApp(folder, "Alpha", "begin\n  ShowMessage('alpha ran');\nend.\n");
         WriteApp(folder, "Beta", "begin\n  ShowMessage('beta' +);\nend.\n");
         fs::create_directories(Applications(folder) / "Gamma");
-        fs::copy(fs::path(ksApplicationsFolder) / "TanLine", Applications(folder) / "TanLine");
+        WriteApp(folder, "TanLine", "begin\n  ShowMessage('Tangential Line ran');\nend.\n");
     }
     ~KsAppsFormTest() override
     {
@@ -144,12 +144,12 @@ TEST_F(KsAppsFormTest, AnItemRunsItsFoldersProjectAndAFailureShowsWhereAndWhy)
     EXPECT_EQ(Boxes().size(), 3u);
 }
 
-TEST_F(KsAppsFormTest, TangentialLineRunsTheProgramsTanLine)
+TEST_F(KsAppsFormTest, TangentialLineRunsTheTanLineApplication)
 {
     ASSERT_TRUE(form->Actions().Execute(u"acDrawTangentLine"));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].style, kKsMbOk);
-    EXPECT_EQ(Boxes()[0].text.rfind(u"Tangential Line", 0), 0u);
+    EXPECT_EQ(Boxes()[0].text, u"Tangential Line ran");
 }
 
 } // namespace

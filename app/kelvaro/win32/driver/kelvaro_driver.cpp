@@ -1543,6 +1543,8 @@ int main()
         ok = IdeRun(argv[2], argv[3]);
     else if (phase == L"editors" && argc >= 4)
         ok = EditorsRun(argv[2], argv[3]);
+    else if (phase == L"shipped" && argc >= 4)
+        ok = ShippedRun(argv[2], argv[3]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

@@ -27,29 +27,6 @@ std::string ScriptAppSource(const std::wstring& walkFile, const std::wstring& sa
            "'));\nend.\n";
 }
 
-// The Apps menu's item of the project, counted from the first; -1 when it has none. The menu lists
-// the folders of the Applications folder in the order the system lists them, which is read here
-// the same way (another process's menu cannot be read under Wine).
-int ScriptAppItem(const std::wstring& applications)
-{
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((applications + L"\\*.*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return -1;
-    int index = 0;
-    int item = -1;
-    do {
-        const std::wstring name = found.cFileName;
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..")
-            continue;
-        if (name == kScriptAppName)
-            item = index;
-        ++index;
-    } while (item < 0 && FindNextFileW(search, &found));
-    FindClose(search);
-    return item;
-}
-
 } // namespace
 
 bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& walkFile,
@@ -81,7 +58,7 @@ bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, con
         return false;
     if (!WaitUntil([&] { return !TabCaptions(main).empty(); }))
         return Fail("no start-up tab on the script app run");
-    const int item = ScriptAppItem(project.parent_path().wstring());
+    const int item = AppsItem(project.parent_path().wstring(), kScriptAppName);
     if (item < 0)
         return Fail("the Applications folder does not list the script app");
     Command(main, kKsActAppsFirst + item);

@@ -477,6 +477,29 @@ inline int IniInt(const std::wstring& ini, const wchar_t* section, const wchar_t
     return -1;
 }
 
+// The Apps menu's item of an application folder, counted from the first; -1 when it has none. The
+// menu lists the folders of the Applications folder in the order the system lists them, which is
+// read here the same way (another process's menu cannot be read under Wine).
+inline int AppsItem(const std::wstring& applications, const std::wstring& name)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((applications + L"\\*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    int index = 0;
+    int item = -1;
+    do {
+        const std::wstring entry = found.cFileName;
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || entry == L"." || entry == L"..")
+            continue;
+        if (entry == name)
+            item = index;
+        ++index;
+    } while (item < 0 && FindNextFileW(search, &found));
+    FindClose(search);
+    return item;
+}
+
 // Runs kept in files of their own.
 // kelvaro_driver browser <program folder> <artefacts folder> <NC program> <its part's contours>
 bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& programFile,
@@ -486,3 +509,5 @@ bool EditorsRun(const std::wstring& folder, const std::wstring& artefacts);
 // kelvaro_driver scriptapp <program folder> <artefacts folder> <the library test's script> <drawing it saves>
 bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& walkFile,
                   const std::wstring& saved);
+// kelvaro_driver shipped <program folder> <artefacts folder>
+bool ShippedRun(const std::wstring& folder, const std::wstring& artefacts);

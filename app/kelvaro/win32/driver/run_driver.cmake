@@ -14,10 +14,13 @@
 #              mode and the Apps;
 #   toolbars: toolbars moved to other docks and back at the next start;
 #   zip_ide: the zip utility, its archives checked by Info-ZIP's unzip; the script IDE; the script
-#            editors of the machines window and the macro manager.
+#            editors of the machines window and the macro manager;
+#   shipped: what scripts/run adds to the folder (the Tarnix plug-in beside the engine, the script
+#            applications and the SVG sample from SHIPPED, the program's data folder): the SVG
+#            file opened, Tangential Line and an application of the Apps menu.
 # BIN, SCRATCH, ARTEFACTS, EMULATOR, PYTHON, CHECKER, ROAD (the program the native test expects),
 # CONTOURS (the sample drawing's contours), CADSCRIPT (the CADFunctions library test's script) and
-# RS274CHECK (tests/nc_rs274_check.py, where rs274 is installed) are given. The driver and the
+# RS274CHECK (tests/nc_rs274_check.py, where rs274 is installed) and SHIPPED are given. The driver and the
 # engine it reads drawings with lie beside the folder, in SCRATCH.driver.
 file(REMOVE_RECURSE "${SCRATCH}" "${SCRATCH}.driver")
 file(MAKE_DIRECTORY "${ARTEFACTS}")
@@ -159,6 +162,11 @@ elseif(PART STREQUAL "zip_ide")
   # stored when the program closes; Python's sqlite3 reads the rows.
   step(${EMULATOR} "${driver}" editors "${folder}" "${artefacts}")
   step("${PYTHON}" "${drivers}/check_editors.py" "${SCRATCH}/data/db/SqLite/MainDB.db3")
+elseif(PART STREQUAL "shipped")
+  file(COPY "${BIN}/plugins/Plugin_Tarnix.dll" DESTINATION "${SCRATCH}")
+  file(COPY "${SHIPPED}/Applications/" DESTINATION "${SCRATCH}/data/Applications")
+  file(COPY "${SHIPPED}/Drawings/bracket.svg" DESTINATION "${SCRATCH}/data/Drawings")
+  step(${EMULATOR} "${driver}" shipped "${folder}" "${artefacts}")
 else()
   message(FATAL_ERROR "no part of the driver's runs is named \"${PART}\"")
 endif()
