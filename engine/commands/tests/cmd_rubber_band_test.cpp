@@ -1,4 +1,4 @@
-// The rubber bands of LINE, CIRC and PLINE through the window's own mouse move: between two picks
+// The rubber bands of the drawing commands (LINE, CIRC, PLINE, RECT, ARC, ELL) through the window's own mouse move: between two picks
 // the overlay shows the figure to come, drawn in the entity's own pen over the cursor's marks,
 // whether the last point was clicked or typed; nothing of it is added before the pick that ends
 // it, and the preview stays hidden in the drawing.
@@ -115,6 +115,9 @@ TEST_F(CmdRubberBand, TheFigureToComeIsDrawnBetweenPicksWhetherClickedOrTyped)
         {"circle by centre", CAD_CMD_CIRCLE, 1, {{50, 50}}, {60, 50}, {40, 40}, {60, 60}},
         {"circle by two points", CAD_CMD_CIRCLE, 2, {{20, 50}}, {40, 50}, {20, 40}, {40, 60}},
         {"polyline", CAD_CMD_PLINE, 0, {{10, 10}, {30, 10}}, {30, 30}, {10, 10}, {30, 30}},
+        {"rectangle", CAD_CMD_RECT, 1, {{10, 10}}, {30, 20}, {10, 10}, {30, 20}},
+        {"arc through three points", CAD_CMD_ARC, 1, {{10, 50}, {30, 70}}, {50, 50}, {10, 50}, {50, 70}},
+        {"ellipse by its axis", CAD_CMD_ELLIPSE, 1, {{10, 50}, {50, 50}}, {30, 60}, {10, 40}, {50, 60}},
     };
     for (const BandCase& c : cases) {
         for (const bool typed : {false, true}) {
