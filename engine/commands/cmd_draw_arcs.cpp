@@ -380,7 +380,7 @@ void CCmd_ELLIPSE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, b
 void CCmd_ELLIPSE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
     // The first point (an axis end, the centre or a corner) to the cursor, and the preview.
-    const auto band = [&](bool preview) {
+    const auto band = [&](bool withPreview) {
         if (step == 22) {
             CGeRect box;
             wndRectFromCorners(p1, point, box);
@@ -389,7 +389,7 @@ void CCmd_ELLIPSE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const W
             wndDrawLine(*window, canvas, p1, point);
         }
         wndDrawCross(*window, canvas, p1, kCmdBandCrossHalf);
-        if (preview)
+        if (withPreview)
             DrawPreview(canvas);
     };
     CGeEllipse made;
