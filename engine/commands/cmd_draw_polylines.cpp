@@ -202,14 +202,19 @@ void CCmdPolylineBase::ShowVertexMeasures(const CGePoint& point)
     window->SetCursorText(text.c_str());
 }
 
+void CCmdPolylineBase::DrawCloseSquare(WndCanvas& canvas)
+{
+    const double half = PickBoxUnits(*window);
+    wndDrawRect({first.x - half, first.y - half, first.x + half, first.y + half}, canvas, *window);
+}
+
 void CCmdPolylineBase::DrawWithVertexAt(WndCanvas& canvas, const CGePoint& point, double bulge)
 {
     ZvDbPolyline* polyline = Building();
     ZvVertex* last = polyline && hasLast ? polyline->LastVertex() : nullptr;
     if (!last)
         return;
-    const double half = PickBoxUnits(*window);
-    wndDrawRect({first.x - half, first.y - half, first.x + half, first.y + half}, canvas, *window);
+    DrawCloseSquare(canvas);
     const double kept = last->value;
     last->value = bulge;
     ZvVertex* temporary = polyline->AddVertex(point, 0.0, 0.0, 0.0);
@@ -530,9 +535,7 @@ void CCmd_SPLINE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const Wn
         if (polyline->VertexCount() > 1)
             DrawWithVertexAt(canvas, point, 0.0);
         else
-            wndDrawRect({first.x - PickBoxUnits(*window), first.y - PickBoxUnits(*window),
-                         first.x + PickBoxUnits(*window), first.y + PickBoxUnits(*window)},
-                        canvas, *window);
+            DrawCloseSquare(canvas);
         return;
     }
     TakeTangent(point);

@@ -55,9 +55,10 @@ protected:
     void ShowVertexMeasures(const CGePoint& point);
     // The direction of the polyline's last segment at its end.
     double LastSegmentTangent() const;
-    // The rubber band around the polyline being built: the square that closes it around its first
-    // vertex, and the polyline with one more vertex at the point, whose segment to it the last
-    // vertex's bulge shapes; both put back after the drawing.
+    // The rubber band around the polyline being built: the square around its first vertex in which
+    // a pick closes it, and the polyline with one more vertex at the point, whose segment to it
+    // the last vertex's bulge shapes (bulge and vertex put back after the drawing).
+    void DrawCloseSquare(WndCanvas& canvas);
     void DrawWithVertexAt(WndCanvas& canvas, const CGePoint& point, double bulge);
 
 private:
