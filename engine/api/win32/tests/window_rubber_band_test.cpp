@@ -149,13 +149,13 @@ TEST_F(WindowRubberBand, ALineShowsItsRubberBandAfterAClickAndAfterATypedPoint)
     // The next line of the chain starts at the typed point.
     PostEsc();
     ASSERT_EQ(RunBand(CAD_CMD_LINE, 1), 1);
-    PostTyped(u"140,100");
-    PostHoverAndShoot({60, 110});
+    PostTyped(u"10,60");
+    PostHoverAndShoot({100, 110});
     PostEsc();
     ASSERT_EQ(RunBand(CAD_CMD_LINE, 1), 1);
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(OverPainted(shots[0], Along(first, cursor)), 7) << "the line to the cursor after a click";
-    EXPECT_EQ(OverPainted(shots[1], Along({140, 100}, {60, 110})), 7) << "the line to the cursor after a typed point";
+    EXPECT_EQ(OverPainted(shots[1], Along({10, 60}, {100, 110})), 7) << "the line to the cursor after a typed point";
     Keep(shots[0], "window_rubber_band_line.bmp");
     Keep(shots[1], "window_rubber_band_line_typed.bmp");
     EXPECT_EQ(Live().size(), 1u);
