@@ -217,10 +217,15 @@ void CCmdPolylineBase::DrawWithVertexAt(WndCanvas& canvas, const CGePoint& point
     DrawCloseSquare(canvas);
     const double kept = last->value;
     last->value = bulge;
-    ZvVertex* temporary = polyline->AddVertex(point, 0.0, 0.0, 0.0);
+    const int32_t count = polyline->VertexCount();
+    polyline->AddVertex(point, 0.0, 0.0, 0.0);
     DrawTemporary(canvas, *polyline);
-    polyline->DeleteVertex(temporary);
-    last->value = kept;
+    // The painting may reach the host: the polyline is looked up again before it is put back.
+    polyline = Building();
+    if (!polyline || polyline->VertexCount() != count + 1)
+        return;
+    polyline->DeleteVertex(polyline->LastVertex());
+    polyline->Vertex(count - 1)->value = kept;
     polyline->Update();
 }
 
