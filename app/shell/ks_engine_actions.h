@@ -42,7 +42,7 @@ inline constexpr KsEngineAction kKsEngineActions[] = {
     {3001, u"acDrawPolyLine", u"Draw", u"PolyLine", u"", "CAD_CMD_PLINE", 205, 0, KsEngineRule::Command},
     {3002, u"acDrawSpline", u"Draw", u"Spline", u"", "CAD_CMD_SPLINE", 206, 0, KsEngineRule::Command},
     {3003, u"acInsertRasterImage", u"Draw", u"Raster Image...", u"", "CAD_CMD_IMAGE", 510, 0, KsEngineRule::Command},
-    {3004, u"acDrawECW", u"Draw", u"ECW & JPEG2000 Image...", u"", "CAD_CMD_ECW", 234, 0, KsEngineRule::Command},
+    {3004, u"acDrawECW", u"Draw", u"ECW && JPEG2000 Image...", u"", "CAD_CMD_ECW", 234, 0, KsEngineRule::Command},
     {3005, u"acDrawViewport", u"Draw", u"Viewport", u"", "CAD_CMD_VPORT", 235, 0, KsEngineRule::Command},
     {3006, u"acDrawPolygon", u"Draw", u"Regular Polygon...", u"", "CAD_CMD_RPOLYGON", 207, 0, KsEngineRule::Command},
     {3007, u"acDrawHatch", u"Draw", u"Hatch", u"", "CAD_CMD_HATCH", 233, 0, KsEngineRule::Command},

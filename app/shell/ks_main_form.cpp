@@ -248,7 +248,7 @@ bool TKsMainForm::CloseDocumentTab(KsWindowRef sheet)
         LockTemplateLayer(document->hZvDrw, true);
         if (EndRunningCommand(document->hZvWnd) < 1)
             return false;
-        if (!AskSaveChanges(document->hZvDrw))
+        if (!AskSaveChanges(document->hZvDrw, document->hZvWnd))
             return false;
         RemoveDocument(sheet);
         view.RemoveSheet(sheet);
@@ -283,7 +283,15 @@ void TKsMainForm::RunDeferredCloses()
             CloseDocumentTab(sheet);
 }
 
-bool TKsMainForm::AskSaveChanges(ZVHANDLE hZvDrw)
+int32_t TKsMainForm::SaveDrawingAs(ZVHANDLE hZvDrw, ZVHANDLE hZvWnd)
+{
+    KsSetCurrentFolder(DrawingsPath());
+    const int32_t saved = zvDrwSave(hZvDrw, cuStrToWChar(u"<Dialog>").get(), 1, hZvWnd);
+    KsSetCurrentFolder(ApplicationsPath());
+    return saved;
+}
+
+bool TKsMainForm::AskSaveChanges(ZVHANDLE hZvDrw, ZVHANDLE hZvWnd)
 {
     if (hZvDrw < 1)
         return false;
@@ -294,8 +302,8 @@ bool TKsMainForm::AskSaveChanges(ZVHANDLE hZvDrw)
                                         StripFileExt(ksProgramFileName()), kKsMbYesNoCancel | kKsMbIconQuestion);
     if (answer == kKsIdYes) {
         if (cuFileIsNamed(fileName, ksEngineText(kKsKeyNoname)))
-            return zvDrwSave(hZvDrw, cuStrToWChar(u"<Origin>").get(), 1, 0) > 0;
-        if (zvDrwSave(hZvDrw, cuStrToWChar(u"<Dialog>").get(), 1, 0) < 1)
+            return zvDrwSave(hZvDrw, cuStrToWChar(u"<Origin>").get(), 1, hZvWnd) > 0;
+        if (SaveDrawingAs(hZvDrw, hZvWnd) < 1)
             return false;
         StoreLastFileName(ksDrawingFileName(hZvDrw));
         return true;
@@ -475,7 +483,7 @@ void TKsMainForm::OpenFromTree(std::u16string_view fileName)
     TCADObject* document = CurrentCADObject;
     if (document) {
         const KsWindowRef sheet = document->ParentHandle;
-        if (!AskSaveChanges(document->hZvDrw))
+        if (!AskSaveChanges(document->hZvDrw, document->hZvWnd))
             return;
         // The prompt and the save dialog let messages run, which may have closed the tab.
         document = FindDocument(sheet);
@@ -549,8 +557,8 @@ void TKsMainForm::FileSave()
     const ZVHANDLE drawing = CurrentCADObject->hZvDrw;
     const std::u16string fileName = ksDrawingFileName(drawing);
     if (cuFileIsNamed(fileName, ksEngineText(kKsKeyNoname))) {
-        zvDrwSave(drawing, cuStrToWChar(fileName).get(), 0, 0);
-    } else if (zvDrwSave(drawing, cuStrToWChar(u"<Dialog>").get(), 1, 0) > 0) {
+        zvDrwSave(drawing, cuStrToWChar(fileName).get(), 0, CurrentCADObject->hZvWnd);
+    } else if (SaveDrawingAs(drawing, CurrentCADObject->hZvWnd) > 0) {
         StoreLastFileName(ksDrawingFileName(drawing));
     }
     UpdateCaptions();
@@ -562,7 +570,7 @@ void TKsMainForm::FileSaveAs()
         return;
     EndRunningCommand(CurrentCADObject->hZvWnd);
     const ZVHANDLE drawing = CurrentCADObject->hZvDrw;
-    if (zvDrwSave(drawing, cuStrToWChar(u"<Dialog>").get(), 1, 0) != 0) {
+    if (SaveDrawingAs(drawing, CurrentCADObject->hZvWnd) != 0) {
         StoreLastFileName(ksDrawingFileName(drawing));
         UpdateCaptions();
     }

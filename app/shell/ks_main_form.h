@@ -129,7 +129,11 @@ public:
 
     KsWindowRef NewDocumentTab(std::u16string_view fileName);
     bool CloseDocumentTab(KsWindowRef sheet);
-    bool AskSaveChanges(ZVHANDLE hZvDrw);
+    // Asks whether to save a modified drawing first (through its window, when one is given).
+    bool AskSaveChanges(ZVHANDLE hZvDrw, ZVHANDLE hZvWnd = 0);
+    // Saves the drawing under a name asked for in the engine's save dialog, started where File >
+    // Open starts; through the window that shows it, whose view the file keeps as its preview.
+    int32_t SaveDrawingAs(ZVHANDLE hZvDrw, ZVHANDLE hZvWnd);
     void ActivateDocument(const TCADObject& document);
     int32_t EndRunningCommand(ZVHANDLE hZvWnd) const;
     void ResetAllDocuments();

@@ -4,7 +4,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+
+// A text shown as it is in a menu: each "&" written twice, so that none marks an access key.
+std::u16string ksMenuLiteral(std::u16string_view text);
+// Whether a menu text shows every "&" it means to: one shown is written twice, one written once
+// marks the letter or digit after it as the access key (at most one such).
+bool ksMenuTextWellFormed(std::u16string_view text);
 
 enum class KsMenuKind {
     Action,     // the action named

@@ -104,6 +104,7 @@ void apiInstallFileDialogHost()
         return apiSettingsDialogValue(apiEngine().settings, kKeys[static_cast<size_t>(column)]);
     };
     host.lastFolder = [] { return &apiEngine().settings.lastDir; };
+    host.defaultFolder = [] { return apiEngineFolder(); };
     host.pluginsChanged = [] {
         ApiEngineState& e = apiEngine();
         e.openFilters = apiPlugBuildFilters(e.plugins, CAD_PLUG_IMPDRW);

@@ -74,16 +74,6 @@ void CCmdDimFrame::Add(bool refreshWindow)
     EndOnRButtonDown();
 }
 
-void CCmdDimFrame::DrawPreview(WndCanvas& canvas)
-{
-    ZvDbEntity* const entity = Preview();
-    ZvWindow* const drawingWindow = DrawingWindow();
-    if (!entity || !drawingWindow)
-        return;
-    entity->Update();
-    drawingWindow->DrawTempEntity(*entity, canvas);
-}
-
 void CCmdDimFrame::Finish()
 {
     window->Redraw();

@@ -40,8 +40,6 @@ protected:
     // Adds the preview: shown, updated, the extents grown, reported in an undo group of its own,
     // the window asked to read its extents again when asked; the run ends.
     void Add(bool refreshWindow);
-    // The preview updated and drawn.
-    void DrawPreview(WndCanvas& canvas);
     // "x, y" of the cursor after the prefix.
     void ShowPoint(const CGePoint& point, std::u16string_view prefix = {}) { ShowCursorCoords(point, prefix); }
 };

@@ -6,6 +6,7 @@
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_ellipse.h"
 #include "engine/geometry/ge_angle.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_window.h"
 
 #include <cmath>
@@ -161,26 +162,35 @@ void CCmd_ARC::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool)
     ActOnMenu(answer, mode, static_cast<int32_t>(kArcModeKeys.size()), kArcMenuFirstMode);
 }
 
-void CCmd_ARC::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool shift, bool ctrl, YqColour)
+void CCmd_ARC::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool shift, bool ctrl,
+                           YqColour)
 {
     const auto coords = [&](std::u16string_view prefix) { ShowCursorCoords(point, prefix); };
+    // From the point picked first (the start, or the centre) to the cursor.
+    const auto band = [&] {
+        wndDrawLine(*window, canvas, p1, point);
+        wndDrawCross(*window, canvas, p1, kCmdBandCrossHalf);
+    };
     switch (step) {
     case 1:
         coords(u"S: ");
         return;
     case 2:
+        band();
         coords(u"I: ");
         return;
     case 21:
         coords(u"C: ");
         return;
     case 12: {
+        band();
         const std::u16string text = u"E: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ L=" +
                                     FormatLength(geDistance(p1, point)) + u" ]";
         window->SetCursorText(text.c_str());
         return;
     }
     case 22: {
+        band();
         const std::u16string text = u"S: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ R=" +
                                     FormatLength(geDistance(p1, point)) + u" ]";
         window->SetCursorText(text.c_str());
@@ -194,6 +204,8 @@ void CCmd_ARC::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, b
         return;
     if (ZvDbArc* arc = Arc())
         static_cast<CGeArc&>(*arc) = made;
+    band();
+    DrawPreview(canvas);
     const std::u16string radius = u"R=" + FormatLength(made.radius);
     const std::u16string turn = u"A=" + FormatTurn(made.sweep);
     const std::u16string length = u"L=" + FormatLength(made.radius * std::abs(made.sweep));
@@ -365,8 +377,21 @@ void CCmd_ELLIPSE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, b
     ActOnMenu(answer, mode, static_cast<int32_t>(kEllipseModeKeys.size()), kArcMenuFirstMode);
 }
 
-void CCmd_ELLIPSE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_ELLIPSE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    // The first point (an axis end, the centre or a corner) to the cursor, and the preview.
+    const auto band = [&](bool withPreview) {
+        if (step == 22) {
+            CGeRect box;
+            wndRectFromCorners(p1, point, box);
+            wndDrawRect(box, canvas, *window);
+        } else {
+            wndDrawLine(*window, canvas, p1, point);
+        }
+        wndDrawCross(*window, canvas, p1, kCmdBandCrossHalf);
+        if (withPreview)
+            DrawPreview(canvas);
+    };
     CGeEllipse made;
     std::u16string text;
     switch (step) {
@@ -380,6 +405,7 @@ void CCmd_ELLIPSE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel
         ShowCursorCoords(point, u"P1: ");
         return;
     case 2:
+        band(false);
         text = u"E: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ A=" +
                FormatAngle(geAngle(p1, point)) + u" L=" + FormatLength(geDistance(p1, point)) + u" ]";
         break;
@@ -387,27 +413,32 @@ void CCmd_ELLIPSE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel
         if (!cmdEllipseByAxis(p1, p2, point, made))
             return;
         Take(made);
+        band(true);
         text = u"L1=" + FormatLength(made.radius1) + u"  L2=" + FormatLength(made.radius2) + u"  Ra=" +
                FormatLength(made.radius2 / made.radius1);
         break;
     case 12:
+        band(false);
         text = u"L1=" + FormatLength(geDistance(p1, point));
         break;
     case 13: {
         const double radius = geDistance(p1, point);
         if (made.Set(p1, radius1, radius, 0.0, 0.0, 0.0))
             Take(made);
+        band(true);
         text = u"L2=" + FormatLength(radius) + u"  Ra=" + FormatLength(radius / radius1);
         break;
     }
     case 14:
         if (made.Set(p1, radius1, radius2, geAngle(p1, point), 0.0, 0.0))
             Take(made);
+        band(true);
         text = u"A=" + FormatAngle(geAngle(p1, point));
         break;
     case 22:
         if (cmdEllipseInBox(p1, point, made))
             Take(made);
+        band(true);
         text = u"L1=" + FormatLength(std::abs(point.x - p1.x) / 2.0) + u"  L2=" +
                FormatLength(std::abs(point.y - p1.y) / 2.0);
         if (point.x != p1.x)

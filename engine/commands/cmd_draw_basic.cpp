@@ -8,8 +8,10 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_point.h"
 #include "engine/geometry/ge_angle.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_window.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -171,7 +173,7 @@ void CCmd_LINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool
     ActOnMenu(answer, mode, ModeCount(kLineModeKeys));
 }
 
-void CCmd_LINE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_LINE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
     if (step == 1) {
         ShowCursorCoords(point);
@@ -179,6 +181,8 @@ void CCmd_LINE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, 
     }
     if (ZvDbLine* line = Line())
         line->SetEndPoint(point);
+    wndDrawCross(*window, canvas, first, kCmdBandCrossHalf);
+    DrawPreview(canvas);
     ShowCursorMeasures(point, geDistance(first, point), geAngle(first, point));
 }
 
@@ -306,7 +310,7 @@ void CCmd_CIRCLE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     ActOnMenu(TrackOptionMenu(pixel, kCircleModeKeys, mode), mode, ModeCount(kCircleModeKeys));
 }
 
-void CCmd_CIRCLE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_CIRCLE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
     ZvDbCircle* circle = Circle();
     switch (step) {
@@ -317,6 +321,9 @@ void CCmd_CIRCLE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&
         const double radius = geDistance(centre, point);
         if (circle)
             circle->SetRadius(radius > 0.0 ? radius : 1.0);
+        wndDrawLine(*window, canvas, centre, point);
+        wndDrawCross(*window, canvas, centre, kCmdBandCrossHalf);
+        DrawPreview(canvas);
         const std::u16string text = u"R=" + FormatLength(radius);
         window->SetCursorText(text.c_str());
         break;
@@ -325,9 +332,12 @@ void CCmd_CIRCLE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&
         ShowCursorCoords(point, u"P1: ");
         break;
     case 4:
+        wndDrawLine(*window, canvas, p1, point);
+        wndDrawCross(*window, canvas, p1, kCmdBandCrossHalf);
         if (mode == kCircle2Points) {
             const CmdCircle made = cmdCircleBy2Points(p1, point);
             TakeCircle(made.centre, made.radius);
+            DrawPreview(canvas);
             const std::u16string text = u"P2: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ R=" +
                                         FormatLength(made.radius) + u" ]";
             window->SetCursorText(text.c_str());
@@ -336,10 +346,17 @@ void CCmd_CIRCLE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&
         }
         break;
     case 5: {
+        const std::array<CGePoint, 3> corners{p1, p2, point};
+        for (size_t i = 0; i < corners.size(); ++i)
+            wndDrawLine(*window, canvas, corners[i], corners[(i + 1) % corners.size()]);
+        wndDrawCross(*window, canvas, p1, kCmdBandCrossHalf);
+        wndDrawCross(*window, canvas, p2, kCmdBandCrossHalf);
+        // Three points in a line make no circle: only the lines then.
         CmdCircle made;
         if (!cmdCircleBy3Points(p1, p2, point, made))
             break;
         TakeCircle(made.centre, made.radius);
+        DrawPreview(canvas);
         const std::u16string text = u"P3: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ R=" +
                                     FormatLength(made.radius) + u" ]";
         window->SetCursorText(text.c_str());

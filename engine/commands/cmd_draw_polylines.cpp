@@ -11,6 +11,8 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_transform.h"
+#include "engine/window/wnd_canvas.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -22,6 +24,8 @@ namespace {
 
 // The typed tangent of a spline is clicked this many pixels from its vertex.
 constexpr double kSplineTangentPixels = 100.0;
+// The crosses on a spline's fit points: half size in pixels.
+constexpr int32_t kSplineFitCrossHalf = 3;
 
 // The snap radius around the first vertex, and the radius a pick finishes the polyline in.
 double PickBoxUnits(const CBaseWnd& window)
@@ -198,6 +202,33 @@ void CCmdPolylineBase::ShowVertexMeasures(const CGePoint& point)
     window->SetCursorText(text.c_str());
 }
 
+void CCmdPolylineBase::DrawCloseSquare(WndCanvas& canvas)
+{
+    const double half = PickBoxUnits(*window);
+    wndDrawRect({first.x - half, first.y - half, first.x + half, first.y + half}, canvas, *window);
+}
+
+void CCmdPolylineBase::DrawWithVertexAt(WndCanvas& canvas, const CGePoint& point, double bulge)
+{
+    ZvDbPolyline* polyline = Building();
+    ZvVertex* last = polyline && hasLast ? polyline->LastVertex() : nullptr;
+    if (!last)
+        return;
+    DrawCloseSquare(canvas);
+    const double kept = last->value;
+    last->value = bulge;
+    const int32_t count = polyline->VertexCount();
+    polyline->AddVertex(point, 0.0, 0.0, 0.0);
+    DrawTemporary(canvas, *polyline);
+    // The painting may reach the host: the polyline is looked up again before it is put back.
+    polyline = Building();
+    if (!polyline || polyline->VertexCount() != count + 1)
+        return;
+    polyline->DeleteVertex(polyline->LastVertex());
+    polyline->Vertex(count - 1)->value = kept;
+    polyline->Update();
+}
+
 void CCmdPolylineBase::Finish()
 {
     if (ZvDbPolyline* polyline = Building(); polyline && hasLast) {
@@ -317,9 +348,27 @@ void CCmd_PLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
     }
 }
 
-void CCmd_PLINE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_PLINE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool shift, bool, YqColour)
 {
     ShowVertexMeasures(point);
+    const ZvDbPolyline* polyline = Building();
+    const ZvVertex* last = polyline && hasLast ? polyline->LastVertex() : nullptr;
+    if (!last)
+        return;
+    // The segment to the cursor as a click there would shape it.
+    CGePoint at = point;
+    double bulge = 0.0;
+    if (arcMode)
+        bulge = cmdTangentSegment(last->point, tangent, at).bulge;
+    else if (shift)
+        at = cmdOntoTangent(last->point, tangent, at);
+    DrawWithVertexAt(canvas, at, bulge);
+}
+
+void CCmd_PLINE::OnPaint(WndCanvas& canvas, YqColour)
+{
+    if (ZvDbPolyline* polyline = Building(); polyline && hasLast && polyline->VertexCount() > 1)
+        DrawTemporary(canvas, *polyline);
 }
 
 // SPLINE
@@ -477,7 +526,7 @@ void CCmd_SPLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     }
 }
 
-void CCmd_SPLINE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_SPLINE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
     const ZvDbPolyline* polyline = Building();
     const ZvVertex* last = polyline && hasLast ? polyline->LastVertex() : nullptr;
@@ -487,11 +536,34 @@ void CCmd_SPLINE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&
     }
     if (step == 2) {
         ShowVertexMeasures(point);
+        wndDrawLine(*window, canvas, last->point, point);
+        if (polyline->VertexCount() > 1)
+            DrawWithVertexAt(canvas, point, 0.0);
+        else
+            DrawCloseSquare(canvas);
         return;
     }
     TakeTangent(point);
+    wndDrawLine(*window, canvas, step == 4 ? last->point : first, point);
+    if (ZvDbPolyline* spline = Building())
+        DrawTemporary(canvas, *spline);
     const std::u16string text = u"A=" + FormatAngle(step == 4 ? geAngle(last->point, point) : geAngle(point, first));
     window->SetCursorText(text.c_str());
+}
+
+void CCmd_SPLINE::OnPaint(WndCanvas& canvas, YqColour colour)
+{
+    const ZvDbPolyline* polyline = Building();
+    if (!polyline || !hasLast)
+        return;
+    const WndCanvasStateScope kept(canvas);
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, colour}));
+    const CGeRect& seen = window->View().visible;
+    for (int32_t i = 0; i < polyline->VertexCount(); ++i) {
+        const CGePoint& at = polyline->Vertex(i)->point;
+        if (at.x > seen.left && at.x < seen.right && at.y > seen.bottom && at.y < seen.top)
+            wndDrawCross(*window, canvas, at, kSplineFitCrossHalf);
+    }
 }
 
 std::unique_ptr<CBaseCmd> cmdMakePolyline(CBaseWnd& window, const WndCmdEntry& entry)

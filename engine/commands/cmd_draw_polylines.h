@@ -55,6 +55,11 @@ protected:
     void ShowVertexMeasures(const CGePoint& point);
     // The direction of the polyline's last segment at its end.
     double LastSegmentTangent() const;
+    // The rubber band around the polyline being built: the square around its first vertex in which
+    // a pick closes it, and the polyline with one more vertex at the point, whose segment to it
+    // the last vertex's bulge shapes (bulge and vertex put back after the drawing).
+    void DrawCloseSquare(WndCanvas& canvas);
+    void DrawWithVertexAt(WndCanvas& canvas, const CGePoint& point, double bulge);
 
 private:
     ApiHandle continued = 0;
@@ -67,6 +72,7 @@ class CCmd_PLINE final : public CCmdPolylineBase {
 public:
     CCmd_PLINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
     CMD_POINT_SLOTS;
+    void OnPaint(WndCanvas& canvas, YqColour colour) override;
 
     bool arcMode = false;
     double tangent = 0.0;
@@ -76,6 +82,7 @@ class CCmd_SPLINE final : public CCmdPolylineBase {
 public:
     CCmd_SPLINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
     CMD_OWN_SLOTS;
+    void OnPaint(WndCanvas& canvas, YqColour colour) override;
 
 protected:
     void ShapeNewPreview(ZvDbPolyline& polyline) override;

@@ -6,6 +6,7 @@
 #include "engine/entities/ent_rect.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_distance.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_window.h"
 
 #include <cmath>
@@ -150,7 +151,7 @@ void CCmd_RECT::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool
     ActOnMenu(TrackMenuItems(pixel, items), mode, static_cast<int32_t>(kRectModeKeys.size()));
 }
 
-void CCmd_RECT::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_RECT::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
     std::u16string text;
     switch (step) {
@@ -162,6 +163,8 @@ void CCmd_RECT::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, 
         text = u"@ " + FormatLength(point.x - first.x) + u", " + FormatLength(point.y - first.y);
         break;
     case 3:
+        // The first side's line; the rectangle comes with the third point.
+        wndDrawLine(*window, canvas, first, point);
         text = u"L=" + FormatLength(geDistance(first, point)) + u"  A=" + FormatAngle(geAngle(first, point));
         break;
     case 4: {
@@ -185,6 +188,9 @@ void CCmd_RECT::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, 
     default:
         return;
     }
+    wndDrawCross(*window, canvas, first, kCmdBandCrossHalf);
+    if (step != 3)
+        DrawPreview(canvas);
     window->SetCursorText(text.c_str());
 }
 

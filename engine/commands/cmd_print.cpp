@@ -101,6 +101,9 @@ private:
         drawing.StartPrintPreview();
         drawing.ZoomRect(paper, true);
         drawing.Redraw();
+        // The keys that end the preview (Esc) or print it (Enter) go to the window, not to
+        // whichever window the closed dialog gave the focus back to.
+        drawing.Focus();
     }
 
     // The dialog, and what its answer asks for: true while the window's corners are picked.

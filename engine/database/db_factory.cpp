@@ -103,8 +103,14 @@ ZvDbEntity* ZvDbBlock::AppendStamped(std::unique_ptr<ZvDbEntity> entity, bool ta
     // group still records it.
     DbEventsOff events;
     added->id = Drawing().NextId();
-    if (takeSettings)
+    if (takeSettings) {
+        // Stamping is part of making the entity, no edit of the drawing: the drawing is marked
+        // modified when the entity is reported added, and a command's preview that is dropped
+        // unreported leaves it as it was.
+        const bool wasModified = Drawing().modified;
         added->TakeCurrentSettings();
+        Drawing().modified = wasModified;
+    }
     if (added->TypeCode() == kEntTypeBlockRef)
         flags |= kBlockFlagHasRefs;
     else if (added->TypeCode() == kEntTypeAttrib)

@@ -63,10 +63,17 @@ struct DlgFileHost {
     // The engine's last file folder in its settings: where the drawing-file dialogs start, and
     // where an open keeps the folder of the file chosen; null for none.
     std::function<std::u16string*()> lastFolder;
+    // What the last file folder holds until a dialog chooses one (the engine's folder); null for
+    // none.
+    std::function<std::u16string()> defaultFolder;
 };
 // The one host of the process; empty members until the engine's start fills them.
 DlgFileHost& dlgFileHost();
 // The engine's last file folder; empty while the host keeps none.
 std::u16string dlgLastFileFolder();
+// Where the drawing-file dialogs start: the last file folder once a dialog chose one; before that
+// (it still holds the default folder) empty, so that they start in the process's current folder,
+// where the host may have put them.
+std::u16string dlgDrawingStartFolder();
 // Makes the folder the engine's last file folder, where the host keeps one.
 void dlgStoreLastFileFolder(const std::u16string& folder);

@@ -45,8 +45,9 @@ bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16strin
         const DlgFileHost& host = dlgFileHost();
         const std::vector<DlgFileType> types = host.openTypes ? host.openTypes() : std::vector<DlgFileType>();
         const DlgOpenFilter shown = dlgOpenFilterOf(types, dlgDrawingExtension());
-        // It starts in the engine's last file folder; the folder of the file chosen becomes it.
-        std::u16string folder = dlgLastFileFolder();
+        // It starts where the drawing dialogs start; the folder of the file chosen becomes the
+        // engine's last file folder.
+        std::u16string folder = dlgDrawingStartFolder();
         int32_t position = shown.position;
         const std::unique_ptr<IYqFileDialogHook> preview = dlgMakeOpenPreviewHook();
         const bool chosen = yqOpenFileDialog(folder, owner, types.empty() ? filter : std::u16string_view(shown.filter),
@@ -70,7 +71,7 @@ bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16stri
     if (!answer) {
         const DlgFileHost& host = dlgFileHost();
         const std::vector<DlgFileType> types = host.saveTypes ? host.saveTypes() : std::vector<DlgFileType>();
-        std::u16string folder = dlgLastFileFolder();
+        std::u16string folder = dlgDrawingStartFolder();
         if (types.empty()) {
             answer = yqSaveFileDialog(filter, folder, owner, dlgDrawingExtension(), data.fileName, nullptr) ? 1 : 0;
         } else {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -130,8 +131,29 @@ DlgPrintForm::DlgPrintForm(ZvPrintParams& edited, const DlgPrintAreas& windowAre
         params.area = kPrintAreaPaper;
     else if (params.area == kPrintAreaUnchosen || params.area == kPrintAreaPaper)
         params.area = kPrintAreaExtents;
-    // A window picked since the last opening is fitted and centred as shown.
+    // The extents and the layout's paper are taken as they are now: the drawing may have changed
+    // since the last opening, and a first opening holds no area of its own yet. The display and
+    // a window picked since the last opening stay as they were, and are fitted and centred so.
+    if (params.area == kPrintAreaExtents || params.area == kPrintAreaPaper)
+        TakeAreaRect();
     Refit();
+}
+
+void DlgPrintForm::TakeAreaRect()
+{
+    std::optional<CGeRect> taken;
+    if (params.area == kPrintAreaDisplay)
+        taken = areas.visible;
+    else if (params.area == kPrintAreaExtents)
+        taken = areas.extents;
+    else if (params.area == kPrintAreaPaper)
+        taken = areas.layout;
+    // An empty drawing has no extents to print: the area stays as it was.
+    const bool usable = taken && std::isfinite(taken->left) && std::isfinite(taken->right) &&
+                        std::isfinite(taken->bottom) && std::isfinite(taken->top) && taken->right > taken->left &&
+                        taken->top > taken->bottom;
+    if (usable)
+        params.rect = *taken;
 }
 
 std::vector<DlgPrintAreaItem> DlgPrintForm::AreaItems() const
@@ -148,14 +170,9 @@ bool DlgPrintForm::AreaChosen(int32_t area)
 {
     const int32_t before = params.area;
     params.area = area;
-    if (area == kPrintAreaDisplay)
-        params.rect = areas.visible;
-    else if (area == kPrintAreaExtents)
-        params.rect = areas.extents;
-    else if (area == kPrintAreaPaper && areas.layout)
-        params.rect = *areas.layout;
-    else if (area == kPrintAreaWindow && before != kPrintAreaWindow)
+    if (area == kPrintAreaWindow && before != kPrintAreaWindow)
         return true;
+    TakeAreaRect();
     Refit();
     return false;
 }

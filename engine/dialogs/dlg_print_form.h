@@ -108,6 +108,8 @@ public:
 
 private:
     void Refit();
+    // The area's rectangle from the window for the display, the extents and the layout's paper.
+    void TakeAreaRect();
 
     ZvPrintParams& params;
     DlgPrintAreas areas;

@@ -31,6 +31,9 @@ inline constexpr int32_t kCmdMenuExit = 1;
 inline constexpr int32_t kCmdMenuResume = 2;
 inline constexpr int32_t kCmdMenuFirstMode = 4;
 
+// The half size in pixels of the crosses a rubber band marks its fixed points with.
+inline constexpr int32_t kCmdBandCrossHalf = 2;
+
 // What opening an option menu does to the window's swallow-next-click flag: most menus set it,
 // so the click that closes the menu is no pick; a few clear it or leave it as it is.
 enum class CmdMenuSwallow { Set, Clear, Keep };
@@ -148,6 +151,11 @@ public:
     bool CommitPreview();
     // Where the figure drawn last ended, and its direction there: a continued arc starts there.
     void SetLastDrawn(const CGePoint& end, double direction);
+    // The rubber band's preview (or another entity the command shapes): updated and painted as a
+    // temporary entity over the canvas, whose pens and brushes are put back afterwards. Nothing
+    // while the command holds no preview.
+    void DrawPreview(WndCanvas& canvas);
+    void DrawTemporary(WndCanvas& canvas, ZvDbEntity& entity);
 
     int32_t cmdId;
     std::u16string name;

@@ -10,6 +10,7 @@
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_format.h"
 #include "engine/geometry/ge_angle.h"
+#include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_menu.h"
 #include "engine/window/wnd_state.h"
@@ -269,4 +270,20 @@ void CBaseCmd::SetLastDrawn(const CGePoint& end, double direction)
         drawingWindow->arcStartPoint = end;
         drawingWindow->arcStartAngle = geNormAngle(direction);
     }
+}
+
+void CBaseCmd::DrawPreview(WndCanvas& canvas)
+{
+    if (ZvDbEntity* entity = Preview())
+        DrawTemporary(canvas, *entity);
+}
+
+void CBaseCmd::DrawTemporary(WndCanvas& canvas, ZvDbEntity& entity)
+{
+    ZvWindow* drawingWindow = DrawingWindow();
+    if (!drawingWindow)
+        return;
+    entity.Update();
+    const WndCanvasStateScope kept(canvas);
+    drawingWindow->DrawTempEntity(entity, canvas);
 }

@@ -114,7 +114,7 @@ TEST_F(KsMainMenuTest, TheMenusListTheirEntriesInOrder)
                     u"Multiline Text", u"ArcText", u"True Type Text", u"<", u"Barcode>", u"Code 39", u"Code 93",
                     u"Code 128", u"EAN 13", u"EAN 8", u"Interleaved 2 of 5 (ITF)", u"QR-Code", u"Micro QR-Code",
                     u"Data Matrix (square)", u"Data Matrix (rectangle)", u"<", u"Hatch", u"Raster Image...",
-                    u"ECW & JPEG2000 Image...", u"Block>", u"Blocks...", u"Insert Block...", u"Create Block",
+                    u"ECW && JPEG2000 Image...", u"Block>", u"Blocks...", u"Insert Block...", u"Create Block",
                     u"Block Basepoint", u"<", u"Viewport"}},
         {u"D&imensions", {u"Linear", u"Aligned", u"Ordinate", u"Radius", u"Diameter", u"Angular", u"Leader",
                           u"[Rotated]", u"[Mark Center]", u"-", u"Dimension Styles..."}},
@@ -147,6 +147,45 @@ TEST_F(KsMainMenuTest, TheMenusListTheirEntriesInOrder)
     }
     EXPECT_EQ(order, (Texts{u"&File", u"&Edit", u"&Draw", u"D&imensions", u"&Modify", u"Order", u"Align", u"&Format",
                             u"&Tools", u"&CAM", u"&Apps", u"&Settings", u"&Help"}));
+}
+
+// A single "&" marks the access key after it: a caption that shows one literally writes it twice.
+TEST(KsMenuText, AnAmpersandShownIsWrittenTwiceAndOneWrittenOnceMarksAKey)
+{
+    struct Case {
+        std::u16string_view text;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {u"&File", true},     {u"Save &As...", true}, {u"ECW && JPEG2000 Image...", true}, {u"A&&B &x", true},
+        {u"Plain", true},     {u"ECW & JPEG2000 Image...", false}, {u"End &", false},    {u"&A&B", false},
+        {u"&-", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ksMenuTextWellFormed(c.text), c.wellFormed) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(ksMenuLiteral(u"A&B & C"), u"A&&B && C");
+    EXPECT_TRUE(ksMenuTextWellFormed(ksMenuLiteral(u"A&B & C")));
+}
+
+// Every text the main menu and the toolbars show: the menus' captions, the sub-menus' names and
+// every action's caption (the hint of its button).
+TEST_F(KsMainMenuTest, EveryCaptionShowsTheAmpersandsItMeans)
+{
+    std::vector<std::u16string> texts;
+    for (const KsMenu& menu : kKsMainMenu) {
+        texts.emplace_back(menu.caption);
+        for (const KsMenuItem& item : menu.items)
+            if (item.kind == KsMenuKind::Submenu)
+                texts.emplace_back(item.name);
+    }
+    for (const KsAction& action : form->Actions().Items())
+        texts.emplace_back(action.caption);
+    for (const KsToolbar& toolbar : kKsToolbars)
+        for (const KsToolButton& button : toolbar.buttons)
+            texts.emplace_back(button.caption);
+    ASSERT_GT(texts.size(), 100u);
+    for (const std::u16string& text : texts)
+        EXPECT_TRUE(ksMenuTextWellFormed(text)) << std::string(text.begin(), text.end());
 }
 
 TEST_F(KsMainMenuTest, TheToolbarsListTheirButtonsInOrder)

@@ -9,18 +9,6 @@
 
 namespace {
 
-// A menu item's text shows "&" itself only when written twice.
-std::u16string KsMenuText(std::u16string_view text)
-{
-    std::u16string out;
-    for (const char16_t c : text) {
-        out += c;
-        if (c == u'&')
-            out += u'&';
-    }
-    return out;
-}
-
 // The popup of one entry of the main menu: the table's items (sub-menus opened and closed where the
 // table says; an action that is not visible left out), or the Apps.
 HMENU KsMenuPopup(TKsMainForm& form, const KsMenu& menu)
@@ -30,7 +18,7 @@ HMENU KsMenuPopup(TKsMainForm& form, const KsMenu& menu)
         const std::vector<KsAppItem>& apps = form.AppItems();
         for (size_t i = 0; i < apps.size(); ++i)
             AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(kKsActAppsFirst + static_cast<int32_t>(i)),
-                        ksW(KsMenuText(apps[i].caption)));
+                        ksW(ksMenuLiteral(apps[i].caption)));
         return popup;
     }
     std::vector<HMENU> open{popup};

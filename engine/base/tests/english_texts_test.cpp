@@ -168,6 +168,31 @@ TEST_F(EnglishTexts, TheEmptySelectionMessageReadsAsTranslatorsKnowIt)
     EXPECT_EQ(Narrow(yqLangText(u"NOSELENTS")), "No selected entities");
 }
 
+// The menus show the texts as they are: an "&" meant to be seen is written twice, and one written
+// once marks the letter or digit after it as the item's access key ("ECW && Jpeg2000 image...").
+TEST_F(EnglishTexts, EveryAmpersandIsDoubledOrMarksOneAccessKey)
+{
+    int doubled = 0;
+    for (const YqTextPair& pair : yqEnglishTexts()) {
+        const std::u16string_view text = pair.text;
+        int keys = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != u'&')
+                continue;
+            const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
+            if (next == u'&') {
+                ++doubled;
+                ++i;
+                continue;
+            }
+            const bool marks = (next >= u'0' && next <= u'9') || (next >= u'A' && next <= u'Z') ||
+                               (next >= u'a' && next <= u'z');
+            EXPECT_TRUE(marks && ++keys == 1) << Narrow(std::u16string(pair.key));
+        }
+    }
+    EXPECT_GE(doubled, 1) << "CMD_ECW shows its ampersand";
+}
+
 // A language file written from the table must be readable again: keys of at most 40 units,
 // texts of 1 to 250 units.
 TEST_F(EnglishTexts, EveryPairFitsALanguageFile)

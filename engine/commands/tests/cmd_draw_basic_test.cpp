@@ -176,3 +176,24 @@ TEST_F(CmdDrawBasic, OneEntityModeEndsEachCommandAfterItsEntity)
 }
 
 } // namespace
+
+// Esc before the first pick: the preview each command made is gone, and the drawing is as
+// unmodified as it was (closing it asks nothing).
+TEST_F(CmdDrawBasic, ACommandCancelledBeforeItAddedAnythingLeavesTheDrawingUnmodified)
+{
+    const int32_t previewing[] = {CAD_CMD_LINE,   CAD_CMD_XLINE, CAD_CMD_PLINE,  CAD_CMD_SPLINE,
+                                  CAD_CMD_RECT,   CAD_CMD_CIRCLE, CAD_CMD_ARC,   CAD_CMD_ELLIPSE,
+                                  CAD_CMD_SPIRAL, CAD_CMD_ARROW, CAD_CMD_DIMLIN, CAD_CMD_DIMALI};
+    ASSERT_FALSE(drw.modified);
+    for (const int32_t id : previewing) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Run(id, 0));
+        ExpectNothingBehind();
+        EXPECT_FALSE(drw.modified);
+    }
+    // A command that added something leaves it modified.
+    ClickThen({10, 10});
+    ClickThen({20, 10});
+    ASSERT_TRUE(Run(CAD_CMD_LINE, kLineSeparate));
+    EXPECT_TRUE(drw.modified);
+}

@@ -165,3 +165,19 @@ TEST_F(CmdPrint, APickAsksForTwoCornersThatBecomeTheAreaAndTheDialogOpensAgain)
 }
 
 } // namespace
+
+// The dialog gave the focus back elsewhere: the preview takes it, so that Esc ends the preview at
+// once, without a click into the drawing first.
+TEST_F(CmdPrint, ThePreviewTakesTheFocusAndEscEndsIt)
+{
+    platform->focused = nullptr;
+    answer = kCmdPrintAnswerPreview;
+    window->ExeCommand(CAD_CMD_PRINT, 0);
+    ASSERT_TRUE(window->PrintPreview());
+    EXPECT_EQ(platform->focused, window->view);
+    // The focus message that follows, then Esc.
+    window->OnSetFocus();
+    window->WmKeyDown(kWndVkEscape, 0);
+    EXPECT_FALSE(window->PrintPreview());
+    EXPECT_FALSE(platform->TimerRunning(window->view, kWndTimerPreview));
+}

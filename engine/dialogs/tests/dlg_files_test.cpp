@@ -134,6 +134,25 @@ TEST(DlgFiles, TheSaveDialogStartsInTheLastFolderAndLeavesIt)
     EXPECT_EQ(last.folder, u"C:\\work");
 }
 
+// Until a dialog chose a folder the last folder is still the engine's own: the dialogs start in
+// the process's current folder then (the platform's own), where the host put them; once a file
+// was opened, in its folder.
+TEST(DlgFiles, BeforeAnyChoiceTheDialogsStartInTheCurrentFolderThenInTheLastOne)
+{
+    LastFolderScope last(u"C:\\Program\\Kelvaro\\");
+    dlgFileHost().defaultFolder = [] { return std::u16string(u"c:/program/kelvaro"); };
+    CommonFileAnswers answers;
+    YqAnswersScope scope(answers);
+    answers.chosen = u"C:\\Program\\Kelvaro\\data\\Drawings\\part.zvd";
+    std::u16string name;
+    ASSERT_TRUE(dlgSaveDrawing(u"Noname1", 7, u"Drawings|*.zvd|", name));
+    ASSERT_TRUE(dlgOpenDrawing(7, u"Drawings|*.zvd|", name));
+    ASSERT_TRUE(dlgOpenDrawing(7, u"Drawings|*.zvd|", name));
+    ASSERT_TRUE(dlgSaveDrawing(u"Noname2", 7, u"Drawings|*.zvd|", name));
+    EXPECT_EQ(answers.shownIn, (std::vector<std::u16string>{u"", u"", u"C:\\Program\\Kelvaro\\data\\Drawings\\",
+                                                             u"C:\\Program\\Kelvaro\\data\\Drawings\\"}));
+}
+
 TEST(DlgFiles, WithoutAHostsFolderTheDialogsStartInThePlatformsOwn)
 {
     const DlgFileHost kept = dlgFileHost();

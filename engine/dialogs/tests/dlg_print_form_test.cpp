@@ -176,6 +176,41 @@ TEST(DlgPrintForm, TheAreaListAndItsChoices)
     EXPECT_FALSE(form.AreaChosen(kPrintAreaWindow));
 }
 
+// Extents with Fit to paper, at the first opening and after the drawing grew: the area is the
+// extents of now, and the scale puts all of it on the printable paper.
+TEST(DlgPrintForm, TheExtentsAreTakenAtEveryOpeningAndFitToPaperFitsThem)
+{
+    const DlgPrintPaper a4 = Paper(210, 297, false, 5);
+    ZvPrintParams params;
+    ASSERT_EQ(params.rect.right, 100.0);
+    {
+        DlgPrintForm form(params, {{-10, -10, 50, 50}, {0, 0, 120, 80}, std::nullopt}, a4);
+        EXPECT_EQ(params.area, kPrintAreaExtents);
+        EXPECT_EQ(params.rect.right, 120.0);
+        EXPECT_EQ(params.rect.top, 80.0);
+        EXPECT_LE(120.0 * params.scale, 200.0 + 1e-9);
+        EXPECT_DOUBLE_EQ(params.scale, 200.0 / 120.0);
+    }
+    {
+        DlgPrintForm form(params, {{-10, -10, 50, 50}, {-30, 0, 120, 400}, std::nullopt}, a4);
+        EXPECT_EQ(params.rect.left, -30.0);
+        EXPECT_DOUBLE_EQ(params.scale, 287.0 / 400.0);
+    }
+    // Nothing drawn: no extents to take, the area stays.
+    const CGeRect kept = params.rect;
+    const double none = std::numeric_limits<double>::infinity();
+    DlgPrintForm form(params, {{-10, -10, 50, 50}, {none, none, -none, -none}, std::nullopt}, a4);
+    EXPECT_EQ(params.rect.left, kept.left);
+    EXPECT_EQ(params.rect.top, kept.top);
+    // The display and a picked window stay as they were at the last opening.
+    for (const int32_t area : {kPrintAreaDisplay, kPrintAreaWindow}) {
+        params.area = area;
+        params.rect = {1, 2, 3, 4};
+        DlgPrintForm again(params, {{-10, -10, 50, 50}, {0, 0, 120, 80}, std::nullopt}, a4);
+        EXPECT_EQ(params.rect.right, 3.0) << area;
+    }
+}
+
 TEST(DlgPrintForm, TheDeviceNameIsReadWithinItsBlock)
 {
     // Offsets 4 (driver), 8 (device), 12 (port), flags; then the texts.

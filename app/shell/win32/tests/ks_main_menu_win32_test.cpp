@@ -75,6 +75,8 @@ TEST(KsMainMenuWin32, TheMenusAsTheWindowShowsThem)
     const Texts draw = Popup(bar, L"&Draw");
     EXPECT_EQ(Texts(draw.begin(), draw.begin() + 7),
               (Texts{L"Point", L"Line>", L"Simple Line", L"Ray", L"Construction Line", L"Tangential Line...", L"<"}));
+    // Shown with its "&": written twice in the menu's text.
+    EXPECT_NE(std::find(draw.begin(), draw.end(), L"ECW && JPEG2000 Image..."), draw.end());
     EXPECT_EQ(Popup(bar, L"&Tools"), (Texts{L"Distance", L"Area", L"Make Raster...", L"Clipping rectangles...", L"-"}));
     EXPECT_EQ(Popup(bar, L"&CAM"), (Texts{L"Postprocessors", L"-", L"Drawing Browser", L"Macro Mananager", L"-",
                                            L"Show/Hide RapidMoves", L"-", L"Start/Stop Emulator",
