@@ -67,7 +67,8 @@ bool CTinModel::GetZ(double px, double py, double* zOut, CTinTrian** trianOut) c
     if (!t)
         return false;
     if (zOut)
-        *zOut = t->c == 0.0 ? 0.0 : (t->d - t->a * px - t->b * py) / t->c;
+        // The plane through the first vertex: (D - A x - B y) / C without its cancellation.
+        *zOut = t->c == 0.0 ? 0.0 : t->pt[0]->z - (t->a * (px - t->pt[0]->x) + t->b * (py - t->pt[0]->y)) / t->c;
     return true;
 }
 

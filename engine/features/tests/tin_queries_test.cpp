@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -62,6 +64,38 @@ TEST(TinQueries, ZIsThePlanesStrictlyInsideATriangle)
     double z = -1;
     EXPECT_TRUE(m.GetZ(1, 0.5, &z, nullptr));
     EXPECT_EQ(z, 0.0);
+}
+
+TEST(TinQueries, ZAtSurveyCoordinatesKeepsItsDigits)
+{
+    // Points of the plane z = 310 + 0.03 dx - 0.07 dy over 500 m at (4.5e6, 5.5e6) and at 0:
+    // Z anywhere inside the mesh within a nanometre of the plane.
+    for (const double origin : {0.0, 4.5e6}) {
+        SCOPED_TRACE(origin);
+        const auto plane = [&](double x, double y) { return 310.0 + 0.03 * (x - origin) - 0.07 * (y - origin - 1e6); };
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> u(0.0, 500.0);
+        CTinModel m;
+        for (int i = 0; i < 1500; ++i) {
+            const double x = origin + u(random), y = origin + 1e6 + u(random);
+            m.AddPoint(x, y, plane(x, y));
+        }
+        m.UpdateExtents();
+        ASSERT_TRUE(m.BndAuto(0.0));
+        ASSERT_TRUE(m.Triangulate(nullptr, nullptr));
+        double worst = 0.0;
+        int found = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const double x = origin + u(random), y = origin + 1e6 + u(random);
+            double z = 0.0;
+            if (m.GetZ(x, y, &z, nullptr)) {
+                ++found;
+                worst = std::max(worst, std::fabs(z - plane(x, y)));
+            }
+        }
+        EXPECT_GT(found, 950);
+        EXPECT_LT(worst, 1e-9);
+    }
 }
 
 TEST(TinQueries, TheNearestPointIsTheFirstOfEquallyNearOnes)
