@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -202,4 +203,38 @@ TEST(TinQueries, IsolinesComeAtEveryStepWithBoldMultiples)
     // A step that cannot advance gives nothing rather than running on.
     EXPECT_TRUE(t->Isolines(5, 0.0).empty());
     EXPECT_TRUE(t->Isolines(5, 1e-300).size() <= kTinIsoSegmentsMax);
+}
+
+TEST(TinQueries, IsolinesVisitOnlyTheLevelsATriangleCanHold)
+{
+    struct Case {
+        const char* name;
+        std::array<TinXyz, 3> points;
+        int32_t interval;
+        double step;
+        size_t lines;
+        size_t bold;
+    };
+    const Case cases[] = {
+        {"three points at one place, Z from 0 to 1e7", {{{5, 5, 0}, {5, 5, 1e7}, {5, 5, 5e6}}}, 5, 1.0, 0, 0},
+        {"three points on one line", {{{0, 0, 0}, {1, 1, 1e7}, {2, 2, 5e6}}}, 5, 1.0, 0, 0},
+        {"a tall triangle, Z from 0 to 1e7", {{{0, 0, 0}, {0, 1, 1e7}, {1, 0, 5e6}}}, 5, 1.0, kTinIsoSegmentsMax, 10},
+        {"a bold interval far beyond the range", {{{0, 0, 3.5}, {0, 10, 11.2}, {10, 0, 7}}}, 1000000000, 1.0, 8, 0},
+        {"high above the origin", {{{0, 0, 1e12 + 3.5}, {0, 10, 1e12 + 11.2}, {10, 0, 1e12 + 7}}}, 5, 1.0, 8, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTinModel m;
+        CTinPoint* p = m.AddPoint(c.points[0].x, c.points[0].y, c.points[0].z);
+        CTinPoint* q = m.AddPoint(c.points[1].x, c.points[1].y, c.points[1].z);
+        CTinPoint* r = m.AddPoint(c.points[2].x, c.points[2].y, c.points[2].z);
+        CTinTrian* t = m.AddTriangle(p, q, r, true);
+        ASSERT_NE(t, nullptr);
+        const auto lines = t->Isolines(c.interval, c.step);
+        EXPECT_EQ(lines.size(), c.lines);
+        size_t bold = 0;
+        for (const TinIsoSegment& s : lines)
+            bold += s.bold ? 1 : 0;
+        EXPECT_EQ(bold, c.bold);
+    }
 }
