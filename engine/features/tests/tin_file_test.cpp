@@ -443,3 +443,21 @@ TEST(TinPointsText, LinesOfFourFieldsAddPoints)
     EXPECT_EQ(f.PointCount(), 2u);
     EXPECT_FALSE(tinLoadPointsText(f, folder.File("none.txt")));
 }
+
+TEST(TinPointsText, ALineWithoutLineFeedsIsReadPieceByPiece)
+{
+    // 8 MB in one line, each piece of 249 bytes a point and then ignored fields: the pieces are
+    // found without searching the rest of the file each time.
+    std::string piece = "P,1,2,3,";
+    piece.resize(kTinTextLineBytes, 'x');
+    constexpr size_t kPieces = 32768;
+    std::string text;
+    text.reserve(kPieces * piece.size() + 16);
+    for (size_t i = 0; i < kPieces; ++i)
+        text += piece;
+    text += "Q,4,5,6";
+    CTinModel m;
+    ASSERT_TRUE(tinReadPointsText(m, text));
+    EXPECT_EQ(m.PointCount(), kPieces + 1);
+    EXPECT_EQ(m.zmax, 6.0);
+}
