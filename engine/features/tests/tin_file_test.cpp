@@ -322,6 +322,8 @@ TEST(TinFile, BadFilesAreRefusedWholeAndLeaveTheModelAsItWas)
         {"triangle position outside the points", 11, 28, 3},
         {"negative triangle position", 11, 28, 0xFFFFFFFF},
         {"point count beyond the file", 9, 0, 0},
+        {"a triangle count one less than the triangles", 11, 44, 0},
+        {"a boundary count one less than its points", 11, 16, 2},
     };
     for (const Lie& lie : lies) {
         SCOPED_TRACE(lie.name);
@@ -339,6 +341,9 @@ TEST(TinFile, BadFilesAreRefusedWholeAndLeaveTheModelAsItWas)
         }
         unchanged(bytes);
     }
+    // A byte after the last record.
+    for (const int v : {1, 7, 11})
+        unchanged(Fixture(v) + std::string(1, '\0'));
     // More than 30 point colours.
     std::string colours = Fixture(11);
     const size_t at = colours.find(std::string("\x02\x0C\x0B\x0A", 4));
