@@ -17,30 +17,36 @@ int32_t MeshPrev(int32_t c) { return c % 3 == 0 ? c + 2 : c - 1; }
 
 // Sorts the points along a Hilbert curve drawn through medians, so that the curve follows the
 // points' own density: clusters and far outliers cost no more than an even spread.
+struct MeshKey {
+    double x, y;
+    int32_t index;
+};
+
 struct MeshHilbert {
-    const std::vector<TinMesh::Xy>& p;
-    template <class It>
-    It Split(It begin, It end, int axis, bool up) const
+    using It = std::vector<MeshKey>::iterator;
+    static It Split(It begin, It end, int axis, bool up)
     {
         if (begin >= end)
             return begin;
-        It mid = begin + (end - begin) / 2;
-        std::nth_element(begin, mid, end, [&](int32_t a, int32_t b) {
-            const double va = axis == 0 ? p[static_cast<size_t>(a)].x : p[static_cast<size_t>(a)].y;
-            const double vb = axis == 0 ? p[static_cast<size_t>(b)].x : p[static_cast<size_t>(b)].y;
-            return up ? va < vb : va > vb;
-        });
+        const It mid = begin + (end - begin) / 2;
+        if (axis == 0 && up)
+            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.x < b.x; });
+        else if (axis == 0)
+            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.x > b.x; });
+        else if (up)
+            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.y < b.y; });
+        else
+            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.y > b.y; });
         return mid;
     }
-    template <class It>
-    void Sort(It begin, It end, int x, bool upx, bool upy) const
+    static void Sort(It begin, It end, int x, bool upx, bool upy)
     {
         if (end - begin <= 1)
             return;
         const int y = 1 - x;
-        It m2 = Split(begin, end, x, upx);
-        It m1 = Split(begin, m2, y, upy);
-        It m3 = Split(m2, end, y, !upy);
+        const It m2 = Split(begin, end, x, upx);
+        const It m1 = Split(begin, m2, y, upy);
+        const It m3 = Split(m2, end, y, !upy);
         Sort(begin, m1, y, upy, upx);
         Sort(m1, m2, x, upx, upy);
         Sort(m2, m3, x, upx, upy);
@@ -131,10 +137,13 @@ void TinMesh::Link(int32_t c, int32_t d)
 
 std::vector<int32_t> TinMesh::Order() const
 {
-    std::vector<int32_t> order(pts.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<int32_t>(i);
-    MeshHilbert{pts}.Sort(order.begin(), order.end(), 0, true, true);
+    std::vector<MeshKey> keys(pts.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = {pts[i].x, pts[i].y, static_cast<int32_t>(i)};
+    MeshHilbert::Sort(keys.begin(), keys.end(), 0, true, true);
+    std::vector<int32_t> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].index;
     return order;
 }
 

@@ -35,12 +35,15 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
     for (const CTinPoint* b : boundary)
         line.AddPoint(b->x, b->y, 0.0);
     line.SetClosed(true);
+    // The boundary points' positions in the list.
     std::unordered_map<const CTinPoint*, size_t> position;
-    position.reserve(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        position.emplace(order[i], i);
     for (const CTinPoint* b : boundary)
-        if (const auto it = position.find(b); it != position.end())
+        position.emplace(b, order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        if (const auto it = position.find(order[i]); it != position.end())
+            it->second = i;
+    for (const CTinPoint* b : boundary)
+        if (const auto it = position.find(b); it != position.end() && it->second < order.size())
             classes[it->second] = kClassBoundary;
     std::vector<CGePoint> polygonRing;
     for (const CGeVertex* v = line.FirstVertex(); v; v = v->NextVertex())
@@ -52,21 +55,25 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
 
     // Points at one place are one vertex: the first in list order stays, as when duplicates are
     // deleted with no distance.
-    std::vector<size_t> taken;
+    struct Place {
+        double x, y;
+        size_t i;
+    };
+    std::vector<Place> taken;
     for (size_t i = 0; i < order.size(); ++i)
         if (classes[i] != kClassFree)
-            taken.push_back(i);
-    std::stable_sort(taken.begin(), taken.end(), [&](size_t i, size_t j) {
-        return order[i]->x < order[j]->x || (order[i]->x == order[j]->x && order[i]->y < order[j]->y);
+            taken.push_back({order[i]->x, order[i]->y, i});
+    std::sort(taken.begin(), taken.end(), [](const Place& p, const Place& q) {
+        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.i < q.i)));
     });
     std::vector<size_t> keeper(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         keeper[i] = i;
     for (size_t k = 1; k < taken.size(); ++k) {
-        const CTinPoint &p = *order[taken[k]], &q = *order[taken[k - 1]];
+        const Place &p = taken[k], &q = taken[k - 1];
         if (p.x == q.x && p.y == q.y) {
-            keeper[taken[k]] = keeper[taken[k - 1]];
-            classes[taken[k]] = kClassFree;
+            keeper[p.i] = keeper[q.i];
+            classes[p.i] = kClassFree;
         }
     }
 
@@ -83,7 +90,7 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
     std::vector<int32_t> ring;
     for (const CTinPoint* b : boundary) {
         const auto it = position.find(b);
-        if (it == position.end())
+        if (it == position.end() || it->second >= order.size())
             return false;
         const int32_t v = vertexOf[keeper[it->second]];
         if (v >= 0 && (ring.empty() || ring.back() != v))

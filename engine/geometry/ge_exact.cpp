@@ -2,6 +2,7 @@
 // non-overlapping parts whose largest part carries the sign.
 #include "engine/geometry/ge_exact.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -133,6 +134,98 @@ int ExactSign(const Expansion& e)
     return 0;
 }
 
+
+// The same sums and products on parts held in fixed arrays, for the common case where every
+// difference of coordinates is exact (nearby points, whole coordinates): no heap, few parts.
+size_t FixedSum(const double* e, size_t en, const double* f, size_t fn, double* h)
+{
+    double merged[128];
+    size_t m = 0, i = 0, j = 0;
+    while (i < en || j < fn) {
+        if (j >= fn || (i < en && std::fabs(e[i]) < std::fabs(f[j])))
+            merged[m++] = e[i++];
+        else
+            merged[m++] = f[j++];
+    }
+    size_t n = 0;
+    if (m == 0)
+        return 0;
+    double q = merged[0];
+    for (size_t k = 1; k < m; ++k) {
+        double sum, part;
+        ExactTwoSum(q, merged[k], sum, part);
+        if (part != 0.0)
+            h[n++] = part;
+        q = sum;
+    }
+    if (q != 0.0 || n == 0)
+        h[n++] = q;
+    return n;
+}
+
+size_t FixedScale(const double* e, size_t en, double b, double* h)
+{
+    if (en == 0)
+        return 0;
+    size_t n = 0;
+    double q, part;
+    ExactTwoProduct(e[0], b, q, part);
+    if (part != 0.0)
+        h[n++] = part;
+    for (size_t i = 1; i < en; ++i) {
+        double product, productPart, sum;
+        ExactTwoProduct(e[i], b, product, productPart);
+        ExactTwoSum(q, productPart, sum, part);
+        if (part != 0.0)
+            h[n++] = part;
+        ExactTwoSum(product, sum, q, part);
+        if (part != 0.0)
+            h[n++] = part;
+    }
+    if (q != 0.0 || n == 0)
+        h[n++] = q;
+    return n;
+}
+
+// p * q - r * s of four exact doubles: at most four parts.
+size_t FixedCross(double p, double q, double r, double s, double* h)
+{
+    double a[2], b[2];
+    ExactTwoProduct(p, q, a[1], a[0]);
+    ExactTwoProduct(r, s, b[1], b[0]);
+    b[0] = -b[0];
+    b[1] = -b[1];
+    return FixedSum(a, 2, b, 2, h);
+}
+
+// p * p + q * q: at most four parts.
+size_t FixedLift(double p, double q, double* h)
+{
+    double a[2], b[2];
+    ExactTwoProduct(p, p, a[1], a[0]);
+    ExactTwoProduct(q, q, b[1], b[0]);
+    return FixedSum(a, 2, b, 2, h);
+}
+
+// A lift of four parts times a cross of four parts: at most 32 parts.
+size_t FixedTerm(const double* lift, size_t ln, const double* cross, size_t cn, double* h)
+{
+    size_t n = 0;
+    double scaled[8], sum[32];
+    for (size_t i = 0; i < cn; ++i) {
+        const size_t sn = FixedScale(lift, ln, cross[i], scaled);
+        n = FixedSum(h, n, scaled, sn, sum);
+        std::copy(sum, sum + n, h);
+    }
+    return n;
+}
+
+bool ExactDiffers(double a, double b)
+{
+    double x, y;
+    ExactTwoSum(a, -b, x, y);
+    return y != 0.0;
+}
 } // namespace
 
 int geOrientExact(double ax, double ay, double bx, double by, double cx, double cy)
@@ -147,6 +240,11 @@ int geOrientExact(double ax, double ay, double bx, double by, double cx, double 
         return -1;
     if (left == 0.0 && right == 0.0)
         return 0;
+    if (!ExactDiffers(ax, cx) && !ExactDiffers(by, cy) && !ExactDiffers(ay, cy) && !ExactDiffers(bx, cx)) {
+        double cross[4];
+        const size_t n = FixedCross(ax - cx, by - cy, ay - cy, bx - cx, cross);
+        return cross[n - 1] > 0.0 ? 1 : (cross[n - 1] < 0.0 ? -1 : 0);
+    }
     const Expansion acx = ExactDifference(ax, cx), bcy = ExactDifference(by, cy);
     const Expansion acy = ExactDifference(ay, cy), bcx = ExactDifference(bx, cx);
     return ExactSign(ExactSum(ExactProduct(acx, bcy), ExactNegate(ExactProduct(acy, bcx))));
@@ -172,6 +270,22 @@ int geInCircleExact(double ax, double ay, double bx, double by, double cx, doubl
         return 1;
     if (-det > bound)
         return -1;
+    const double adx0 = ax - dx, ady0 = ay - dy, bdx0 = bx - dx, bdy0 = by - dy, cdx0 = cx - dx, cdy0 = cy - dy;
+    if (!ExactDiffers(ax, dx) && !ExactDiffers(ay, dy) && !ExactDiffers(bx, dx) && !ExactDiffers(by, dy) &&
+        !ExactDiffers(cx, dx) && !ExactDiffers(cy, dy)) {
+        double lift[4], cross[4], term[3][32], ab[64], total[96];
+        size_t tn[3];
+        const double px[3] = {adx0, bdx0, cdx0}, py[3] = {ady0, bdy0, cdy0};
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t j = (k + 1) % 3, l = (k + 2) % 3;
+            const size_t ln = FixedLift(px[k], py[k], lift);
+            const size_t cn = FixedCross(px[j], py[l], px[l], py[j], cross);
+            tn[k] = FixedTerm(lift, ln, cross, cn, term[k]);
+        }
+        const size_t abn = FixedSum(term[0], tn[0], term[1], tn[1], ab);
+        const size_t n = FixedSum(ab, abn, term[2], tn[2], total);
+        return total[n - 1] > 0.0 ? 1 : (total[n - 1] < 0.0 ? -1 : 0);
+    }
     const Expansion eax = ExactDifference(ax, dx), eay = ExactDifference(ay, dy);
     const Expansion ebx = ExactDifference(bx, dx), eby = ExactDifference(by, dy);
     const Expansion ecx = ExactDifference(cx, dx), ecy = ExactDifference(cy, dy);
