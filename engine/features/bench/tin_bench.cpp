@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -18,6 +17,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -103,9 +104,21 @@ std::map<std::pair<std::string, int64_t>, double>& Seconds()
     return seconds;
 }
 
+// Processor seconds of this process, and of the children it waited for (qdelaunay): on a busy
+// machine they compare where wall time does not.
 double Now()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double ChildrenNow()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 // The triangulator's work: the points inside the boundary, the ring and the mesh.
@@ -165,9 +178,9 @@ void BM_Qdelaunay(benchmark::State& state)
     const std::string file = PointsFile(state.range(0));
     state.SetLabel(kSetNames[state.range(0)]);
     for (auto _ : state) {
-        const double start = Now();
+        const double start = ChildrenNow();
         benchmark::DoNotOptimize(std::system(("qdelaunay Qt i < " + file + " > /dev/null").c_str()));
-        Seconds()[{"qdelaunay", state.range(0)}] = Now() - start;
+        Seconds()[{"qdelaunay", state.range(0)}] = ChildrenNow() - start;
     }
     std::remove(file.c_str());
 }
@@ -186,7 +199,7 @@ void PrintSummary()
         const auto it = s.find({kind, set});
         return it == s.end() ? 0.0 : it->second;
     };
-    std::printf("\nTriangulation time as ratios (below 1: ours is faster):\n");
+    std::printf("\nTriangulation processor time as ratios (below 1: ours is faster):\n");
     for (int64_t set = 0; set < kSetCount; ++set) {
         const double ours = get("ours", set);
         std::printf("  %-32s ours %.3f s", kSetNames[set], ours);
