@@ -8,9 +8,11 @@
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_tolerances.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,19 @@ bool CTinModel::BndAuto(double d)
     }
     if (!first)
         return false;
+    // Points at the place of an earlier point are that point: they are never taken.
+    {
+        std::vector<CTinPoint*> byPlace;
+        byPlace.reserve(pointCount);
+        for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
+            byPlace.push_back(p);
+        std::stable_sort(byPlace.begin(), byPlace.end(), [](const CTinPoint* a, const CTinPoint* b) {
+            return a->x < b->x || (a->x == b->x && a->y < b->y);
+        });
+        for (size_t i = 1; i < byPlace.size(); ++i)
+            if (byPlace[i]->x == byPlace[i - 1]->x && byPlace[i]->y == byPlace[i - 1]->y)
+                byPlace[i]->mark = kMarkRefused;
+    }
     first->mark = kMarkStart;
 
     CTinPoint* second = nullptr;

@@ -350,6 +350,9 @@ bool ReadInto(CYqStream& stream, CTinModel& m)
             ring.push_back(it->second);
         }
     }
+    // The counts must account for the whole file: bytes left over mean a count that lies.
+    if (stream.Error() || stream.Remaining() != 0)
+        return false;
     const bool valid = !ring.empty();
     return m.StoreBoundary(std::move(ring), valid, distance) && !stream.Error();
 }

@@ -100,10 +100,14 @@ bool CTinTrian::UpdatePlane()
     const double x1 = pt[0]->x, y1 = pt[0]->y, z1 = pt[0]->z;
     const double x2 = pt[1]->x, y2 = pt[1]->y, z2 = pt[1]->z;
     const double x3 = pt[2]->x, y3 = pt[2]->y, z3 = pt[2]->z;
-    a = y1 * (z2 - z3) + y2 * (z3 - z1) + y3 * (z1 - z2);
-    b = z1 * (x2 - x3) + z2 * (x3 - x1) + z3 * (x1 - x2);
-    c = x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2);
-    d = x1 * (y2 * z3 - z2 * y3) + x2 * (z1 * y3 - y1 * z3) + x3 * (y1 * z2 - z1 * y2);
+    // From the edges at the first vertex, so that survey coordinates far from the origin keep
+    // their digits (the same values as the sums over the three vertices).
+    const double ux = x2 - x1, uy = y2 - y1, uz = z2 - z1;
+    const double vx = x3 - x1, vy = y3 - y1, vz = z3 - z1;
+    a = uy * vz - uz * vy;
+    b = uz * vx - ux * vz;
+    c = ux * vy - uy * vx;
+    d = a * x1 + b * y1 + c * z1;
     const double n = std::sqrt(a * a + b * b + c * c);
     // A triangle of no area has no direction: its normal stays zero.
     if (n > 0.0 && std::isfinite(n)) {

@@ -90,9 +90,10 @@ bool tinReadPointsText(CTinModel& model, std::string_view bytes)
 {
     std::vector<TextPoint> read;
     while (!bytes.empty()) {
-        const size_t lineEnd = bytes.find('\n');
-        size_t take = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
-        take = std::min(take, kTinTextLineBytes);
+        // Only the piece's own bytes are searched, so a file without line feeds costs no more.
+        const std::string_view piece = bytes.substr(0, kTinTextLineBytes);
+        const size_t lineEnd = piece.find('\n');
+        const size_t take = lineEnd == std::string_view::npos ? piece.size() : lineEnd + 1;
         if (!Line(bytes.substr(0, take), read))
             return false;
         bytes.remove_prefix(take);

@@ -4,6 +4,7 @@
 #include "engine/features/tin_model.h"
 
 #include "engine/geometry/ge_clip.h"
+#include "engine/geometry/ge_exact.h"
 #include "engine/geometry/ge_intersect.h"
 
 #include <cmath>
@@ -67,7 +68,8 @@ bool CTinModel::GetZ(double px, double py, double* zOut, CTinTrian** trianOut) c
     if (!t)
         return false;
     if (zOut)
-        *zOut = t->c == 0.0 ? 0.0 : (t->d - t->a * px - t->b * py) / t->c;
+        // The plane through the first vertex: (D - A x - B y) / C without its cancellation.
+        *zOut = t->c == 0.0 ? 0.0 : t->pt[0]->z - (t->a * (px - t->pt[0]->x) + t->b * (py - t->pt[0]->y)) / t->c;
     return true;
 }
 
@@ -255,40 +257,42 @@ bool CTinTrian::LevelSegment(double level, TinIsoSegment& out) const
 std::vector<TinIsoSegment> CTinTrian::Isolines(int32_t n, double step) const
 {
     std::vector<TinIsoSegment> out;
-    if (n == 0)
+    if (n <= 0)
         n = 1;
-    // A step that does not advance the level would never end.
-    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(zmin) || !std::isfinite(zmax))
+    // A step that does not advance the level would never end; a triangle of no area in X and Y
+    // has no level lines.
+    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(zmin) || !std::isfinite(zmax) ||
+        geOrientExact(pt[0]->x, pt[0]->y, pt[1]->x, pt[1]->y, pt[2]->x, pt[2]->y) == 0)
         return out;
     const double major = step * n;
-    double level = std::floor(zmin / major) * major;
-    bool bold = true;
-    int32_t g = 0;
-    while (level <= zmax) {
-        if (level >= zmin) {
-            if (flat && level == zmin) {
-                out.clear();
-                for (int e = 0; e < 3; ++e) {
-                    const CTinPoint& p = *pt[static_cast<size_t>(e)];
-                    const CTinPoint& q = *pt[static_cast<size_t>((e + 1) % 3)];
-                    out.push_back({p.x, p.y, q.x, q.y, bold, level});
-                }
-                return out;
-            }
-            TinIsoSegment segment;
-            if (LevelSegment(level, segment)) {
-                if (out.size() >= kTinIsoSegmentsMax)
-                    break;
-                segment.bold = bold;
-                out.push_back(segment);
-            }
-        }
-        bold = g + 1 == n;
-        g = bold ? 0 : g + 1;
-        const double following = level + step;
-        if (following == level)
+    const double base = std::floor(zmin / major) * major;
+    // The levels below zmin are skipped at once; bold are those a whole number of intervals
+    // above the base. Every level within the Z range crosses the triangle, so only so many
+    // levels are visited as the segments can hold (and two at the ends).
+    double k = std::max(0.0, std::ceil((zmin - base) / step));
+    for (size_t visited = 0; visited < kTinIsoSegmentsMax + 2; ++visited, k += 1.0) {
+        const double level = base + k * step;
+        if (!(level <= zmax) || (visited > 0 && level == base + (k - 1.0) * step))
             break;
-        level = following;
+        if (level < zmin)
+            continue;
+        const bool bold = std::fmod(k, static_cast<double>(n)) == 0.0;
+        if (flat && level == zmin) {
+            out.clear();
+            for (int e = 0; e < 3; ++e) {
+                const CTinPoint& p = *pt[static_cast<size_t>(e)];
+                const CTinPoint& q = *pt[static_cast<size_t>((e + 1) % 3)];
+                out.push_back({p.x, p.y, q.x, q.y, bold, level});
+            }
+            return out;
+        }
+        TinIsoSegment segment;
+        if (LevelSegment(level, segment)) {
+            if (out.size() >= kTinIsoSegmentsMax)
+                break;
+            segment.bold = bold;
+            out.push_back(segment);
+        }
     }
     return out;
 }

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -35,39 +35,83 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
     for (const CTinPoint* b : boundary)
         line.AddPoint(b->x, b->y, 0.0);
     line.SetClosed(true);
-    const std::unordered_set<const CTinPoint*> onBoundary(boundary.begin(), boundary.end());
+    // The boundary points' positions in the list.
+    std::unordered_map<const CTinPoint*, size_t> position;
+    for (const CTinPoint* b : boundary)
+        position.emplace(b, order.size());
     for (size_t i = 0; i < order.size(); ++i)
-        if (onBoundary.count(order[i]))
-            classes[i] = kClassBoundary;
-    std::vector<CGePoint> ring;
+        if (const auto it = position.find(order[i]); it != position.end())
+            it->second = i;
+    for (const CTinPoint* b : boundary)
+        if (const auto it = position.find(b); it != position.end() && it->second < order.size())
+            classes[it->second] = kClassBoundary;
+    std::vector<CGePoint> polygonRing;
     for (const CGeVertex* v = line.FirstVertex(); v; v = v->NextVertex())
-        ring.push_back(v->point);
-    // The triangulation works on a clockwise ring: a counter-clockwise one is turned round, its
-    // first vertex kept first.
-    if (line.Count() < 3 || !(line.Area(false) > 0.0))
-        std::reverse(ring.begin() + (ring.empty() ? 0 : 1), ring.end());
-    const TinPolygon polygon(std::move(ring));
+        polygonRing.push_back(v->point);
+    const TinPolygon polygon(std::move(polygonRing));
     for (size_t i = 0; i < order.size(); ++i)
         if (classes[i] == kClassFree && polygon.Contains(order[i]->x, order[i]->y) == kGeInside)
             classes[i] = kClassInner;
 
-    size_t taken = 0;
-    for (const int32_t c : classes)
-        taken += c != kClassFree ? 1 : 0;
-    t.Reserve(taken);
+    // Points at one place are one vertex: the first in list order stays, as when duplicates are
+    // deleted with no distance.
+    struct Place {
+        double x, y;
+        size_t i;
+    };
+    std::vector<Place> taken;
     for (size_t i = 0; i < order.size(); ++i)
         if (classes[i] != kClassFree)
-            t.AddVertex(const_cast<CTinPoint*>(order[i]), order[i]->x, order[i]->y);
-
-    std::vector<int32_t> indices;
-    for (const CGePoint& p : polygon.Points()) {
-        const int32_t v = t.FindVertexNear(p.x, p.y);
-        if (v < 0)
-            return false;
-        indices.push_back(v);
+            taken.push_back({order[i]->x, order[i]->y, i});
+    std::sort(taken.begin(), taken.end(), [](const Place& p, const Place& q) {
+        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.i < q.i)));
+    });
+    std::vector<size_t> keeper(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        keeper[i] = i;
+    for (size_t k = 1; k < taken.size(); ++k) {
+        const Place &p = taken[k], &q = taken[k - 1];
+        if (p.x == q.x && p.y == q.y) {
+            keeper[p.i] = keeper[q.i];
+            classes[p.i] = kClassFree;
+        }
     }
-    for (size_t i = 0; i < indices.size(); ++i)
-        t.AddFrontEdge(indices[i], indices[(i + 1) % indices.size()]);
+
+    std::vector<int32_t> vertexOf(order.size(), -1);
+    t.Reserve(taken.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        if (classes[i] != kClassFree) {
+            vertexOf[i] = static_cast<int32_t>(t.VertexCount());
+            t.AddVertex(const_cast<CTinPoint*>(order[i]), order[i]->x, order[i]->y);
+        }
+
+    // The ring on the vertices, clockwise (a counter-clockwise one is turned round, its first
+    // vertex kept first), without repeats.
+    std::vector<int32_t> ring;
+    for (const CTinPoint* b : boundary) {
+        const auto it = position.find(b);
+        if (it == position.end() || it->second >= order.size())
+            return false;
+        const int32_t v = vertexOf[keeper[it->second]];
+        if (v >= 0 && (ring.empty() || ring.back() != v))
+            ring.push_back(v);
+    }
+    while (ring.size() > 1 && ring.back() == ring.front())
+        ring.pop_back();
+    if (ring.size() < 3)
+        return false;
+    const auto& v = t.Vertices();
+    double area = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const TinVertex& p = v[static_cast<size_t>(ring[i])];
+        const TinVertex& q = v[static_cast<size_t>(ring[(i + 1) % ring.size()])];
+        const TinVertex& o = v[static_cast<size_t>(ring[0])];
+        area += (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+    }
+    if (area > 0.0)
+        std::reverse(ring.begin() + 1, ring.end());
+    for (size_t i = 0; i < ring.size(); ++i)
+        t.AddFrontEdge(ring[i], ring[(i + 1) % ring.size()]);
     return true;
 }
 
@@ -134,12 +178,6 @@ bool CTinModel::StepFinish()
     if (!stepRunning || !stepper)
         return false;
     stepper->SetBusy(false);
-    if (stepper->Overlapped()) {
-        stepRunning = false;
-        stepper.reset();
-        stepClasses.clear();
-        return false;
-    }
     // The points must still be the ones the run started with.
     if (stepClasses.size() == pointCount) {
         size_t i = 0;

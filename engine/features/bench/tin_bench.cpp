@@ -1,51 +1,94 @@
-// Triangulation of random points (10^4 to 10^6) and of a 1000 x 1000 grid inside their automatic
-// boundary, with Debian's qdelaunay timed on the same points beside it.
+// Triangulation of uniform points (10^5 and 10^6), of skewed sets (two control points 100 km
+// from 10^5 points in a square kilometre; twelve tight clusters) and of a 1000 x 1000 grid inside
+// their automatic boundary, beside CGAL's Delaunay triangulation (where the bench preset found
+// CGAL) and Debian's qdelaunay on the same points. The summary gives each time as a ratio to the
+// peers and each skewed set's time as a ratio to the uniform set of its size, and the model's
+// bytes per point.
+#include "engine/features/bench/tin_peer.h"
 #include "engine/features/tin_model.h"
 #include "engine/features/tin_triangulator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int64_t kGridSide = 1000;
+enum TinBenchSet : int64_t { kUniform1e5, kUniform1e6, kFarControl, kClusters, kGrid, kSetCount };
+const char* const kSetNames[kSetCount] = {"uniform 1e5", "uniform 1e6", "1e5 and two far control points",
+                                          "1e5 in twelve tight clusters", "1000 x 1000 grid"};
+// The uniform set each set's time is compared with.
+const TinBenchSet kSetBase[kSetCount] = {kUniform1e5, kUniform1e6, kUniform1e5, kUniform1e5, kUniform1e6};
+
+void FillSet(CTinModel& m, int64_t set)
+{
+    std::mt19937_64 random(static_cast<uint64_t>(set) + 1);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double x0 = 4.5e6, y0 = 5.5e6;
+    switch (set) {
+    case kUniform1e5:
+    case kUniform1e6:
+        for (int64_t i = 0, n = set == kUniform1e5 ? 100000 : 1000000; i < n; ++i)
+            m.AddPoint(x0 + 1000.0 * u(random), y0 + 1000.0 * u(random), 100.0 * u(random));
+        break;
+    case kFarControl:
+        for (int64_t i = 0; i < 100000; ++i)
+            m.AddPoint(x0 + 1000.0 * u(random), y0 + 1000.0 * u(random), 100.0 * u(random));
+        m.AddPoint(x0 + 100000.0, y0 + 500.0, 0.0);
+        m.AddPoint(x0 + 500.0, y0 - 100000.0, 0.0);
+        break;
+    case kClusters:
+        for (int k = 0; k < 12; ++k) {
+            const double cx = x0 + 1000.0 * u(random), cy = y0 + 1000.0 * u(random);
+            for (int64_t i = 0; i < 100000 / 12; ++i)
+                m.AddPoint(cx + 0.5 * u(random), cy + 0.5 * u(random), u(random));
+        }
+        break;
+    default:
+        for (int64_t j = 0; j < 1000; ++j)
+            for (int64_t i = 0; i < 1000; ++i)
+                m.AddPoint(x0 + static_cast<double>(i), y0 + static_cast<double>(j), static_cast<double>((i * j) % 7));
+        break;
+    }
+    m.UpdateExtents();
+}
 
 // One model per point set, its boundary made once.
-CTinModel& Model(int64_t n)
+CTinModel& Model(int64_t set)
 {
     static std::map<int64_t, std::unique_ptr<CTinModel>> models;
-    auto& m = models[n];
+    auto& m = models[set];
     if (!m) {
         m = std::make_unique<CTinModel>();
-        if (n < 0) {
-            for (int64_t j = 0; j < kGridSide; ++j)
-                for (int64_t i = 0; i < kGridSide; ++i)
-                    m->AddPoint(static_cast<double>(i), static_cast<double>(j), static_cast<double>((i * j) % 7));
-        } else {
-            std::mt19937_64 random(static_cast<uint64_t>(n));
-            std::uniform_real_distribution<double> c(0.0, 1000.0);
-            for (int64_t i = 0; i < n; ++i)
-                m->AddPoint(c(random), c(random), c(random) / 10.0);
-        }
-        m->UpdateExtents();
+        FillSet(*m, set);
         m->BndAuto(0.0);
     }
     return *m;
 }
 
-std::string PointsFile(int64_t n)
+std::vector<std::pair<double, double>> Points(int64_t set)
 {
-    const std::string name = "/tmp/tin_bench_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".txt";
+    std::vector<std::pair<double, double>> out;
+    const CTinModel& m = Model(set);
+    for (const CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint())
+        out.emplace_back(p->x, p->y);
+    return out;
+}
+
+std::string PointsFile(int64_t set)
+{
+    const std::string name = "/tmp/tin_bench_" + std::to_string(getpid()) + "_" + std::to_string(set) + ".txt";
     if (std::FILE* f = std::fopen(name.c_str(), "w")) {
-        const CTinModel& m = Model(n);
+        const CTinModel& m = Model(set);
         std::fprintf(f, "2\n%zu\n", m.PointCount());
         for (const CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint())
             std::fprintf(f, "%.17g %.17g\n", p->x, p->y);
@@ -54,30 +97,76 @@ std::string PointsFile(int64_t n)
     return name;
 }
 
-// The triangulator's work: the points inside the boundary, the front and the run.
+// Seconds per run of each kind on each set, for the summary.
+std::map<std::pair<std::string, int64_t>, double>& Seconds()
+{
+    static std::map<std::pair<std::string, int64_t>, double> seconds;
+    return seconds;
+}
+
+// Processor seconds of this process, and of the children it waited for (qdelaunay): on a busy
+// machine they compare where wall time does not.
+double Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double ChildrenNow()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// The triangulator's work: the points inside the boundary, the ring and the mesh.
 void BM_TinTriangulate(benchmark::State& state)
 {
     const CTinModel& m = Model(state.range(0));
+    state.SetLabel(kSetNames[state.range(0)]);
     for (auto _ : state) {
+        const double start = Now();
         CTinTriangulator t;
         std::vector<int32_t> classes;
         m.PrepareTriangulator(t, classes);
         t.Run(0.0, nullptr, 0);
+        Seconds()[{"ours", state.range(0)}] = Now() - start;
         state.counters["triangles"] = t.TriangleCount();
     }
     state.counters["points"] = static_cast<double>(m.PointCount());
 }
 
-// The whole model operation, the model's triangles made too.
+// The whole model operation, the model's triangles made too, and the model's heap per point.
 void BM_TinTriangulateModel(benchmark::State& state)
 {
-    CTinModel& m = Model(state.range(0));
+    state.SetLabel(kSetNames[state.range(0)]);
     for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        auto m = std::make_unique<CTinModel>();
+        FillSet(*m, state.range(0));
+        m->BndAuto(0.0);
         uint32_t points = 0, triangles = 0;
-        m.Triangulate(&points, &triangles);
+        m->Triangulate(&points, &triangles);
+        const size_t after = mallinfo2().uordblks;
         state.counters["triangles"] = triangles;
+        state.counters["bytes_per_point"] = static_cast<double>(after - before) / static_cast<double>(m->PointCount());
     }
 }
+
+#ifdef ZV_BENCH_CGAL
+void BM_Cgal(benchmark::State& state)
+{
+    const auto points = Points(state.range(0));
+    state.SetLabel(kSetNames[state.range(0)]);
+    for (auto _ : state) {
+        const double start = Now();
+        state.counters["triangles"] = static_cast<double>(tinPeerCgalTriangles(points));
+        Seconds()[{"CGAL", state.range(0)}] = Now() - start;
+    }
+}
+#endif
 
 // qdelaunay on the same points, reading the same coordinates as text.
 void BM_Qdelaunay(benchmark::State& state)
@@ -87,23 +176,58 @@ void BM_Qdelaunay(benchmark::State& state)
         return;
     }
     const std::string file = PointsFile(state.range(0));
-    for (auto _ : state)
+    state.SetLabel(kSetNames[state.range(0)]);
+    for (auto _ : state) {
+        const double start = ChildrenNow();
         benchmark::DoNotOptimize(std::system(("qdelaunay Qt i < " + file + " > /dev/null").c_str()));
+        Seconds()[{"qdelaunay", state.range(0)}] = ChildrenNow() - start;
+    }
     std::remove(file.c_str());
 }
 
-// -1 stands for the grid.
-void Sizes(benchmark::internal::Benchmark* b)
+void Sets(benchmark::internal::Benchmark* b)
 {
-    for (const int64_t n : {int64_t{10000}, int64_t{100000}, int64_t{1000000}, int64_t{-1}})
-        b->Arg(n);
+    for (int64_t set = 0; set < kSetCount; ++set)
+        b->Arg(set);
     b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+void PrintSummary()
+{
+    const auto& s = Seconds();
+    const auto get = [&](const char* kind, int64_t set) {
+        const auto it = s.find({kind, set});
+        return it == s.end() ? 0.0 : it->second;
+    };
+    std::printf("\nTriangulation processor time as ratios (below 1: ours is faster):\n");
+    for (int64_t set = 0; set < kSetCount; ++set) {
+        const double ours = get("ours", set);
+        std::printf("  %-32s ours %.3f s", kSetNames[set], ours);
+        for (const char* peer : {"CGAL", "qdelaunay"})
+            if (const double t = get(peer, set); t > 0.0)
+                std::printf(", to %s %.2f", peer, ours / t);
+        if (const double base = get("ours", kSetBase[set]); set != kSetBase[set] && base > 0.0)
+            std::printf(", to %s %.2f", kSetNames[kSetBase[set]], ours / base);
+        std::printf("\n");
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_TinTriangulate)->Apply(Sizes);
-BENCHMARK(BM_Qdelaunay)->Apply(Sizes);
-BENCHMARK(BM_TinTriangulateModel)->Apply(Sizes);
+BENCHMARK(BM_TinTriangulate)->Apply(Sets);
+#ifdef ZV_BENCH_CGAL
+BENCHMARK(BM_Cgal)->Apply(Sets);
+#endif
+BENCHMARK(BM_Qdelaunay)->Apply(Sets);
+BENCHMARK(BM_TinTriangulateModel)->Apply(Sets);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintSummary();
+    return 0;
+}

@@ -322,6 +322,8 @@ TEST(TinFile, BadFilesAreRefusedWholeAndLeaveTheModelAsItWas)
         {"triangle position outside the points", 11, 28, 3},
         {"negative triangle position", 11, 28, 0xFFFFFFFF},
         {"point count beyond the file", 9, 0, 0},
+        {"a triangle count one less than the triangles", 11, 44, 0},
+        {"a boundary count one less than its points", 11, 16, 2},
     };
     for (const Lie& lie : lies) {
         SCOPED_TRACE(lie.name);
@@ -339,6 +341,9 @@ TEST(TinFile, BadFilesAreRefusedWholeAndLeaveTheModelAsItWas)
         }
         unchanged(bytes);
     }
+    // A byte after the last record.
+    for (const int v : {1, 7, 11})
+        unchanged(Fixture(v) + std::string(1, '\0'));
     // More than 30 point colours.
     std::string colours = Fixture(11);
     const size_t at = colours.find(std::string("\x02\x0C\x0B\x0A", 4));
@@ -442,4 +447,22 @@ TEST(TinPointsText, LinesOfFourFieldsAddPoints)
     EXPECT_TRUE(tinLoadPointsText(f, folder.File("p.txt")));
     EXPECT_EQ(f.PointCount(), 2u);
     EXPECT_FALSE(tinLoadPointsText(f, folder.File("none.txt")));
+}
+
+TEST(TinPointsText, ALineWithoutLineFeedsIsReadPieceByPiece)
+{
+    // 8 MB in one line, each piece of 249 bytes a point and then ignored fields: the pieces are
+    // found without searching the rest of the file each time.
+    std::string piece = "P,1,2,3,";
+    piece.resize(kTinTextLineBytes, 'x');
+    constexpr size_t kPieces = 32768;
+    std::string text;
+    text.reserve(kPieces * piece.size() + 16);
+    for (size_t i = 0; i < kPieces; ++i)
+        text += piece;
+    text += "Q,4,5,6";
+    CTinModel m;
+    ASSERT_TRUE(tinReadPointsText(m, text));
+    EXPECT_EQ(m.PointCount(), kPieces + 1);
+    EXPECT_EQ(m.zmax, 6.0);
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -62,6 +65,38 @@ TEST(TinQueries, ZIsThePlanesStrictlyInsideATriangle)
     double z = -1;
     EXPECT_TRUE(m.GetZ(1, 0.5, &z, nullptr));
     EXPECT_EQ(z, 0.0);
+}
+
+TEST(TinQueries, ZAtSurveyCoordinatesKeepsItsDigits)
+{
+    // Points of the plane z = 310 + 0.03 dx - 0.07 dy over 500 m at (4.5e6, 5.5e6) and at 0:
+    // Z anywhere inside the mesh within a nanometre of the plane.
+    for (const double origin : {0.0, 4.5e6}) {
+        SCOPED_TRACE(origin);
+        const auto plane = [&](double x, double y) { return 310.0 + 0.03 * (x - origin) - 0.07 * (y - origin - 1e6); };
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> u(0.0, 500.0);
+        CTinModel m;
+        for (int i = 0; i < 1500; ++i) {
+            const double x = origin + u(random), y = origin + 1e6 + u(random);
+            m.AddPoint(x, y, plane(x, y));
+        }
+        m.UpdateExtents();
+        ASSERT_TRUE(m.BndAuto(0.0));
+        ASSERT_TRUE(m.Triangulate(nullptr, nullptr));
+        double worst = 0.0;
+        int found = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const double x = origin + u(random), y = origin + 1e6 + u(random);
+            double z = 0.0;
+            if (m.GetZ(x, y, &z, nullptr)) {
+                ++found;
+                worst = std::max(worst, std::fabs(z - plane(x, y)));
+            }
+        }
+        EXPECT_GT(found, 950);
+        EXPECT_LT(worst, 1e-9);
+    }
 }
 
 TEST(TinQueries, TheNearestPointIsTheFirstOfEquallyNearOnes)
@@ -168,4 +203,38 @@ TEST(TinQueries, IsolinesComeAtEveryStepWithBoldMultiples)
     // A step that cannot advance gives nothing rather than running on.
     EXPECT_TRUE(t->Isolines(5, 0.0).empty());
     EXPECT_TRUE(t->Isolines(5, 1e-300).size() <= kTinIsoSegmentsMax);
+}
+
+TEST(TinQueries, IsolinesVisitOnlyTheLevelsATriangleCanHold)
+{
+    struct Case {
+        const char* name;
+        std::array<TinXyz, 3> points;
+        int32_t interval;
+        double step;
+        size_t lines;
+        size_t bold;
+    };
+    const Case cases[] = {
+        {"three points at one place, Z from 0 to 1e7", {{{5, 5, 0}, {5, 5, 1e7}, {5, 5, 5e6}}}, 5, 1.0, 0, 0},
+        {"three points on one line", {{{0, 0, 0}, {1, 1, 1e7}, {2, 2, 5e6}}}, 5, 1.0, 0, 0},
+        {"a tall triangle, Z from 0 to 1e7", {{{0, 0, 0}, {0, 1, 1e7}, {1, 0, 5e6}}}, 5, 1.0, kTinIsoSegmentsMax, 10},
+        {"a bold interval far beyond the range", {{{0, 0, 3.5}, {0, 10, 11.2}, {10, 0, 7}}}, 1000000000, 1.0, 8, 0},
+        {"high above the origin", {{{0, 0, 1e12 + 3.5}, {0, 10, 1e12 + 11.2}, {10, 0, 1e12 + 7}}}, 5, 1.0, 8, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTinModel m;
+        CTinPoint* p = m.AddPoint(c.points[0].x, c.points[0].y, c.points[0].z);
+        CTinPoint* q = m.AddPoint(c.points[1].x, c.points[1].y, c.points[1].z);
+        CTinPoint* r = m.AddPoint(c.points[2].x, c.points[2].y, c.points[2].z);
+        CTinTrian* t = m.AddTriangle(p, q, r, true);
+        ASSERT_NE(t, nullptr);
+        const auto lines = t->Isolines(c.interval, c.step);
+        EXPECT_EQ(lines.size(), c.lines);
+        size_t bold = 0;
+        for (const TinIsoSegment& s : lines)
+            bold += s.bold ? 1 : 0;
+        EXPECT_EQ(bold, c.bold);
+    }
 }

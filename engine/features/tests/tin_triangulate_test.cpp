@@ -1,6 +1,5 @@
-// The triangulation: the same triangles as the plain rule on random sets, grids, collinear and
-// cocircular points, with and without an edge limit; Delaunay against qhull; the step mode and
-// cancelling; the small cases of a square, one triangle and points on a boundary edge.
+// The triangulation: the edge limit; Delaunay against qhull; the step mode and cancelling; the
+// small cases of a square, one triangle and points on a boundary edge.
 #include "engine/features/tests/tin_test_support.h"
 #include "engine/features/tin_triangulator.h"
 #include "engine/geometry/ge_polyline.h"
@@ -16,21 +15,6 @@
 namespace {
 
 using Triangles = std::vector<std::array<int32_t, 3>>;
-
-struct Prepared {
-    CTinTriangulator t;
-    std::vector<TinVertex> vertices;
-    std::vector<std::array<int32_t, 2>> front;
-};
-
-// The model's triangulator set up as a run would start it.
-void Prepare(const CTinModel& m, Prepared& p)
-{
-    std::vector<int32_t> classes;
-    ASSERT_TRUE(m.PrepareTriangulator(p.t, classes));
-    p.vertices = p.t.Vertices();
-    p.front = p.t.FrontEdges();
-}
 
 // Point numbers of each triangle, each triple turned to start at its smallest number.
 std::set<std::array<int32_t, 3>> ByNumbers(const CTinModel& m)
@@ -50,71 +34,36 @@ double SignedArea2(const CTinTrian& t)
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-std::vector<TinXyz> Collinear(size_t n, uint32_t seed)
-{
-    std::vector<TinXyz> points = TinRandomPoints(n / 2, seed, 100.0);
-    for (size_t i = 0; i < n / 2; ++i) {
-        const double s = static_cast<double>(i);
-        points.push_back({s, 2.0 * s / 3.0, 0.0});        // a line through the set
-        if (i % 3 == 0)
-            points.push_back({50.0, static_cast<double>(i % 100), 1.0}); // a vertical one
-    }
-    return points;
-}
-
-std::vector<TinXyz> Cocircular(uint32_t seed)
-{
-    std::vector<TinXyz> points;
-    for (int ring = 1; ring <= 6; ++ring)
-        for (int k = 0; k < 24; ++k) {
-            const double a = k * 2.0 * 3.14159265358979323846 / 24.0;
-            points.push_back({100.0 + 10.0 * ring * std::cos(a), 100.0 + 10.0 * ring * std::sin(a), ring * 1.0});
-        }
-    const auto extra = TinRandomPoints(40, seed, 200.0);
-    points.insert(points.end(), extra.begin(), extra.end());
-    return points;
-}
-
 } // namespace
 
-TEST(TinTriangulate, TheIndexedSearchMakesTheTrianglesOfThePlainRule)
+TEST(TinTriangulate, AnEdgeLimitLeavesOutLongTriangles)
 {
     struct Case {
         const char* name;
         std::vector<TinXyz> points;
-        double distance; // the automatic boundary's search distance: 0 none, else 3 d limits the edges
-        // Points on one circle whose parameters differ only by rounding make a mesh that overlaps
-        // itself, by either rule; the run then fails.
-        bool sound = true;
+        double distance; // the automatic boundary's search distance: 3 d limits the edges
     };
     const Case cases[] = {
-        {"few random", TinRandomPoints(12, 1), 0.0},
-        {"random", TinRandomPoints(500, 2), 0.0},
-        {"many random", TinRandomPoints(2500, 3), 0.0},
-        {"grid", TinGridPoints(30, 25), 0.0},
         {"grid with a limit", TinGridPoints(30, 25), 1.0},
-        {"collinear", Collinear(600, 4), 0.0},
-        {"cocircular", Cocircular(5), 0.0, false},
         {"random with a limit", TinRandomPoints(1500, 6), 60.0},
-        {"clustered", [] {
-             auto p = TinRandomPoints(400, 7, 10.0);
-             const auto far = TinRandomPoints(300, 8, 1000.0);
-             p.insert(p.end(), far.begin(), far.end());
-             return p;
-         }(), 0.0},
+        {"clustered", TinJoin(TinRandomPoints(400, 7, 10.0), TinRandomPoints(300, 8, 1000.0)), 150.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTinModel m;
         TinFill(m, c.points);
         ASSERT_TRUE(m.BndAuto(c.distance));
-        Prepared p;
-        Prepare(m, p);
-        const double limit = 3.0 * c.distance;
-        const Triangles literal = TinLiteralRun(p.vertices, p.front, limit * limit);
-        EXPECT_EQ(p.t.Run(limit, nullptr, 0), c.sound);
-        EXPECT_EQ(p.t.Triangles(), literal);
-        EXPECT_GT(literal.size(), c.points.size() / 2);
+        uint32_t nPoints = 0, nTriangles = 0;
+        ASSERT_TRUE(m.Triangulate(&nPoints, &nTriangles));
+        EXPECT_GT(nTriangles, 0u);
+        const double limit2 = 9.0 * c.distance * c.distance;
+        size_t longer = 0;
+        for (const CTinTrian* t = m.FirstTrian(); t; t = t->NextTrian())
+            for (int k = 0; k < 3; ++k) {
+                const CTinPoint &a = *t->pt[static_cast<size_t>(k)], &b = *t->pt[static_cast<size_t>((k + 1) % 3)];
+                longer += (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) > limit2 ? 1 : 0;
+            }
+        EXPECT_EQ(longer, 0u);
     }
 }
 

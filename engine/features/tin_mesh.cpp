@@ -1,0 +1,547 @@
+// The mesh: corners 3t, 3t + 1, 3t + 2 of triangle t, each facing the edge between the other
+// two; the outside of the hull is covered by triangles on one extra vertex at infinity.
+#include "engine/features/tin_mesh.h"
+
+#include "engine/geometry/ge_exact.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr uint8_t kMeshForced = 1;
+constexpr uint8_t kMeshRingOdd = 2;
+
+int32_t MeshNext(int32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
+int32_t MeshPrev(int32_t c) { return c % 3 == 0 ? c + 2 : c - 1; }
+
+// Sorts the points along a Hilbert curve drawn through medians, so that the curve follows the
+// points' own density: clusters and far outliers cost no more than an even spread.
+struct MeshKey {
+    double x, y;
+    int32_t index;
+};
+
+struct MeshHilbert {
+    using It = std::vector<MeshKey>::iterator;
+    static It Split(It begin, It end, int axis, bool up)
+    {
+        if (begin >= end)
+            return begin;
+        const It mid = begin + (end - begin) / 2;
+        if (axis == 0 && up)
+            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.x < b.x; });
+        else if (axis == 0)
+            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.x > b.x; });
+        else if (up)
+            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.y < b.y; });
+        else
+            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.y > b.y; });
+        return mid;
+    }
+    static void Sort(It begin, It end, int x, bool upx, bool upy)
+    {
+        if (end - begin <= 1)
+            return;
+        const int y = 1 - x;
+        const It m2 = Split(begin, end, x, upx);
+        const It m1 = Split(begin, m2, y, upy);
+        const It m3 = Split(m2, end, y, !upy);
+        Sort(begin, m1, y, upy, upx);
+        Sort(m1, m2, x, upx, upy);
+        Sort(m2, m3, x, upx, upy);
+        Sort(m3, end, y, !upy, !upx);
+    }
+};
+
+} // namespace
+
+TinMesh::TinMesh(std::vector<Xy> points) : pts(std::move(points)) {}
+
+bool TinMesh::IsGhost(int32_t t) const
+{
+    const int32_t inf = Inf();
+    const auto k = static_cast<size_t>(3 * t);
+    return tv[k] == inf || tv[k + 1] == inf || tv[k + 2] == inf;
+}
+
+int TinMesh::Orient(int32_t a, int32_t b, int32_t c) const
+{
+    const Xy &pa = pts[static_cast<size_t>(a)], &pb = pts[static_cast<size_t>(b)], &pc = pts[static_cast<size_t>(c)];
+    return geOrientExact(pa.x, pa.y, pb.x, pb.y, pc.x, pc.y);
+}
+
+int TinMesh::InCircle(int32_t a, int32_t b, int32_t c, int32_t d) const
+{
+    const Xy &pa = pts[static_cast<size_t>(a)], &pb = pts[static_cast<size_t>(b)];
+    const Xy &pc = pts[static_cast<size_t>(c)], &pd = pts[static_cast<size_t>(d)];
+    const int s = geInCircleExact(pa.x, pa.y, pb.x, pb.y, pc.x, pc.y, pd.x, pd.y);
+    if (s != 0)
+        return s;
+    // On one circle: the earliest of the four points whose lowering moves the answer decides;
+    // lowering a point's height pulls it into the circle of the other three.
+    std::array<int32_t, 4> order{a, b, c, d};
+    std::sort(order.begin(), order.end());
+    for (const int32_t w : order) {
+        int moved = 0; // how the determinant grows with the height of w
+        if (w == a)
+            moved = Orient(b, c, d);
+        else if (w == b)
+            moved = -Orient(a, c, d);
+        else if (w == c)
+            moved = Orient(a, b, d);
+        else
+            moved = -Orient(a, b, c);
+        if (moved != 0)
+            return -moved;
+    }
+    return 0;
+}
+
+bool TinMesh::Conflict(int32_t t, int32_t p) const
+{
+    const auto k = static_cast<size_t>(3 * t);
+    const int32_t inf = Inf();
+    int32_t a = tv[k], b = tv[k + 1], c = tv[k + 2];
+    if (a != inf && b != inf && c != inf)
+        return InCircle(a, b, c, p) > 0;
+    // Turned so that c is the vertex at infinity: the triangle is the half-plane left of a -> b.
+    while (c != inf) {
+        const int32_t s = a;
+        a = b;
+        b = c;
+        c = s;
+    }
+    const int o = Orient(a, b, p);
+    if (o != 0)
+        return o > 0;
+    const Xy &pa = pts[static_cast<size_t>(a)], &pb = pts[static_cast<size_t>(b)], &pp = pts[static_cast<size_t>(p)];
+    return (pp.x - pa.x) * (pb.x - pp.x) + (pp.y - pa.y) * (pb.y - pp.y) > 0.0;
+}
+
+int32_t TinMesh::NewTriangle(int32_t a, int32_t b, int32_t c)
+{
+    const auto t = static_cast<int32_t>(tv.size() / 3);
+    tv.insert(tv.end(), {a, b, c});
+    tn.insert(tn.end(), {-1, -1, -1});
+    flags.insert(flags.end(), {0, 0, 0});
+    return t;
+}
+
+void TinMesh::Link(int32_t c, int32_t d)
+{
+    tn[static_cast<size_t>(c)] = d;
+    if (d >= 0)
+        tn[static_cast<size_t>(d)] = c;
+}
+
+std::vector<int32_t> TinMesh::Order() const
+{
+    std::vector<MeshKey> keys(pts.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = {pts[i].x, pts[i].y, static_cast<int32_t>(i)};
+    MeshHilbert::Sort(keys.begin(), keys.end(), 0, true, true);
+    std::vector<int32_t> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].index;
+    return order;
+}
+
+bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
+{
+    tv.clear();
+    tn.clear();
+    flags.clear();
+    ghosts = 0;
+    std::vector<int32_t> order = Order();
+    if (order.size() < 3)
+        return false;
+    // The first triangle: the first two points and the first point off their line.
+    size_t third = 2;
+    while (third < order.size() && Orient(order[0], order[1], order[third]) == 0)
+        ++third;
+    if (third == order.size())
+        return false;
+    std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
+                order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
+    int32_t a = order[0], b = order[1];
+    const int32_t c = order[2];
+    if (Orient(a, b, c) < 0)
+        std::swap(a, b);
+    const size_t reserve = 2 * pts.size() + 8;
+    tv.reserve(3 * reserve);
+    tn.reserve(3 * reserve);
+    flags.reserve(3 * reserve);
+    const int32_t inf = Inf();
+    const int32_t t = NewTriangle(a, b, c);
+    const int32_t gab = NewTriangle(b, a, inf);
+    const int32_t gbc = NewTriangle(c, b, inf);
+    const int32_t gca = NewTriangle(a, c, inf);
+    ghosts = 3;
+    Link(3 * t, 3 * gbc + 2);
+    Link(3 * t + 1, 3 * gca + 2);
+    Link(3 * t + 2, 3 * gab + 2);
+    Link(3 * gab, 3 * gca + 1);
+    Link(3 * gab + 1, 3 * gbc);
+    Link(3 * gbc + 1, 3 * gca);
+    last = t;
+    for (size_t i = 3; i < order.size(); ++i) {
+        Insert(order[i]);
+        if (every > 0 && i % every == 0 && goOn && !goOn(i))
+            return false;
+    }
+    return true;
+}
+
+int32_t TinMesh::Locate(int32_t p)
+{
+    int32_t t = last;
+    if (t < 0 || static_cast<size_t>(3 * t) >= tv.size())
+        t = 0;
+    const int32_t inf = Inf();
+    if (IsGhost(t)) {
+        for (int32_t c = 3 * t; c < 3 * t + 3; ++c)
+            if (tv[static_cast<size_t>(c)] == inf)
+                t = tn[static_cast<size_t>(c)] / 3;
+    }
+    // A walk towards p: in a Delaunay mesh it never comes back to a triangle.
+    for (;;) {
+        if (IsGhost(t))
+            return t;
+        random ^= random << 13;
+        random ^= random >> 17;
+        random ^= random << 5;
+        const int32_t r = static_cast<int32_t>(random % 3);
+        bool moved = false;
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t c = 3 * t + (k + r) % 3;
+            if (Orient(tv[static_cast<size_t>(MeshNext(c))], tv[static_cast<size_t>(MeshPrev(c))], p) < 0) {
+                t = tn[static_cast<size_t>(c)] / 3;
+                moved = true;
+                break;
+            }
+        }
+        if (!moved)
+            return t;
+    }
+}
+
+void TinMesh::Insert(int32_t p)
+{
+    const int32_t t = Locate(p);
+    if (IsGhost(t)) {
+        Split3(t, p);
+        return;
+    }
+    int32_t onEdge = -1, zeros = 0;
+    for (int32_t c = 3 * t; c < 3 * t + 3; ++c)
+        if (Orient(tv[static_cast<size_t>(MeshNext(c))], tv[static_cast<size_t>(MeshPrev(c))], p) == 0) {
+            onEdge = c;
+            ++zeros;
+        }
+    if (zeros >= 2)
+        return; // the point is a vertex already
+    if (onEdge >= 0)
+        Split4(onEdge, p);
+    else
+        Split3(t, p);
+}
+
+void TinMesh::Split3(int32_t t, int32_t p)
+{
+    const auto k = static_cast<size_t>(3 * t);
+    const int32_t a = tv[k], b = tv[k + 1], c = tv[k + 2];
+    const int32_t n0 = tn[k], n1 = tn[k + 1], n2 = tn[k + 2];
+    const bool ghost = IsGhost(t);
+    tv[k + 2] = p;
+    const int32_t t1 = NewTriangle(b, c, p);
+    const int32_t t2 = NewTriangle(c, a, p);
+    if (ghost)
+        ++ghosts;
+    Link(3 * t, 3 * t1 + 1);
+    Link(3 * t + 1, 3 * t2);
+    Link(3 * t + 2, n2);
+    Link(3 * t1, 3 * t2 + 1);
+    Link(3 * t1 + 2, n0);
+    Link(3 * t2 + 2, n1);
+    last = IsGhost(t) ? (IsGhost(t1) ? t2 : t1) : t;
+    Legalize(3 * t + 2);
+    Legalize(3 * t1 + 2);
+    Legalize(3 * t2 + 2);
+}
+
+void TinMesh::Split4(int32_t c, int32_t p)
+{
+    const int32_t d = tn[static_cast<size_t>(c)];
+    const int32_t t = c / 3, u = d / 3;
+    const int32_t v = tv[static_cast<size_t>(c)], e1 = tv[static_cast<size_t>(MeshNext(c))];
+    const int32_t e2 = tv[static_cast<size_t>(MeshPrev(c))], w = tv[static_cast<size_t>(d)];
+    const int32_t nA = tn[static_cast<size_t>(MeshNext(c))], nB = tn[static_cast<size_t>(MeshPrev(c))];
+    const int32_t nC = tn[static_cast<size_t>(MeshNext(d))], nD = tn[static_cast<size_t>(MeshPrev(d))];
+    const bool ghostU = IsGhost(u);
+    // t becomes (v, e1, p) and u (w, e2, p), written from corner 0.
+    const auto kt = static_cast<size_t>(3 * t), ku = static_cast<size_t>(3 * u);
+    tv[kt] = v, tv[kt + 1] = e1, tv[kt + 2] = p;
+    tv[ku] = w, tv[ku + 1] = e2, tv[ku + 2] = p;
+    const int32_t t2 = NewTriangle(v, p, e2);
+    const int32_t u2 = NewTriangle(w, p, e1);
+    if (ghostU)
+        ++ghosts;
+    Link(3 * t, 3 * u2);
+    Link(3 * t + 1, 3 * t2 + 2);
+    Link(3 * t + 2, nB);
+    Link(3 * t2, 3 * u);
+    Link(3 * t2 + 1, nA);
+    Link(3 * u + 1, 3 * u2 + 2);
+    Link(3 * u + 2, nD);
+    Link(3 * u2 + 1, nC);
+    last = t;
+    Legalize(3 * t + 2);
+    Legalize(3 * t2 + 1);
+    Legalize(3 * u + 2);
+    Legalize(3 * u2 + 1);
+}
+
+void TinMesh::Legalize(int32_t corner)
+{
+    stack.push_back(corner);
+    while (!stack.empty()) {
+        const int32_t c = stack.back();
+        stack.pop_back();
+        const int32_t d = tn[static_cast<size_t>(c)];
+        if (d < 0 || !Conflict(d / 3, tv[static_cast<size_t>(c)]))
+            continue;
+        Flip(c);
+        // The new point sits at c and at the corner before d; their far edges are the old
+        // outer edges.
+        stack.push_back(c);
+        stack.push_back(MeshPrev(d));
+    }
+}
+
+void TinMesh::Flip(int32_t c)
+{
+    const int32_t d = tn[static_cast<size_t>(c)];
+    const int32_t c1 = MeshNext(c), c2 = MeshPrev(c), d1 = MeshNext(d), d2 = MeshPrev(d);
+    const int32_t p = tv[static_cast<size_t>(c)], q = tv[static_cast<size_t>(d)];
+    const bool ghostsBefore = IsGhost(c / 3) && IsGhost(d / 3);
+    const int32_t A = tn[static_cast<size_t>(c1)], C = tn[static_cast<size_t>(d1)];
+    const uint8_t fA = flags[static_cast<size_t>(c1)], fC = flags[static_cast<size_t>(d1)];
+    tv[static_cast<size_t>(c2)] = q;
+    tv[static_cast<size_t>(d2)] = p;
+    Link(c, C);
+    Link(c1, d1);
+    Link(d, A);
+    flags[static_cast<size_t>(c)] = fC;
+    flags[static_cast<size_t>(d)] = fA;
+    flags[static_cast<size_t>(c1)] = flags[static_cast<size_t>(d1)] = 0;
+    if (ghostsBefore && !(IsGhost(c / 3) && IsGhost(d / 3)))
+        --ghosts;
+    if (!vtri.empty())
+        for (const int32_t k : {c, c1, c2, d, d1, d2})
+            vtri[static_cast<size_t>(tv[static_cast<size_t>(k)])] = k;
+}
+
+void TinMesh::IndexVertices()
+{
+    vtri.assign(pts.size() + 1, -1);
+    for (size_t k = 0; k < tv.size(); ++k)
+        vtri[static_cast<size_t>(tv[k])] = static_cast<int32_t>(k);
+}
+
+int32_t TinMesh::FindEdge(int32_t u, int32_t v) const
+{
+    const int32_t start = vtri[static_cast<size_t>(u)];
+    if (start < 0)
+        return -1;
+    int32_t c = start;
+    do {
+        // c is at u: its triangle is (u, x, y); the corner at y faces u -> x, the one at x faces y -> u.
+        if (tv[static_cast<size_t>(MeshNext(c))] == v)
+            return MeshPrev(c);
+        if (tv[static_cast<size_t>(MeshPrev(c))] == v)
+            return MeshNext(c);
+        c = MeshNext(tn[static_cast<size_t>(MeshNext(c))]);
+    } while (c != start);
+    return -1;
+}
+
+void TinMesh::MarkEdge(int32_t c)
+{
+    const int32_t d = tn[static_cast<size_t>(c)];
+    for (const int32_t k : {c, d}) {
+        if (k < 0)
+            continue;
+        flags[static_cast<size_t>(k)] |= kMeshForced;
+        flags[static_cast<size_t>(k)] ^= kMeshRingOdd;
+    }
+}
+
+bool TinMesh::Constrain(int32_t a0, int32_t b0)
+{
+    if (vtri.empty())
+        IndexVertices();
+    const int32_t inf = Inf();
+    std::vector<std::pair<int32_t, int32_t>> work{{a0, b0}};
+    while (!work.empty()) {
+        const auto [a, b] = work.back();
+        work.pop_back();
+        if (a == b || vtri[static_cast<size_t>(a)] < 0 || vtri[static_cast<size_t>(b)] < 0)
+            continue;
+        if (const int32_t e = FindEdge(a, b); e >= 0) {
+            MarkEdge(e);
+            continue;
+        }
+        // The triangle at a whose far edge the segment crosses, or a vertex on the segment.
+        const Xy& pa = pts[static_cast<size_t>(a)];
+        const Xy& pb = pts[static_cast<size_t>(b)];
+        const auto ahead = [&](int32_t x) {
+            const Xy& px = pts[static_cast<size_t>(x)];
+            return (px.x - pa.x) * (pb.x - pa.x) + (px.y - pa.y) * (pb.y - pa.y) > 0.0;
+        };
+        int32_t split = -1, entry = -1;
+        const int32_t start = vtri[static_cast<size_t>(a)];
+        int32_t c = start;
+        do {
+            const int32_t x = tv[static_cast<size_t>(MeshNext(c))], y = tv[static_cast<size_t>(MeshPrev(c))];
+            if (x != inf && y != inf) {
+                const int ox = Orient(a, x, b), oy = Orient(a, y, b);
+                if (ox == 0 && ahead(x)) {
+                    split = x;
+                    break;
+                }
+                if (oy == 0 && ahead(y)) {
+                    split = y;
+                    break;
+                }
+                if (ox > 0 && oy < 0) {
+                    entry = c;
+                    break;
+                }
+            }
+            c = MeshNext(tn[static_cast<size_t>(MeshNext(c))]);
+        } while (c != start);
+        if (split >= 0) {
+            work.push_back({split, b});
+            work.push_back({a, split});
+            continue;
+        }
+        if (entry < 0)
+            return false;
+        // The edges the segment crosses, up to b or to a vertex on it.
+        std::vector<std::pair<int32_t, int32_t>> crossed;
+        c = entry;
+        int32_t end = b;
+        for (;;) {
+            if (flags[static_cast<size_t>(c)] & kMeshForced)
+                return false;
+            const int32_t x = tv[static_cast<size_t>(MeshNext(c))], y = tv[static_cast<size_t>(MeshPrev(c))];
+            crossed.push_back({x, y});
+            const int32_t d = tn[static_cast<size_t>(c)];
+            const int32_t w = tv[static_cast<size_t>(d)];
+            if (w == inf)
+                return false;
+            if (w == b)
+                break;
+            const int o = Orient(a, b, w);
+            if (o == 0) {
+                end = w;
+                work.push_back({w, b});
+                break;
+            }
+            // x lies right of a -> b and y left; the segment leaves through the side of w's kind.
+            c = o > 0 ? MeshNext(d) : MeshPrev(d);
+        }
+        // Flips until no edge crosses a - end (each one flippable in turn, since the crossed
+        // triangles form a channel along the segment).
+        std::vector<std::pair<int32_t, int32_t>> made;
+        size_t guard = 0;
+        const size_t guardMax = 64 * (crossed.size() + 4) * (crossed.size() + 4);
+        while (!crossed.empty()) {
+            if (++guard > guardMax)
+                return false;
+            const auto [u, v] = crossed.front();
+            crossed.erase(crossed.begin());
+            const int32_t e = FindEdge(u, v);
+            if (e < 0)
+                return false;
+            const int32_t p = tv[static_cast<size_t>(e)];
+            const int32_t q = tv[static_cast<size_t>(tn[static_cast<size_t>(e)])];
+            if (p == inf || q == inf)
+                return false;
+            const int ou = Orient(p, q, u), ov = Orient(p, q, v);
+            if (ou == 0 || ov == 0 || (ou > 0) == (ov > 0)) {
+                crossed.push_back({u, v});
+                continue;
+            }
+            Flip(e);
+            const int op = Orient(a, end, p), oq = Orient(a, end, q);
+            if ((op > 0 && oq < 0) || (op < 0 && oq > 0))
+                crossed.push_back({p, q});
+            else
+                made.push_back({p, q});
+        }
+        const int32_t forced = FindEdge(a, end);
+        if (forced < 0)
+            return false;
+        MarkEdge(forced);
+        // The new edges made Delaunay again, the forced ones kept.
+        while (!made.empty()) {
+            const auto [u, v] = made.back();
+            made.pop_back();
+            const int32_t e = FindEdge(u, v);
+            if (e < 0 || (flags[static_cast<size_t>(e)] & kMeshForced))
+                continue;
+            const int32_t d = tn[static_cast<size_t>(e)];
+            if (d < 0 || IsGhost(e / 3) || IsGhost(d / 3) || !Conflict(d / 3, tv[static_cast<size_t>(e)]))
+                continue;
+            const int32_t p = tv[static_cast<size_t>(e)], q = tv[static_cast<size_t>(d)];
+            Flip(e);
+            made.push_back({p, u});
+            made.push_back({p, v});
+            made.push_back({q, u});
+            made.push_back({q, v});
+        }
+    }
+    return true;
+}
+
+std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) const
+{
+    const size_t count = tv.size() / 3;
+    std::vector<int8_t> side(count, -1);
+    std::vector<int32_t> todo;
+    for (size_t t = 0; t < count; ++t)
+        if (IsGhost(static_cast<int32_t>(t))) {
+            side[t] = 0;
+            todo.push_back(static_cast<int32_t>(t));
+        }
+    while (!todo.empty()) {
+        const int32_t t = todo.back();
+        todo.pop_back();
+        for (int32_t c = 3 * t; c < 3 * t + 3; ++c) {
+            const int32_t d = tn[static_cast<size_t>(c)];
+            if (d < 0 || side[static_cast<size_t>(d / 3)] >= 0)
+                continue;
+            const int8_t odd = (flags[static_cast<size_t>(c)] & kMeshRingOdd) ? 1 : 0;
+            side[static_cast<size_t>(d / 3)] = static_cast<int8_t>(side[static_cast<size_t>(t)] ^ odd);
+            todo.push_back(d / 3);
+        }
+    }
+    const auto longEdge = [&](int32_t u, int32_t v) {
+        const Xy &pu = pts[static_cast<size_t>(u)], &pv = pts[static_cast<size_t>(v)];
+        const double dx = pu.x - pv.x, dy = pu.y - pv.y;
+        return dx * dx + dy * dy > maxEdge2;
+    };
+    std::vector<std::array<int32_t, 3>> out;
+    out.reserve(count);
+    for (size_t t = 0; t < count; ++t) {
+        if (side[t] != 1)
+            continue;
+        const int32_t a = tv[3 * t], b = tv[3 * t + 1], c = tv[3 * t + 2];
+        if (maxEdge2 > 0.0 && (longEdge(a, b) || longEdge(b, c) || longEdge(c, a)))
+            continue;
+        out.push_back({a, c, b});
+    }
+    return out;
+}

@@ -1,0 +1,67 @@
+// The constrained Delaunay mesh of the terrain's vertices: the points inserted one by one in a
+// space-filling order (each split in the triangle that holds it, then edges flipped until every
+// circle is empty), the ring's edges forced in by flips, and the triangles inside the ring kept.
+// Orientation and in-circle tests are exact; points on one circle are settled as if each point's
+// height above the paraboloid were lowered a little more the earlier the point (so such a polygon
+// is fanned from its earliest vertex), which makes the mesh one fixed Delaunay triangulation
+// whatever the order of insertion.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TinMesh {
+public:
+    struct Xy {
+        double x, y;
+    };
+    // The points, as offsets from a local origin near them; their positions are their priority
+    // in ties. They must be distinct.
+    explicit TinMesh(std::vector<Xy> points);
+
+    // Inserts every point, asking `goOn` after every `every` insertions; false when it said no or
+    // when all points lie on one line.
+    bool Build(size_t every, const std::function<bool(size_t inserted)>& goOn);
+    // Forces the edge a - b into the mesh; false when it would cross an edge forced before.
+    bool Constrain(int32_t a, int32_t b);
+    // The triangles inside the forced ring (reached across an odd number of its edges from
+    // outside), clockwise, those with an edge longer than the square root of maxEdge2 left out
+    // when that is above 0.
+    std::vector<std::array<int32_t, 3>> Inside(double maxEdge2) const;
+    // Triangles of the mesh so far (the hull's outside not counted).
+    size_t TriangleCount() const { return tv.size() / 3 - ghosts; }
+
+private:
+    int32_t Inf() const { return static_cast<int32_t>(pts.size()); }
+    bool IsGhost(int32_t t) const;
+    int Orient(int32_t a, int32_t b, int32_t c) const;
+    // Whether p lies inside the circle of the triangle t (for the outside of the hull: beyond
+    // its edge, or on the edge between its ends), ties settled by the fixed rule.
+    bool Conflict(int32_t t, int32_t p) const;
+    int InCircle(int32_t a, int32_t b, int32_t c, int32_t d) const;
+    int32_t NewTriangle(int32_t a, int32_t b, int32_t c);
+    void Link(int32_t c, int32_t d);
+    int32_t Locate(int32_t p);
+    void Insert(int32_t p);
+    void Split3(int32_t t, int32_t p);
+    void Split4(int32_t c, int32_t p);
+    void Legalize(int32_t corner);
+    void Flip(int32_t c);
+    void IndexVertices();
+    // A corner whose opposite edge joins u and v, or -1.
+    int32_t FindEdge(int32_t u, int32_t v) const;
+    void MarkEdge(int32_t c);
+    std::vector<int32_t> Order() const;
+
+    std::vector<Xy> pts;
+    std::vector<int32_t> tv; // three vertices a triangle, counter-clockwise
+    std::vector<int32_t> tn; // for each corner, the corner across its opposite edge
+    std::vector<uint8_t> flags; // for each corner: its opposite edge forced (1), in the ring an odd number of times (2)
+    std::vector<int32_t> vtri;  // for each vertex, a corner at it
+    std::vector<int32_t> stack;
+    size_t ghosts = 0;
+    int32_t last = 0;
+    uint32_t random = 2463534242u;
+};
