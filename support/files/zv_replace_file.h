@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,10 @@ private:
 // Writes bytes as the whole new content of the file; "" on success, else Error()'s text with the
 // old file as it was.
 std::u16string zvReplaceFile(const std::filesystem::path& target, std::string_view bytes);
+inline std::u16string zvReplaceFile(const std::filesystem::path& target, std::span<const uint8_t> bytes)
+{
+    return zvReplaceFile(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
 
 // Whether the path itself is a symbolic link, a junction or another reparse point (not followed).
 bool zvIsLink(const std::filesystem::path& path);
