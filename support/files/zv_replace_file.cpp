@@ -18,6 +18,13 @@ std::atomic<uint32_t> counter{0};
 
 TZvReplacement::TZvReplacement(std::filesystem::path file) : target(std::move(file))
 {
+    // A name the system would cut short at a zero unit, or one without a file name, names no file
+    // (and must not name another).
+    if (!target.has_filename() || target.native().find(std::filesystem::path::value_type{}) != std::string::npos) {
+        Fail(0);
+        error += u": the name is not a file name";
+        return;
+    }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         // Same folder, so that the last step is a move within one file system.
         temporary = target;

@@ -55,6 +55,12 @@ TEST(ZvReplaceFile, ReplacesTheFileOrKeepsItAndSaysWhy)
     EXPECT_EQ(refused.rfind(u"The file \"" + folder.u16string() + u"\" cannot be written: ", 0), 0u);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(scratch.Entries(), 2u);
+    // A name cut short at a zero unit, or without a file name, writes nothing anywhere.
+    for (const std::u16string& name : {(scratch.Path() / "zero").u16string() + u'\0' + u"x.txt", std::u16string(),
+                                      (scratch.Path() / "").u16string()})
+        EXPECT_NE(zvReplaceFile(name, "x"), u"") << name.size();
+    EXPECT_FALSE(fs::exists(scratch.Path() / "zero"));
+    EXPECT_EQ(scratch.Entries(), 2u);
     // A folder that is not there is not made.
     EXPECT_NE(zvReplaceFile(scratch.Path() / "none" / "x.txt", "x"), u"");
     EXPECT_FALSE(fs::exists(scratch.Path() / "none"));
