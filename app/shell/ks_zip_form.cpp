@@ -249,7 +249,11 @@ void TfrmZip::DoZip()
     // The archive being written (and the file it is written to) never goes into itself.
     const auto ours = [&](const fs::path& file) {
         std::error_code none;
-        return fs::equivalent(file, archivePath, none) || fs::equivalent(file, writer->Temporary(), none);
+        const fs::path& temporary = writer->Temporary();
+        // The temporary file is held open for writing alone: it is known by its folder and name.
+        return fs::equivalent(file, archivePath, none) ||
+               (Upper(file.filename().u16string()) == Upper(temporary.filename().u16string()) &&
+                fs::equivalent(file.parent_path(), temporary.parent_path(), none));
     };
     const auto add = [&](const fs::path& file, std::u16string name) {
         if (ours(file))
