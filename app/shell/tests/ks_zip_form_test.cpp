@@ -270,7 +270,8 @@ TEST_F(ZipForm, ConvertingAsksBeforeReplacingAndWritesOnlyIntoTheChosenFolder)
     AnswerFolder(At("sfx"));
     answers.ExpectMessageBox(kKsIdNo);
     form.Start();
-    EXPECT_EQ(answers.Questions().back().text, u"Die Datei " + W("sfx/job.exe") + u" existiert bereits. Ersetzen?");
+    EXPECT_EQ(answers.Questions().back().text,
+              u"Die Datei " + (At("sfx") / "job.exe").u16string() + u" existiert bereits. Ersetzen?");
     EXPECT_EQ(ksReadFileBytes(At("sfx/job.exe")), "the program already in the chosen folder");
     EXPECT_TRUE(fs::exists(At("job.zip")));
     EXPECT_EQ(form.report.back(), u"   konventierung beendet, 0 Dateien konventiert.");
