@@ -27,6 +27,17 @@ void ZipWrite(const fs::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// An archive of one entry (none when the name is empty); false when it could not be written.
+bool ZipOne(const fs::path& archive, std::u16string_view name, const std::string& bytes)
+{
+    std::u16string error;
+    const auto writer = TZipWriter::Open(archive, false, error);
+    return writer &&
+           (name.empty() ||
+            writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, name, 9, 0x5A21, 0, error)) &&
+           writer->Close(error);
+}
+
 std::vector<std::u16string> Names(const fs::path& archive)
 {
     std::u16string error;
@@ -196,11 +207,7 @@ TEST_F(ZipForm, SearchComparesWholeStoredNamesIgnoringCase)
 TEST_F(ZipForm, SelfExtractingProgramsThereAndBack)
 {
     ZipWrite(At("zipsfx32.bin"), "MZ stub");
-    std::u16string error;
-    const auto writer = TZipWriter::Open(At("job.zip"), false, error);
-    const std::string bytes = "G00 X0";
-    writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, u"job.nc", 9, 0x5A21, 0, error);
-    ASSERT_TRUE(writer->Close(error));
+    ASSERT_TRUE(ZipOne(At("job.zip"), u"job.nc", "G00 X0"));
     fs::create_directories(At("sfx"));
     form.SetAction(2);
     form.DropItems({W("job.zip")});
@@ -255,13 +262,7 @@ TEST_F(ZipForm, AnArchiveInsideTheZippedFolderNeverHoldsItselfAndReZippingReplac
 TEST_F(ZipForm, ConvertingAsksBeforeReplacingAndWritesOnlyIntoTheChosenFolder)
 {
     ZipWrite(At("zipsfx32.bin"), "MZ stub");
-    std::u16string error;
-    {
-        const auto writer = TZipWriter::Open(At("job.zip"), false, error);
-        const std::string bytes = "G00 X0";
-        writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, u"job.nc", 9, 0x5A21, 0, error);
-        ASSERT_TRUE(writer->Close(error));
-    }
+    ASSERT_TRUE(ZipOne(At("job.zip"), u"job.nc", "G00 X0"));
     ZipWrite(At("job.exe"), "another program beside the source");
     ZipWrite(At("sfx/job.exe"), "the program already in the chosen folder");
     form.options.DeleteSourceFiles = true;
@@ -296,11 +297,7 @@ TEST_F(ZipForm, ConvertingAsksBeforeReplacingAndWritesOnlyIntoTheChosenFolder)
 
 TEST_F(ZipForm, AFailedConversionSaysSoAndKeepsTheSource)
 {
-    std::u16string error;
-    {
-        const auto writer = TZipWriter::Open(At("job.zip"), false, error);
-        ASSERT_TRUE(writer->Close(error));
-    }
+    ASSERT_TRUE(ZipOne(At("job.zip"), u"", ""));
     form.options.DeleteSourceFiles = true;
     form.SetAction(2);
     form.DropItems({W("job.zip")});
@@ -316,13 +313,7 @@ TEST_F(ZipForm, AFailedConversionSaysSoAndKeepsTheSource)
 
 TEST_F(ZipForm, AFullDiskWhileUnzippingIsReportedWithItsReasonNotAsACancel)
 {
-    std::u16string error;
-    {
-        const auto writer = TZipWriter::Open(At("big.zip"), false, error);
-        const std::string bytes(300000, 'q');
-        writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, u"big.txt", 9, 0x5A21, 0, error);
-        ASSERT_TRUE(writer->Close(error));
-    }
+    ASSERT_TRUE(ZipOne(At("big.zip"), u"big.txt", std::string(300000, 'q')));
     form.options.DeleteSourceFiles = true;
     form.SetAction(1);
     form.DropItems({W("big.zip")});
