@@ -5,8 +5,7 @@
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
-#include "app/shell/ks_replace_file.h"
-
+#include "support/files/zv_replace_file.h"
 
 namespace {
 
@@ -97,7 +96,7 @@ bool CAM_WriteListFile(std::u16string_view AFileName)
         bytes += record.CAMLine;
         bytes += "\r\n";
     }
-    const std::u16string error = ksReplaceFile(AFileName, bytes);
+    const std::u16string error = zvReplaceFile(std::filesystem::path(AFileName), bytes);
     if (!error.empty()) {
         state.ErrorText = error;
         return false;

@@ -4,8 +4,8 @@
 #include "app/shell/app_settings.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_platform.h"
-#include "app/shell/ks_replace_file.h"
 
+#include "support/files/zv_replace_file.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,7 +101,7 @@ void CreateSampleDatabase()
     std::string text;
     const TDsParams builtin = dmBuiltinConnectionParams();
     for (const auto& [name, value] : builtin.Items()) text += DsToUtf8(name + u"=" + value) + "\r\n";
-    const std::u16string failure = ksReplaceFile(dmDefinitionFileName(), text);
+    const std::u16string failure = zvReplaceFile(std::filesystem::path(dmDefinitionFileName()), text);
     if (!failure.empty()) throw EDsError(failure);
     ConnectionStringFile = dmDefinitionFileName();
     // A folder that cannot be made is reported by the batch output that needs it.

@@ -7,8 +7,8 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_inifile.h"
 #include "app/shell/ks_platform.h"
-#include "app/shell/ks_replace_file.h"
 
+#include "support/files/zv_replace_file.h"
 #include <algorithm>
 #include <exception>
 
@@ -275,7 +275,7 @@ bool TfrmMachines::SaveResult(std::u16string_view resultText)
         bytes += ansi;
         bytes += "\r\n";
     }
-    const std::u16string error = ksReplaceFile(data.fileName, bytes);
+    const std::u16string error = zvReplaceFile(std::filesystem::path(data.fileName), bytes);
     if (!error.empty()) {
         ShowError(error);
         return false;

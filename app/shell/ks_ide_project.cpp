@@ -2,9 +2,9 @@
 #include "app/shell/ks_ide_project.h"
 
 #include "app/shell/common_utils.h"
-#include "app/shell/ks_replace_file.h"
 #include "platform/scripter/scerror.h"
 
+#include "support/files/zv_replace_file.h"
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -236,7 +236,7 @@ bool TKsIdeProject::WriteProjectFile(const fs::path& file, const std::u16string&
     listed.name = projectName;
     listed.units = unitFiles;
     try {
-        error = ksReplaceFile(file.u16string(), ScWriteProjectFile(listed));
+        error = zvReplaceFile(file, ScWriteProjectFile(listed));
     } catch (const TScError& e) {
         error = e.message;
     }
@@ -265,7 +265,7 @@ bool TKsIdeProject::SaveUnit(size_t index, std::u16string& error)
         error = u"The unit \"" + u.file + u"\" has no file yet";
         return false;
     }
-    error = ksReplaceFile(u.path.u16string(), ScNarrow(Text(index).Text()));
+    error = zvReplaceFile(u.path, ScNarrow(Text(index).Text()));
     if (!error.empty())
         return false;
     Text(index).MarkSaved();
@@ -295,7 +295,7 @@ bool TKsIdeProject::SaveUnitAs(size_t index, fs::path file, const TKsIdeMayRepla
     std::error_code ec;
     if (fs::exists(target, ec) && !KsIdeSameFile(target, u.path) && mayReplace && !mayReplace(target))
         return false;
-    error = ksReplaceFile(target.u16string(), ScNarrow(Text(index).Text()));
+    error = zvReplaceFile(target, ScNarrow(Text(index).Text()));
     if (!error.empty())
         return false;
     const std::u16string relative = target.lexically_relative(KsIdeCanonical(Folder())).u16string();
@@ -355,10 +355,10 @@ bool TKsIdeProject::SaveProjectAs(fs::path file, const std::vector<fs::path>& un
                 error = u"The form \"" + u.file + u"\" cannot be read";
                 return false;
             }
-            if (moved && !(error = ksReplaceFile(targets[i].u16string(), bytes)).empty())
+            if (moved && !(error = zvReplaceFile(targets[i], bytes)).empty())
                 return false;
         } else if (moved || Text(i).Modified()) {
-            error = ksReplaceFile(targets[i].u16string(), ScNarrow(Text(i).Text()));
+            error = zvReplaceFile(targets[i], ScNarrow(Text(i).Text()));
             if (!error.empty())
                 return false;
         }

@@ -3,7 +3,7 @@
 
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_platform.h"
-#include "app/shell/ks_replace_file.h"
+#include "support/files/zv_replace_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -323,7 +323,7 @@ bool TKsIniFile::Flush()
 {
     if (!dirty)
         return true;
-    lastError = ksReplaceFile(fileName, Serialise());
+    lastError = zvReplaceFile(std::filesystem::path(fileName), Serialise());
     if (lastError.empty()) {
         dirty = false;
         failing = false;

@@ -240,18 +240,34 @@ void TfrmZip::DoZip()
     report.push_back(u"   " + cuIntToStr(static_cast<int64_t>(list.size())) + u" Dateien/Verzeichnisse  ausgewählt");
 
     std::u16string error;
-    std::unique_ptr<TZipWriter> writer = TZipWriter::Open(fs::path(archive), true, error);
+    const fs::path archivePath(archive);
+    std::unique_ptr<TZipWriter> writer = TZipWriter::Open(archivePath, true, error);
     int32_t total = 0;
-    std::vector<fs::path> zipped;
+    // The files whose bytes the archive holds, by stored name: only these go with "Quelldateien
+    // löschen" (a file whose name a later one took is not in the archive).
+    std::vector<std::pair<std::u16string, fs::path>> zipped;
+    // The archive being written (and the file it is written to) never goes into itself.
+    const auto ours = [&](const fs::path& file) {
+        std::error_code none;
+        const fs::path& temporary = writer->Temporary();
+        // The temporary file is held open for writing alone: it is known by its folder and name.
+        return fs::equivalent(file, archivePath, none) ||
+               (Upper(file.filename().u16string()) == Upper(temporary.filename().u16string()) &&
+                fs::equivalent(file.parent_path(), temporary.parent_path(), none));
+    };
     const auto add = [&](const fs::path& file, std::u16string name) {
+        if (ours(file))
+            return false;
         if (options.MSDOS83FileFormat)
             name = zipShortName(name);
         status = u"Aktuelle Datei = " + file.filename().u16string();
         const bool ok = writer->AddFile(file, name, options.ZipCompressLevel, [&](uint64_t) { return Poll(); }, error);
-        if (ok)
-            zipped.push_back(file);
-        else if (!cancelled)
+        if (ok) {
+            std::erase_if(zipped, [&](const auto& taken) { return taken.first == name; });
+            zipped.emplace_back(name, file);
+        } else if (!cancelled) {
             report.push_back(u"  " + file.u16string() + u": " + error);
+        }
         return ok;
     };
     for (size_t i = 0; writer && i < list.size() && !cancelled; ++i) {
@@ -281,15 +297,17 @@ void TfrmZip::DoZip()
     if (!writer)
         report.push_back(u"  " + error);
     const bool closed = writer && !cancelled && writer->Close(error);
+    if (writer && !cancelled && !closed)
+        report.push_back(u"  " + error);
     writer.reset();
     if (!closed)
         total = 0;
     else
         status = u"Zip OK!";
     // The sources go only once the archive is in place and reads back whole.
-    if (closed && options.DeleteSourceFiles && ArchiveIsWhole(fs::path(archive))) {
+    if (closed && options.DeleteSourceFiles && ArchiveIsWhole(archivePath)) {
         std::error_code ignored;
-        for (const fs::path& file : zipped)
+        for (const auto& [name, file] : zipped)
             fs::remove(file, ignored);
     }
     report.push_back(u"Komprimierung beendet, " + cuIntToStr(total) + u" Dateien/Verzeichnisse komprimiert");
@@ -314,6 +332,13 @@ void TfrmZip::DoUnzip()
     extract.overwrite = OverwriteMode(options.UnZipOverwriteDestination);
     extract.ask = [&](const fs::path& file) { return askOverwrite && askOverwrite(file.u16string()); };
     extract.progress = [&](uint64_t) { return Poll(); };
+    // An archive whose files would not fit the target's drive is refused before it starts.
+    std::error_code unknown;
+    const fs::space_info room = fs::space(fs::path(picker.fFolder), unknown);
+    if (!unknown && room.available != static_cast<uintmax_t>(-1)) {
+        extract.sizeLimit = room.available;
+        extract.sizeLimitName = u"the free space of the target folder";
+    }
     for (const std::u16string& archive : list) {
         gaugePos = 0;
         SetBusy();
@@ -321,10 +346,14 @@ void TfrmZip::DoUnzip()
         const TZipExtractReport done = zipExtractAll(fs::path(archive), fs::path(picker.fFolder), extract);
         for (const std::u16string& refused : done.refused)
             report.push_back(u"  " + refused);
-        if (!done.error.empty()) {
+        // A damaged archive or a failed write (a full disk) ends the run with its reason; it is
+        // never taken for the user's cancel.
+        if (const std::u16string& failure = !done.error.empty() ? done.error : done.writeError; !failure.empty()) {
+            report.push_back(u"  " + failure);
+            status = failure;
             SetIdle();
             gaugeVisible = false;
-            ksMessageBox({}, done.error, u"", 0x10);
+            ksMessageBox({}, failure, u"", kKsMbIconError);
             return;
         }
         // The archive goes only when every entry was extracted and checked.
@@ -353,30 +382,39 @@ void TfrmZip::DoConvert(bool toSfx)
     gaugeMax = static_cast<int32_t>(list.size());
     gaugeVisible = true;
     SetBusy();
-    const std::u16string count = cuIntToStr(static_cast<int64_t>(list.size()));
     report.push_back(toSfx ? u"Daten konventierung begonnen (ZIP --> SFX)" : u"Daten konventierung begonnen (SFX --> ZIP)");
-    report.push_back(u"  " + count + u" Dateien ausgewählt");
+    report.push_back(u"  " + cuIntToStr(static_cast<int64_t>(list.size())) + u" Dateien ausgewählt");
     std::u16string failure;
+    int32_t converted = 0;
+    const fs::path stub = fs::path(programFolder) / u"zipsfx32.bin";
     for (size_t i = 0; i < list.size() && failure.empty(); ++i) {
         gaugePos = static_cast<int32_t>(i);
-        fs::path source(list[i]);
-        fs::path made = source;
-        made.replace_extension(toSfx ? u".exe" : u".zip");
-        const fs::path target = fs::path(picker.fFolder) / made.filename();
+        const fs::path source(list[i]);
+        // Written in the chosen folder only, under the source's name with the other extension.
+        fs::path name = source.filename();
+        name.replace_extension(toSfx ? u".exe" : u".zip");
+        const fs::path target = fs::path(picker.fFolder) / name;
+        std::error_code fault;
+        if (fs::exists(fs::symlink_status(target, fault)) &&
+            ksMessageBox({}, u"Die Datei " + target.u16string() + u" existiert bereits. Ersetzen?", u"",
+                         kKsMbYesNo | kKsMbIconQuestion) != kKsIdYes) {
+            report.push_back(u"  " + target.u16string() + u": nicht ersetzt");
+            continue;
+        }
         std::u16string error;
-        const fs::path stub = fs::path(programFolder) / u"zipsfx32.bin";
-        const bool ok = toSfx ? zipToSfx(stub, source, made, error) : zipFromSfx(source, made, error);
+        const bool ok = toSfx ? zipToSfx(stub, source, target, error) : zipFromSfx(source, target, error);
         if (!ok) {
             failure = error;
+            report.push_back(u"  " + source.u16string() + u": " + error);
             break;
         }
-        std::error_code ignored;
-        if (options.DeleteSourceFiles)
-            fs::remove(source, ignored);
-        if (!fs::exists(target, ignored))
-            fs::rename(made, target, ignored);
+        ++converted;
+        // The source goes only once its result is in place and reads back whole.
+        if (options.DeleteSourceFiles && ArchiveIsWhole(target))
+            fs::remove(source, fault);
         Poll();
     }
+    const std::u16string count = cuIntToStr(converted);
     if (toSfx && failure.empty())
         report.push_back(u"   konventierung beendet, " + count + u" Dateien konventiert.");
     if (!toSfx)
@@ -385,7 +423,7 @@ void TfrmZip::DoConvert(bool toSfx)
     gaugePos = 0;
     SetIdle();
     if (!failure.empty())
-        ksMessageBox({}, failure, u"", 0x10);
+        ksMessageBox({}, failure, u"", kKsMbIconError);
 }
 
 int32_t TfrmZip::FindInArchive(const std::u16string& archive, const std::u16string& name)

@@ -143,25 +143,3 @@ void yqFilterToMulti(std::u16string_view filter, std::span<char16_t, kFilterUnit
     dest[n] = u'\0';
     dest[n + 1] = u'\0';
 }
-
-std::u16string yqReplaceTempName(std::u16string_view path)
-{
-    // Same folder, so that the last step is a move within one file system.
-    return std::u16string(path) + u".~new";
-}
-
-bool yqReplaceFileWhole(std::u16string_view path, std::span<const uint8_t> bytes)
-{
-    const std::u16string temp = yqReplaceTempName(path);
-    YqCFile file = yqOpenCFile(temp, true);
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                         std::fflush(file.get()) == 0;
-    const bool closed = yqCloseCFile(file);
-    if (written && closed && yqMoveFileOver(temp, path))
-        return true;
-    std::error_code ignored;
-    std::filesystem::remove(FsPath(temp), ignored);
-    return false;
-}

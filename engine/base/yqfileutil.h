@@ -53,16 +53,6 @@ bool yqBackupFile(std::u16string_view path);
 // library fails to overwrite on some Windows hosts).
 bool yqCopyFileOver(std::u16string_view from, std::u16string_view to);
 
-// Moves a file over the target in one step, replacing a target that exists (implemented once for
-// Windows and once for other systems).
-bool yqMoveFileOver(std::u16string_view from, std::u16string_view to);
-
-// The name of the temporary file a file is written to before it replaces the file.
-std::u16string yqReplaceTempName(std::u16string_view path);
-// Writes bytes as the whole new content of a file the user keeps: a temporary file beside it,
-// written and closed with every step checked, then moved over the file. On false the file is as
-// it was and the temporary file is gone.
-bool yqReplaceFileWhole(std::u16string_view path, std::span<const uint8_t> bytes);
 
 // The file dialogs' filter: '|'-separated description and pattern pairs become the platform's
 // list of zero-terminated parts, ended by two zero units. At most kFilterCopyUnits units of the

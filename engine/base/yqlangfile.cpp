@@ -4,6 +4,7 @@
 
 #include "engine/base/yqcfile.h"
 #include "engine/base/yqfileutil.h"
+#include "support/files/zv_replace_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -194,7 +195,7 @@ bool yqLangWriteFile(std::u16string_view path, int32_t number, std::u16string_vi
         w.Text(FittedText(e->Text()));
     }
     w.Count(kLangEndMarker);
-    return yqReplaceFileWhole(path, w.Bytes());
+    return zvReplaceFile(std::filesystem::path(std::u16string(path)), w.Bytes()).empty();
 }
 
 bool yqLangSave(std::u16string_view path)

@@ -19,13 +19,13 @@
 #include "engine/database/db_state.h"
 #include "engine/database/db_undo_subjects.h"
 #include "engine/database/db_xref_list.h"
+#include "support/files/zv_replace_file.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
 namespace {
-inline constexpr std::u16string_view kSaveTemporarySuffix = u".~zvd";
 inline constexpr std::u16string_view kUpdatingText = u"Updating...";
 
 bool IsNative(std::u16string_view file, std::u16string& extension)
@@ -95,16 +95,16 @@ bool ZvDbDrawing::Save(ProgressBox* box, std::u16string_view file, std::span<con
     dbProgressCallback(0, *this, 0, file);
     bool ok = false;
     if (native) {
-        const std::u16string written = std::u16string(file) + std::u16string(kSaveTemporarySuffix);
+        // Written to a file of its own beside the drawing, which takes the drawing's place only
+        // when whole (dropped otherwise).
+        TZvReplacement written{std::filesystem::path(std::u16string(file))};
         CYqStream stream;
         stream.Init();
         stream.SetOldIdReading(true);
-        if (stream.OpenFile(written, true)) {
+        if (written.Release() && stream.OpenFile(written.Temporary().u16string(), true)) {
             ok = WriteStream(stream, preview);
             stream.Close();
-            ok = ok && !stream.Error() && dbReplaceFile(written, file);
-            if (!ok)
-                dbRemoveFile(written);
+            ok = ok && !stream.Error() && written.Commit();
         }
     } else if (const DbFilePlugins plugins = dbState().filePlugins; plugins.exportFile) {
         const ZvDrwSettings kept = dbState().settings;

@@ -26,8 +26,3 @@ void dbAddStandardFillings(ZvDbDrawing& drw);
 // Versions up to 64: the layouts held apart from their blocks.
 bool dbReadOldLayouts(CYqStream& stream, ZvDbDrawing& drw);
 
-// Puts the written file in place of the target in one step (an existing target is replaced);
-// false leaves the target as it was. Implemented once for Windows and once for other systems.
-bool dbReplaceFile(std::u16string_view written, std::u16string_view target);
-// Removes a file; false when it could not.
-bool dbRemoveFile(std::u16string_view name);

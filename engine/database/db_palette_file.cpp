@@ -4,6 +4,7 @@
 #include "engine/base/yqcfile.h"
 #include "engine/base/yqfileutil.h"
 #include "engine/database/db_state.h"
+#include "support/files/zv_replace_file.h"
 
 #include <cstdio>
 #include <limits>
@@ -108,7 +109,7 @@ size_t dbPaletteFileRead(std::span<const uint8_t> bytes, DbPalette& palette)
 bool dbPaletteSave(std::u16string_view path)
 {
     const std::string text = dbPaletteFileText(dbState().palette);
-    return yqReplaceFileWhole(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    return zvReplaceFile(std::filesystem::path(std::u16string(path)), text).empty();
 }
 
 bool dbPaletteLoad(std::u16string_view path)

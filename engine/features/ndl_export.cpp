@@ -22,6 +22,7 @@
 #include "engine/features/ndl_window.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_transform.h"
+#include "support/files/zv_replace_file.h"
 
 #include <algorithm>
 #include <array>
@@ -432,7 +433,7 @@ bool ndlExportContours(std::u16string_view fileName, ZvDbBlock& block)
         std::string bytes;
         for (const std::string& line : lines)
             bytes += line + "\r\n";
-        return yqReplaceFileWhole(fileName, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+        return zvReplaceFile(std::filesystem::path(std::u16string(fileName)), bytes).empty();
     }
     baseState().outLines.Clear();
     for (const std::string& line : lines) {

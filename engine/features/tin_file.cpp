@@ -5,6 +5,7 @@
 #include "engine/base/yqstream.h"
 #include "engine/database/db_file_parts.h"
 #include "engine/features/tin_polygon.h"
+#include "support/files/zv_replace_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -430,17 +431,14 @@ bool tinSaveFile(CTinModel& model, std::u16string_view fileName, bool part)
         if (!CTinModel::CopyPart(*copy, model))
             return false;
     }
-    const std::u16string written = std::u16string(fileName) + std::u16string(kTinSaveTemporarySuffix);
+    TZvReplacement written{std::filesystem::path(std::u16string(fileName))};
     CYqStream stream;
     stream.Init();
-    if (!stream.OpenFile(written, true))
+    if (!written.Release() || !stream.OpenFile(written.Temporary().u16string(), true))
         return false;
     bool ok = tinWriteModel(stream, copy ? *copy : model);
     stream.Close();
-    ok = ok && !stream.Error() && dbReplaceFile(written, fileName);
-    if (!ok)
-        dbRemoveFile(written);
-    return ok;
+    return ok && !stream.Error() && written.Commit();
 }
 
 bool CTinModel::CopyPart(CTinModel& target, const CTinModel& source)

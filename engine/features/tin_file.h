@@ -13,7 +13,6 @@ class CYqStream;
 inline constexpr uint32_t kTinFileVersion = 11;
 inline constexpr char kTinSignature[] = "YQTIN";
 inline constexpr char kTinOldSignature[] = "ZVTIN";
-inline constexpr std::u16string_view kTinSaveTemporarySuffix = u".~tin";
 // A points text line arrives in pieces of at most this many bytes.
 inline constexpr size_t kTinTextLineBytes = 249;
 // A field of a points text line holds at most this many characters.

@@ -1,25 +1,29 @@
 #include "platform/zip/zip_extract.h"
 
 #include "platform/zip/zip_names.h"
-
-#include <fstream>
+#include "support/files/zv_replace_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Whether any folder from the target folder down to the file's is a link (written through, it
-// could lead outside).
+// Whether anything from the target folder down to the file itself is a link or junction (written
+// through, it could lead outside).
 bool PassesLink(const fs::path& folder, const fs::path& relative)
 {
     fs::path walk = folder;
     for (const fs::path& part : relative) {
         walk /= part;
-        std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(walk, error)))
+        if (zvIsLink(walk))
             return true;
     }
     return false;
+}
+
+std::u16string Number(uint64_t value)
+{
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
 }
 
 bool IsReadOnly(const fs::path& file)
@@ -63,6 +67,16 @@ TZipExtractReport zipExtractAll(const fs::path& archive, const fs::path& folder,
     const std::optional<TZipDirectory> directory = zipReadDirectory(source, report.error);
     if (!directory)
         return report;
+    if (options.sizeLimit > 0) {
+        uint64_t total = 0;
+        for (const TZipEntry& entry : directory->entries)
+            total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
+        if (total > options.sizeLimit) {
+            report.error = u"The archive's files take " + Number(total) + u" bytes, more than " +
+                           options.sizeLimitName + u" (" + Number(options.sizeLimit) + u" bytes)";
+            return report;
+        }
+    }
     for (const TZipEntry& entry : directory->entries) {
         std::optional<fs::path> relative = zipSafeRelativePath(entry.name);
         if (!relative) {
@@ -93,42 +107,31 @@ TZipExtractReport zipExtractAll(const fs::path& archive, const fs::path& folder,
             }
         }
         fs::create_directories(target.parent_path(), error);
-        fs::path part = target;
-        part += ".part";
+        TZvReplacement part(target);
         std::u16string why;
-        bool written = false;
-        {
-            std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            uint64_t done = 0;
-            written = out.is_open() &&
-                      zipReadEntry(source, *directory, entry,
-                                   [&](std::span<const uint8_t> block) {
-                                       out.write(reinterpret_cast<const char*>(block.data()),
-                                                 static_cast<std::streamsize>(block.size()));
-                                       done += block.size();
-                                       return static_cast<bool>(out) && (!options.progress || options.progress(done));
-                                   },
-                                   why);
-            out.close();
-            written = written && !out.fail();
+        const bool written =
+            part.Ok() && zipReadEntry(source, *directory, entry,
+                                      [&](std::span<const uint8_t> block) {
+                                          return part.Write({reinterpret_cast<const char*>(block.data()), block.size()}) &&
+                                                 (!options.progress || options.progress(part.Size()));
+                                      },
+                                      why);
+        if (!part.Ok()) {
+            report.writeError = entry.name + u": " + part.Error();
+            return report;
         }
         if (!written) {
-            fs::remove(part, error);
             if (why.starts_with(u"Cancelled")) {
                 report.cancelled = true;
                 return report;
             }
-            report.refused.push_back(why.empty() ? entry.name + u": the file cannot be written" : why);
+            report.refused.push_back(why);
             continue;
         }
         if (IsReadOnly(target))
             fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
-        // Whatever stands at the target (a link among it) is replaced, never written through.
-        fs::remove(target, error);
-        fs::rename(part, target, error);
-        if (error) {
-            fs::remove(part, error);
-            report.refused.push_back(entry.name + u": the file cannot be put in place");
+        if (!part.Commit()) {
+            report.refused.push_back(entry.name + u": " + part.Error());
             continue;
         }
         fs::last_write_time(target, zipFileTime(entry.dosDate, entry.dosTime), error);

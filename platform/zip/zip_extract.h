@@ -1,6 +1,8 @@
 // Extracting an archive into a folder: entry names checked to stay inside it (no absolute names,
-// drives, ".." or links on the way), the overwrite modes, read-only targets, folders recreated or
-// not, each file written aside and put in place only when its size and CRC were right.
+// drives, ".." or links or junctions on the way, none followed or replaced), the overwrite modes,
+// read-only targets, folders recreated or not, each file written to a new file of its own beside
+// it and put in place only when its size and CRC were right. An archive whose entries overlap, or
+// whose files together exceed the caller's bound, is refused before anything is written.
 #pragma once
 
 #include "platform/zip/zip_reader.h"
@@ -21,16 +23,25 @@ struct TZipExtractOptions {
     std::function<bool(const std::filesystem::path&)> ask;
     // Polled per block with the bytes of the current entry; false cancels.
     TZipProgress progress;
+    // The most bytes the archive's files may take together (0: no bound), and what the bound is,
+    // for the report ("the free space of the target folder").
+    uint64_t sizeLimit = 0;
+    std::u16string sizeLimitName;
 };
 
 struct TZipExtractReport {
     int32_t extracted = 0;                // files written
     int32_t skipped = 0;                  // left as they were by the overwrite rules
     std::vector<std::u16string> refused;  // "name: reason" for every entry not extracted by fault
-    std::u16string error;                 // the archive itself could not be read
+    std::u16string error;                 // the archive itself could not be read, or is refused whole
+    std::u16string writeError;            // a file could not be written, with the system's reason;
+                                          // the extraction stopped there
     bool cancelled = false;
     // Every entry was extracted (or is a folder) and checked.
-    bool Complete() const { return error.empty() && !cancelled && skipped == 0 && refused.empty(); }
+    bool Complete() const
+    {
+        return error.empty() && writeError.empty() && !cancelled && skipped == 0 && refused.empty();
+    }
 };
 
 TZipExtractReport zipExtractAll(const std::filesystem::path& archive, const std::filesystem::path& folder,

@@ -121,6 +121,30 @@ std::u16string NameOf(std::span<const uint8_t> bytes, uint16_t flags)
     return flags & kZipUtf8Flag ? zipFromUtf8(raw) : zipFromCp437(raw);
 }
 
+// An entry whose header or data lies within another's (one entry's bytes read as many files).
+const TZipEntry* FindOverlap(IZipSource& source, const TZipDirectory& directory)
+{
+    struct TSpan {
+        uint64_t start, end;
+        const TZipEntry* entry;
+    };
+    std::vector<TSpan> spans;
+    spans.reserve(directory.entries.size());
+    for (const TZipEntry& e : directory.entries) {
+        // A header that cannot be read counts with its fixed part; reading the entry reports it.
+        std::array<uint8_t, kZipLocalSize> local{};
+        uint64_t names = 0;
+        if (source.Read(directory.archiveStart + e.headerOffset, local) && zipGet32(local, 0) == kZipLocalSig)
+            names = uint64_t{zipGet16(local, 26)} + zipGet16(local, 28);
+        spans.push_back({e.headerOffset, e.headerOffset + kZipLocalSize + names + e.packedSize, &e});
+    }
+    std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) { return a.start < b.start; });
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].start < spans[i - 1].end)
+            return spans[i].entry;
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<TZipDirectory> zipReadDirectory(IZipSource& source, std::u16string& error)
@@ -186,6 +210,10 @@ std::optional<TZipDirectory> zipReadDirectory(IZipSource& source, std::u16string
         }
         directory.entries.push_back(std::move(entry));
         at += kZipCentralSize + nameLength + extraLength + commentLength;
+    }
+    if (const TZipEntry* overlapping = FindOverlap(source, directory)) {
+        error = u"The archive's entries overlap: " + overlapping->name;
+        return std::nullopt;
     }
     return directory;
 }

@@ -133,20 +133,9 @@ std::filesystem::file_time_type zipFileTime(uint16_t dosDate, uint16_t dosTime)
         std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(seconds)));
 }
 
-TZipWriter::TZipWriter(std::filesystem::path archive, std::filesystem::path scratch)
-    : target(std::move(archive)), temporary(std::move(scratch)),
-      out(temporary, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc)
-{
-}
+TZipWriter::TZipWriter(const std::filesystem::path& archive) : out(archive) {}
 
-TZipWriter::~TZipWriter()
-{
-    if (!closed) {
-        out.close();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    }
-}
+TZipWriter::~TZipWriter() = default;
 
 std::unique_ptr<TZipWriter> TZipWriter::Open(const std::filesystem::path& archive, bool add, std::u16string& error)
 {
@@ -159,51 +148,54 @@ std::unique_ptr<TZipWriter> TZipWriter::Open(const std::filesystem::path& archiv
 std::unique_ptr<TZipWriter> TZipWriter::Rewrite(const std::filesystem::path& from, const std::filesystem::path& archive,
                                                 std::span<const uint8_t> prefix, std::u16string& error)
 {
-    std::filesystem::path scratch = archive;
-    scratch += ".part";
-    std::unique_ptr<TZipWriter> writer(new TZipWriter(archive, scratch));
-    if (!writer->out.is_open()) {
-        error = u"The archive cannot be written: " + archive.u16string();
+    std::unique_ptr<TZipWriter> writer(new TZipWriter(archive));
+    if (!writer->out.Ok()) {
+        error = writer->WriteError();
         return nullptr;
     }
     writer->Write(std::string(prefix.begin(), prefix.end()));
     if (from.empty())
         return writer;
-    TZipFileSource source(from);
-    const std::optional<TZipDirectory> directory = zipReadDirectory(source, error);
-    if (!directory)
+    writer->from = std::make_unique<TZipFileSource>(from);
+    if (!writer->from->IsOpen()) {
+        error = u"The archive cannot be read: " + from.u16string();
         return nullptr;
-    // The entries' headers and data as they are, from the first entry on (a stub before it is
-    // left behind), after the prefix; the directory is written again at Close.
-    uint64_t first = directory->directoryOffset;
-    for (const TZipEntry& entry : directory->entries)
-        first = std::min(first, entry.headerOffset);
-    std::vector<uint8_t> block(kWriteBlock);
-    for (uint64_t done = first; done < directory->directoryOffset;) {
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(kWriteBlock, directory->directoryOffset - done));
-        if (!source.Read(directory->archiveStart + done, std::span(block).first(n))) {
-            error = u"The archive cannot be read: " + from.u16string();
-            return nullptr;
-        }
-        writer->Write(std::string(reinterpret_cast<const char*>(block.data()), n));
-        done += n;
     }
-    writer->entries = directory->entries;
-    for (TZipEntry& entry : writer->entries)
-        entry.headerOffset = entry.headerOffset - first + prefix.size();
+    writer->old = zipReadDirectory(*writer->from, error);
+    if (!writer->old)
+        return nullptr;
+    for (const TZipEntry& e : writer->old->entries)
+        writer->oldNames.insert(e.name);
     return writer;
+}
+
+std::u16string TZipWriter::WriteError() const
+{
+    const std::u16string& reason = out.Error();
+    return reason.empty() ? u"The archive cannot be written: " + out.Target().u16string() : reason;
 }
 
 void TZipWriter::Write(const std::string& bytes)
 {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.Write(bytes);
     position += bytes.size();
-    failed = failed || !out;
 }
 
 bool TZipWriter::Has(std::u16string_view storedName) const
 {
-    return std::any_of(entries.begin(), entries.end(), [&](const TZipEntry& e) { return e.name == storedName; });
+    const std::u16string name(storedName);
+    return added.contains(name) || oldNames.contains(name);
+}
+
+void TZipWriter::Take(TZipEntry entry)
+{
+    // The bytes of an entry replaced within one run stay unused in the file: no directory entry
+    // points at them.
+    const auto [at, fresh] = added.try_emplace(entry.name, entries.size());
+    if (fresh)
+        entries.push_back(std::move(entry));
+    else
+        entries[at->second] = std::move(entry);
 }
 
 template <class Reader>
@@ -265,8 +257,8 @@ bool TZipWriter::AddStream(Reader&& read, uint64_t size, TZipEntry entry, int32_
                 packedSize += made;
             } while (deflater.stream.avail_out == 0 || (last && status != Z_STREAM_END));
         }
-        if (failed) {
-            error = u"The archive cannot be written: " + target.u16string();
+        if (!out.Ok()) {
+            error = WriteError();
             return false;
         }
         if (progress && !progress(done)) {
@@ -283,19 +275,15 @@ bool TZipWriter::AddStream(Reader&& read, uint64_t size, TZipEntry entry, int32_
         return false;
     }
     const std::string header = LocalHeader(entry, name, zip64);
-    if (streamed) {
-        out.seekp(static_cast<std::streamoff>(entry.headerOffset));
-        out.write(header.data(), static_cast<std::streamsize>(header.size()));
-        out.seekp(static_cast<std::streamoff>(position));
-    } else {
+    if (streamed)
+        out.WriteAt(entry.headerOffset, header);
+    else
         Write(header + held);
-    }
-    if (!out || failed) {
-        error = u"The archive cannot be written: " + target.u16string();
-        failed = true;
+    if (!out.Ok()) {
+        error = WriteError();
         return false;
     }
-    entries.push_back(std::move(entry));
+    Take(std::move(entry));
     return true;
 }
 
@@ -351,12 +339,58 @@ bool TZipWriter::AddFolder(std::u16string_view storedName, uint16_t dosDate, uin
     entry.headerOffset = position;
     entry.crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
     Write(LocalHeader(entry, zipUtf8(entry.name), false));
-    entries.push_back(std::move(entry));
-    return !failed;
+    Take(std::move(entry));
+    return out.Ok();
+}
+
+bool TZipWriter::CopyKept(std::vector<TZipEntry>& kept, std::u16string& error)
+{
+    // Each old entry's bytes reach to the next entry's header (or the directory): a data
+    // descriptor behind its data goes along.
+    std::vector<uint64_t> starts;
+    for (const TZipEntry& e : old->entries)
+        starts.push_back(e.headerOffset);
+    std::sort(starts.begin(), starts.end());
+    std::vector<uint8_t> block(kWriteBlock);
+    std::vector<bool> placed(entries.size());
+    for (const TZipEntry& e : old->entries) {
+        if (const auto replacing = added.find(e.name); replacing != added.end()) {
+            if (!placed[replacing->second])
+                kept.push_back(entries[replacing->second]);
+            placed[replacing->second] = true;
+            continue;
+        }
+        const auto next = std::upper_bound(starts.begin(), starts.end(), e.headerOffset);
+        const uint64_t end = next == starts.end() ? old->directoryOffset : *next;
+        TZipEntry moved = e;
+        moved.headerOffset = position;
+        for (uint64_t done = e.headerOffset; done < end;) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(kWriteBlock, end - done));
+            if (!from->Read(old->archiveStart + done, std::span(block).first(n))) {
+                error = u"The archive cannot be read: " + e.name;
+                return false;
+            }
+            Write(std::string(reinterpret_cast<const char*>(block.data()), n));
+            done += n;
+        }
+        kept.push_back(std::move(moved));
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!placed[i])
+            kept.push_back(entries[i]);
+    return true;
 }
 
 bool TZipWriter::Close(std::u16string& error)
 {
+    // The old entries in their order (an added one in the place of the one it replaces), then
+    // the added ones.
+    if (old) {
+        std::vector<TZipEntry> all;
+        if (!CopyKept(all, error))
+            return false;
+        entries = std::move(all);
+    }
     const uint64_t directoryOffset = position;
     for (const TZipEntry& e : entries)
         Write(CentralHeader(e));
@@ -389,17 +423,11 @@ bool TZipWriter::Close(std::u16string& error)
     zipPut32(end, static_cast<uint32_t>(std::min<uint64_t>(directoryOffset, kZip32Max)));
     zipPut16(end, 0);
     Write(end);
-    out.close();
-    if (failed || out.fail()) {
-        error = u"The archive cannot be written: " + target.u16string();
+    // The old archive may be the target: it is let go before the new one takes its place.
+    from.reset();
+    if (!out.Commit()) {
+        error = WriteError();
         return false;
     }
-    std::error_code fault;
-    std::filesystem::rename(temporary, target, fault);
-    if (fault) {
-        error = u"The archive cannot be put in place: " + target.u16string();
-        return false;
-    }
-    closed = true;
     return true;
 }

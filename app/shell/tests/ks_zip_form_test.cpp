@@ -8,6 +8,7 @@
 #include "app/shell/ks_inifile.h"
 #include "app/shell/ks_platform.h"
 #include "app/shell/ks_zip_dialogs.h"
+#include "app/shell/tests/ks_file_limit.h"
 #include "ks_test_folder.h"
 #include "platform/zip/zip_extract.h"
 #include "platform/zip/zip_writer.h"
@@ -24,6 +25,17 @@ void ZipWrite(const fs::path& file, const std::string& bytes)
 {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// An archive of one entry (none when the name is empty); false when it could not be written.
+bool ZipOne(const fs::path& archive, std::u16string_view name, const std::string& bytes)
+{
+    std::u16string error;
+    const auto writer = TZipWriter::Open(archive, false, error);
+    return writer &&
+           (name.empty() ||
+            writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, name, 9, 0x5A21, 0, error)) &&
+           writer->Close(error);
 }
 
 std::vector<std::u16string> Names(const fs::path& archive)
@@ -195,11 +207,7 @@ TEST_F(ZipForm, SearchComparesWholeStoredNamesIgnoringCase)
 TEST_F(ZipForm, SelfExtractingProgramsThereAndBack)
 {
     ZipWrite(At("zipsfx32.bin"), "MZ stub");
-    std::u16string error;
-    const auto writer = TZipWriter::Open(At("job.zip"), false, error);
-    const std::string bytes = "G00 X0";
-    writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, u"job.nc", 9, 0x5A21, 0, error);
-    ASSERT_TRUE(writer->Close(error));
+    ASSERT_TRUE(ZipOne(At("job.zip"), u"job.nc", "G00 X0"));
     fs::create_directories(At("sfx"));
     form.SetAction(2);
     form.DropItems({W("job.zip")});
@@ -214,6 +222,116 @@ TEST_F(ZipForm, SelfExtractingProgramsThereAndBack)
     form.Start();
     EXPECT_EQ(Names(At("back/job.zip")), (std::vector<std::u16string>{u"job.nc"}));
     EXPECT_EQ(form.report.back(), u"   konventierung beendet, 1 Dateien konventiert");
+}
+
+TEST_F(ZipForm, AnArchiveInsideTheZippedFolderNeverHoldsItselfAndReZippingReplaces)
+{
+    ZipWrite(At("src/a.txt"), "a");
+    ZipWrite(At("src/b.txt"), "b");
+    form.options.DeleteSourceFiles = true;
+    form.options.ZipSaveRelativePath = false;
+    form.DropItems({W("src")});
+    AnswerFile(At("src/jobs.zip"));
+    form.Start();
+    EXPECT_EQ(form.status, u"Zip OK!");
+    std::vector<std::u16string> names = Names(At("src/jobs.zip"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"a.txt", u"b.txt"}));
+    EXPECT_FALSE(fs::exists(At("src/a.txt")));
+    // The second run over the same folder: the archive stays, a changed file replaces its entry.
+    ZipWrite(At("src/a.txt"), "a, changed");
+    ZipWrite(At("src/c.txt"), "c");
+    ZipWrite(At("src/jobs.zip.part"), "the user's");
+    AnswerFile(At("src/jobs.zip"));
+    form.Start();
+    EXPECT_EQ(form.status, u"Zip OK!");
+    EXPECT_EQ(form.report.back(), u"Komprimierung beendet, 3 Dateien/Verzeichnisse komprimiert");
+    names = Names(At("src/jobs.zip"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"a.txt", u"b.txt", u"c.txt", u"jobs.zip.part"}));
+    const TZipExtractReport out = zipExtractAll(At("src/jobs.zip"), At("out"), {});
+    EXPECT_TRUE(out.Complete());
+    EXPECT_EQ(ksReadFileBytes(At("out/a.txt")), "a, changed");
+    EXPECT_TRUE(fs::exists(At("src/jobs.zip")));
+    std::vector<std::string> left;
+    for (const auto& item : fs::directory_iterator(At("src")))
+        left.push_back(item.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"jobs.zip"});
+}
+
+TEST_F(ZipForm, ConvertingAsksBeforeReplacingAndWritesOnlyIntoTheChosenFolder)
+{
+    ZipWrite(At("zipsfx32.bin"), "MZ stub");
+    ASSERT_TRUE(ZipOne(At("job.zip"), u"job.nc", "G00 X0"));
+    ZipWrite(At("job.exe"), "another program beside the source");
+    ZipWrite(At("sfx/job.exe"), "the program already in the chosen folder");
+    form.options.DeleteSourceFiles = true;
+    form.SetAction(2);
+    form.DropItems({W("job.zip")});
+    AnswerFolder(At("sfx"));
+    answers.ExpectMessageBox(kKsIdNo);
+    form.Start();
+    EXPECT_EQ(answers.Questions().back().text,
+              u"Die Datei " + (At("sfx") / "job.exe").u16string() + u" existiert bereits. Ersetzen?");
+    EXPECT_EQ(ksReadFileBytes(At("sfx/job.exe")), "the program already in the chosen folder");
+    EXPECT_TRUE(fs::exists(At("job.zip")));
+    EXPECT_EQ(form.report.back(), u"   konventierung beendet, 0 Dateien konventiert.");
+    AnswerFolder(At("sfx"));
+    answers.ExpectMessageBox(kKsIdYes);
+    form.Start();
+    EXPECT_EQ(Names(At("sfx/job.exe")), (std::vector<std::u16string>{u"job.nc"}));
+    EXPECT_EQ(ksReadFileBytes(At("job.exe")), "another program beside the source");
+    EXPECT_FALSE(fs::exists(At("job.zip")));
+    EXPECT_EQ(form.report.back(), u"   konventierung beendet, 1 Dateien konventiert.");
+    // Back into a folder whose archive name is taken too: refused, the program kept.
+    ZipWrite(At("back/job.zip"), "taken");
+    form.SetAction(3);
+    form.DropItems({W("sfx/job.exe")});
+    AnswerFolder(At("back"));
+    answers.ExpectMessageBox(kKsIdNo);
+    form.Start();
+    EXPECT_EQ(ksReadFileBytes(At("back/job.zip")), "taken");
+    EXPECT_TRUE(fs::exists(At("sfx/job.exe")));
+    EXPECT_FALSE(fs::exists(At("sfx/job.zip")));
+}
+
+TEST_F(ZipForm, AFailedConversionSaysSoAndKeepsTheSource)
+{
+    ASSERT_TRUE(ZipOne(At("job.zip"), u"", ""));
+    form.options.DeleteSourceFiles = true;
+    form.SetAction(2);
+    form.DropItems({W("job.zip")});
+    AnswerFolder(At("sfx"));
+    answers.ExpectMessageBox(kKsIdOk);
+    form.Start();
+    ASSERT_FALSE(answers.Questions().empty());
+    EXPECT_EQ(answers.Questions().back().text, u"The self-extracting stub cannot be read: " + W("zipsfx32.bin"));
+    EXPECT_NE(form.report.back().find(u"stub cannot be read"), std::u16string::npos);
+    EXPECT_TRUE(fs::exists(At("job.zip")));
+    EXPECT_FALSE(fs::exists(At("sfx/job.exe")));
+}
+
+TEST_F(ZipForm, AFullDiskWhileUnzippingIsReportedWithItsReasonNotAsACancel)
+{
+    ASSERT_TRUE(ZipOne(At("big.zip"), u"big.txt", std::string(300000, 'q')));
+    form.options.DeleteSourceFiles = true;
+    form.SetAction(1);
+    form.DropItems({W("big.zip")});
+    AnswerFolder(At("out"));
+    fs::create_directories(At("out"));
+    answers.ExpectMessageBox(kKsIdOk);
+    {
+        const KsFileSizeLimit limit(100000);
+        if (!limit.Active())
+            GTEST_SKIP() << "the file-size limit cannot be lowered here";
+        form.Start();
+    }
+    ASSERT_FALSE(answers.Questions().empty());
+    const std::u16string text = answers.Questions().back().text;
+    EXPECT_EQ(text.rfind(u"big.txt: The file \"" + W("out/big.txt") + u"\" cannot be written: ", 0), 0u);
+    EXPECT_NE(form.status, u"UnZip OK!");
+    EXPECT_TRUE(fs::exists(At("big.zip")));
+    EXPECT_TRUE(fs::is_empty(At("out")));
 }
 
 TEST_F(ZipForm, OptionsRoundTripThroughTheSettingsFile)

@@ -58,11 +58,3 @@ bool yqCopyFileOver(std::u16string_view from, std::u16string_view to)
                                std::filesystem::copy_options::overwrite_existing, error);
     return !error;
 }
-
-bool yqMoveFileOver(std::u16string_view from, std::u16string_view to)
-{
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(std::u16string(from)), std::filesystem::path(std::u16string(to)),
-                            error);
-    return !error;
-}

@@ -59,32 +59,6 @@ TEST(YqBackupFile, CopiesBesideTheFileAndOverwritesAnOlderBackup)
     EXPECT_FALSE(yqBackupFile(u""));
 }
 
-TEST(YqReplaceFileWhole, ReplacesTheFileOrLeavesItAsItWas)
-{
-    const ScratchFolder scratch("zv_replace");
-    const std::filesystem::path file = scratch.Path() / "kept.txt";
-    const auto bytes = [](std::string_view text) {
-        return std::vector<uint8_t>(text.begin(), text.end());
-    };
-    EXPECT_TRUE(yqReplaceFileWhole(file.u16string(), bytes("first")));
-    EXPECT_EQ(Read(file), "first");
-    EXPECT_TRUE(yqReplaceFileWhole(file.u16string(), bytes("second, longer")));
-    EXPECT_EQ(Read(file), "second, longer");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(yqReplaceTempName(file.u16string()))));
-
-    // The temporary file cannot be made: the file stays as it was.
-    std::filesystem::create_directory(std::filesystem::path(yqReplaceTempName(file.u16string())));
-    EXPECT_FALSE(yqReplaceFileWhole(file.u16string(), bytes("third")));
-    EXPECT_EQ(Read(file), "second, longer");
-    // The file is a folder: nothing takes its place, and no temporary file is left.
-    const std::filesystem::path folder = scratch.Path() / "folder";
-    std::filesystem::create_directory(folder);
-    EXPECT_FALSE(yqReplaceFileWhole(folder.u16string(), bytes("x")));
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(yqReplaceTempName(folder.u16string()))));
-    EXPECT_FALSE(yqReplaceFileWhole((scratch.Path() / "none" / "x.txt").u16string(), bytes("x")));
-}
-
 TEST(YqSearchFile, FoldersAreTriedInOrderAndNeverTheProgramFoldersParent)
 {
     const ScratchFolder scratch("zv_search");

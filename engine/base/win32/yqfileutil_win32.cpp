@@ -74,10 +74,3 @@ bool yqCopyFileOver(std::u16string_view from, std::u16string_view to)
     const std::u16string source(from), target(to);
     return CopyFileW(yqW(source.c_str()), yqW(target.c_str()), FALSE) != 0;
 }
-
-bool yqMoveFileOver(std::u16string_view from, std::u16string_view to)
-{
-    const std::u16string source(from), target(to);
-    return MoveFileExW(yqW(source.c_str()), yqW(target.c_str()), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-           0;
-}

@@ -8,6 +8,7 @@
 #include "engine/database/db_file_parts.h"
 #include "engine/database/db_marker.h"
 #include "engine/database/tests/db_block_test_support.h"
+#include "support/files/tests/zv_file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -516,13 +517,20 @@ TEST_F(DbFile, FailedSaveLeavesTheOldFileWhole)
     const std::u16string target = Path("keep.zvd");
     ASSERT_TRUE(drw.Save(nullptr, target, {}, 0));
     const Bytes old = ReadFile(folder / "keep.zvd");
-    // The temporary file beside the target cannot be made: a folder stands in its place.
-    fs::create_directory(folder / "keep.zvd.~zvd");
+    // A folder stands in the target's place: it stays, and nothing is left beside it.
+    fs::create_directory(folder / "taken.zvd");
     AddTestEnt(*drw.Blocks().FirstBlock(), 9.0, 9.0);
     drw.modified = true;
-    EXPECT_FALSE(drw.Save(nullptr, target, {}, 0));
+    EXPECT_FALSE(drw.Save(nullptr, Path("taken.zvd"), {}, 0));
     EXPECT_TRUE(drw.modified);
+    EXPECT_TRUE(fs::is_directory(folder / "taken.zvd"));
     EXPECT_EQ(ReadFile(folder / "keep.zvd"), old);
+    // A file of the user's under a name a writer might take for its own stays as it is.
+    WriteFile(folder / "keep.zvd.~zvd", Bytes(3, 7));
+    EXPECT_TRUE(drw.Save(nullptr, target, {}, 0));
+    EXPECT_EQ(ReadFile(folder / "keep.zvd.~zvd"), Bytes(3, 7));
+    EXPECT_EQ(ReadFile(folder / "keep.zvd"), ToMemory(drw));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 3);
     // A folder that does not exist.
     EXPECT_FALSE(drw.Save(nullptr, Path("missing/x.zvd"), {}, 0));
     // No plug-in takes another extension.
@@ -537,13 +545,17 @@ TEST_F(DbFile, SaveThatRunsOutOfSpaceLeavesTheOldFileWhole)
     const std::u16string target = Path("full.zvd");
     ASSERT_TRUE(drw.Save(nullptr, target, {}, 0));
     const Bytes old = ReadFile(folder / "full.zvd");
-    // The temporary file opens, but every byte written to it fails: a full disk.
-    fs::create_symlink("/dev/full", folder / "full.zvd.~zvd");
+    // The temporary file opens, but the bytes written to it stop short: a full disk.
     drw.modified = true;
-    EXPECT_FALSE(drw.Save(nullptr, target, {}, 0));
+    {
+        const ZvFileSizeLimit limit(old.size() / 2);
+        if (!limit.Active())
+            GTEST_SKIP() << "the file-size limit cannot be lowered here";
+        EXPECT_FALSE(drw.Save(nullptr, target, {}, 0));
+    }
     EXPECT_TRUE(drw.modified);
     EXPECT_EQ(ReadFile(folder / "full.zvd"), old);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "full.zvd.~zvd")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
 }
 #endif
 
@@ -555,7 +567,7 @@ TEST_F(DbFile, SavedFileReplacesAnOlderOneAndLeavesNoTemporaryFile)
     WriteFile(folder / "r.zvd", Bytes(10, 1));
     ASSERT_TRUE(drw.Save(nullptr, target, {}, 0));
     EXPECT_EQ(ReadFile(folder / "r.zvd"), ToMemory(drw));
-    EXPECT_FALSE(fs::exists(folder / "r.zvd.~zvd"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(DbFile, UnknownEntityIsKeptByteForByteUnderItsOwnCode)

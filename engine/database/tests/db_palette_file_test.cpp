@@ -140,8 +140,9 @@ TEST(DbPaletteFile, TheFileIsSavedWholeLoadedBackAndTheBuiltInPaletteComesByName
         read << in.rdbuf();
         EXPECT_EQ(read.str(), dbPaletteFileText(dbState().palette));
     }
-    const std::u16string temporary = yqReplaceTempName(Wide(file));
-    EXPECT_FALSE(std::filesystem::exists(std::string(temporary.begin(), temporary.end())));
+    // No temporary file is left beside it.
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(item.path().filename().string().rfind("mine.zvp.", 0), 0u) << item.path();
 
     ASSERT_TRUE(dbPaletteLoad(kDbPaletteDefaultName));
     EXPECT_EQ(dbState().palette, dbPaletteDefaults());

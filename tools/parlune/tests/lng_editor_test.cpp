@@ -7,6 +7,7 @@
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqdialogs.h"
 #include "engine/base/yqenglish.h"
+#include "support/files/tests/zv_file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -193,14 +194,18 @@ TEST_F(LngEditorTest, AFailedSaveSaysSoKeepsTheChangesAndThePreviousFile)
     ASSERT_TRUE(editor.OpenTranslation(File("x.lng")));
     ASSERT_TRUE(view.Row(0)->SetCellText(nullptr, kLngColumnString, u"Eins"));
     const std::vector<uint8_t> before = lngReadBytes(folder.Path() / "x.lng");
-    fs::create_directory(folder.Path() / "x.lng.~new");
-    answers.ExpectMessageBox(kIdOk);
-    EXPECT_FALSE(editor.Save());
-    EXPECT_EQ(LastText(), u"Can not save the file\n" + File("x.lng"));
-    EXPECT_EQ(LastQuestion().style, kMbOk | kMbIconError);
-    EXPECT_TRUE(editor.Modified());
-    EXPECT_EQ(lngReadBytes(folder.Path() / "x.lng"), before);
-    fs::remove(folder.Path() / "x.lng.~new");
+    {
+        // The disk fills up while the file is written (natively only).
+        const ZvFileSizeLimit limit(8);
+        if (limit.Active()) {
+            answers.ExpectMessageBox(kIdOk);
+            EXPECT_FALSE(editor.Save());
+            EXPECT_EQ(LastText(), u"Can not save the file\n" + File("x.lng"));
+            EXPECT_EQ(LastQuestion().style, kMbOk | kMbIconError);
+            EXPECT_TRUE(editor.Modified());
+            EXPECT_EQ(lngReadBytes(folder.Path() / "x.lng"), before);
+        }
+    }
 
     // A file that cannot be created gives the same message, and its path is not taken.
     editor.Clear();

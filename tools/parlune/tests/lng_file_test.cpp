@@ -4,6 +4,7 @@
 
 #include "engine/base/tests/scratch_folder.h"
 #include "include/zorvik.h"
+#include "support/files/tests/zv_file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -158,12 +159,20 @@ TEST_F(LngFile, AFailedWriteLeavesAPreviousFileIntact)
     const fs::path path = folder.Path() / "keep.lng";
     lngWriteBytes(path, LngBytes().Header().Text(u"Old").End().bytes);
     const std::vector<uint8_t> before = lngReadBytes(path);
-    // The temporary file beside it cannot be made.
-    fs::create_directory(folder.Path() / "keep.lng.~new");
+    // A file of the user's under a name a writer might take for its own stays as it is.
+    const std::vector<uint8_t> users = {1, 2, 3};
+    lngWriteBytes(folder.Path() / "keep.lng.~new", users);
     LngList list;
     lngListAdd(list, u"K", u"new");
-    EXPECT_FALSE(lngFileSave(list, path.u16string()));
-    EXPECT_EQ(lngReadBytes(path), before);
+    {
+        // The disk fills up while the new file is written (natively only).
+        const ZvFileSizeLimit limit(8);
+        if (limit.Active()) {
+            EXPECT_FALSE(lngFileSave(list, path.u16string()));
+            EXPECT_EQ(lngReadBytes(path), before);
+        }
+    }
+    EXPECT_EQ(lngReadBytes(folder.Path() / "keep.lng.~new"), users);
     EXPECT_FALSE(lngFileSave(list, folder.File("no such folder/x.lng")));
     EXPECT_FALSE(fs::exists(folder.Path() / "no such folder"));
 }

@@ -7,6 +7,7 @@
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqfileutil.h"
 #include "engine/base/yqprintf.h"
+#include "support/files/zv_replace_file.h"
 
 #include <commctrl.h>
 
@@ -73,7 +74,7 @@ bool WriteConfig(const std::u16string& path, const LngConfig& config)
         bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
         bytes.push_back(static_cast<uint8_t>(unit >> 8));
     }
-    return yqReplaceFileWhole(path, bytes);
+    return zvReplaceFile(std::filesystem::path(path), bytes).empty();
 }
 
 } // namespace

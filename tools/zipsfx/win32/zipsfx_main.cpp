@@ -1,14 +1,15 @@
 // The self-extracting program's stub: finds the archive appended to itself and extracts it.
 //   <program> [folder]    extracts into the folder, silently; the exit code is 0 when every
 //                         entry was extracted and checked
-//   <program>             asks for the folder (its own folder when the question is cancelled)
-//                         and says how it went
+//   <program>             asks for the folder and says how it went; Cancel extracts nothing
+//                         (exit code 2)
 #include "platform/zip/zip_extract.h"
 
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -28,20 +29,26 @@ std::wstring OwnPath()
     }
 }
 
-std::wstring AskFolder(const std::wstring& fallback)
+// The folder the user picks; nothing when the question is cancelled.
+std::optional<std::wstring> AskFolder()
 {
+    // The dialog's new style needs COM on this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     BROWSEINFOW info{};
     info.lpszTitle = L"Entpacken nach:";
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
-    if (!list)
-        return fallback;
-    std::wstring folder(MAX_PATH, L'\0');
-    const bool ok = SHGetPathFromIDListW(list, folder.data());
-    CoTaskMemFree(list);
-    if (!ok)
-        return fallback;
-    folder.resize(wcslen(folder.c_str()));
+    std::optional<std::wstring> folder;
+    if (list) {
+        std::wstring path(MAX_PATH, L'\0');
+        if (SHGetPathFromIDListW(list, path.data())) {
+            path.resize(wcslen(path.c_str()));
+            folder = path;
+        }
+        CoTaskMemFree(list);
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return folder;
 }
 
@@ -54,16 +61,27 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     const std::wstring self = OwnPath();
     const std::filesystem::path own(self);
     const bool quiet = args && count > 1;
-    const std::wstring folder = quiet ? std::wstring(args[1]) : AskFolder(own.parent_path().wstring());
+    const std::optional<std::wstring> folder = quiet ? std::optional<std::wstring>(args[1]) : AskFolder();
     if (args)
         LocalFree(args);
+    // Cancelled: nothing is extracted anywhere.
+    if (!folder)
+        return 2;
 
     TZipExtractOptions options;
     options.overwrite = TZipOverwrite::Always;
-    const TZipExtractReport report = zipExtractAll(own, std::filesystem::path(folder), options);
+    // An archive whose files would not fit the target's drive is refused before it starts.
+    std::error_code unknown;
+    const std::filesystem::space_info room = std::filesystem::space(std::filesystem::path(*folder), unknown);
+    if (!unknown && room.available != static_cast<uintmax_t>(-1)) {
+        options.sizeLimit = room.available;
+        options.sizeLimitName = u"the free space of the target folder";
+    }
+    const TZipExtractReport report = zipExtractAll(own, std::filesystem::path(*folder), options);
     if (!quiet) {
-        std::wstring text = report.error.empty() ? std::to_wstring(report.extracted) + L" Dateien entpackt."
-                                                 : Wide(report.error);
+        // A damaged archive or a failed write (a full disk) says so with its reason.
+        const std::u16string& failure = !report.error.empty() ? report.error : report.writeError;
+        std::wstring text = failure.empty() ? std::to_wstring(report.extracted) + L" Dateien entpackt." : Wide(failure);
         for (const std::u16string& refused : report.refused)
             text += L"\n" + Wide(refused);
         MessageBoxW(nullptr, text.c_str(), own.filename().wstring().c_str(),

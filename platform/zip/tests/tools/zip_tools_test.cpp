@@ -1,6 +1,8 @@
 // Our archives against Info-ZIP's: what we write passes `unzip -t` and lists the same names with
 // `unzip -Z1` (a self-extracting program too); what `zip` writes at several levels, with folders,
-// extracts through our reader byte for byte. Skipped where the programs are missing.
+// extracts through our reader byte for byte; an archive of `zip` with names replaced by ours still
+// passes `unzip -t` and reads byte for byte in Python's zipfile. Skipped where the programs are
+// missing.
 #include "platform/zip/zip_extract.h"
 #include "platform/zip/zip_sfx.h"
 #include "platform/zip/tests/zip_test_support.h"
@@ -77,6 +79,40 @@ TEST_F(ZipTools, ArchivesOfZipExtractByteForByte)
             EXPECT_TRUE(zipTestRead(out / name) == zipTestRead(root / "src" / name)) << level << " " << name;
         EXPECT_TRUE(fs::is_directory(out / "hollow")) << level;
     }
+}
+
+TEST_F(ZipTools, ReplacingEntriesOfAnotherToolsArchiveKeepsItReadableByBoth)
+{
+    const std::string zip = zipTestTool("zip"), unzip = zipTestTool("unzip"), python = zipTestTool("python3");
+    if (zip.empty() || unzip.empty() || python.empty())
+        GTEST_SKIP() << "zip, unzip or python3 is not installed";
+    zipTestWrite(root / "src/a.txt", "alpha\n");
+    zipTestWrite(root / "src/dir/noise.bin", zipTestBytes(120000, 4));
+    const fs::path archive = root / "mixed.zip";
+    // Read from a pipe, zip writes data descriptors behind each entry's data.
+    ASSERT_EQ(RunTool("cd '" + (root / "src").string() + "' && " + zip + " -r -X -fd -6 '" + archive.string() + "' .",
+                      root / "zip.log"),
+              0)
+        << zipTestRead(root / "zip.log");
+    const std::string replaced = zipTestBytes(50000, 8);
+    std::u16string error;
+    {
+        const auto writer = TZipWriter::Open(archive, true, error);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->AddBytes(zipTestSpan(replaced), u"a.txt", 9, 0x5A21, 0, error));
+        ASSERT_TRUE(writer->AddBytes(zipTestSpan(replaced), u"new.txt", 0, 0x5A21, 0, error));
+        ASSERT_TRUE(writer->Close(error));
+    }
+    EXPECT_EQ(RunTool(unzip + " -t '" + archive.string() + "'", root / "t.log"), 0) << zipTestRead(root / "t.log");
+    const std::string check = python + " -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                              "assert z.testzip() is None; assert len(z.namelist()) == len(set(z.namelist())); "
+                              "sys.stdout.buffer.write(z.read(sys.argv[2]))\" '" + archive.string() + "' ";
+    EXPECT_EQ(RunTool(check + "a.txt", root / "a.out"), 0) << zipTestRead(root / "a.out");
+    EXPECT_TRUE(zipTestRead(root / "a.out") == replaced);
+    EXPECT_EQ(RunTool(check + "dir/noise.bin", root / "n.out"), 0);
+    EXPECT_TRUE(zipTestRead(root / "n.out") == zipTestRead(root / "src/dir/noise.bin"));
+    EXPECT_TRUE(zipExtractAll(archive, root / "out", {}).Complete());
+    EXPECT_TRUE(zipTestRead(root / "out/dir/noise.bin") == zipTestRead(root / "src/dir/noise.bin"));
 }
 
 } // namespace

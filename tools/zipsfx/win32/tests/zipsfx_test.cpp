@@ -1,5 +1,5 @@
 // A self-extracting program made from the stub and an archive runs and extracts every file into
-// the folder it is given.
+// the folder it is given; asked for a folder and cancelled, it extracts nothing.
 #include "platform/zip/zip_extract.h"
 #include "platform/zip/zip_sfx.h"
 #include "platform/zip/zip_writer.h"
@@ -10,8 +10,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,87 @@ DWORD RunAndWait(const std::wstring& commandLine)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return code;
+}
+
+// The program's visible dialog ("#32770"), or none.
+HWND ZsDialogOf(DWORD process)
+{
+    struct TFind {
+        DWORD process;
+        HWND found;
+    } find{process, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& f = *reinterpret_cast<TFind*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[16]{};
+            GetClassNameW(window, name, 16);
+            if (owner != f.process || !IsWindowVisible(window) || std::wstring(name) != L"#32770")
+                return TRUE;
+            f.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+std::vector<std::wstring> ZsListing(const fs::path& folder)
+{
+    std::vector<std::wstring> names;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        names.push_back(item.path().wstring() + L" " + std::to_wstring(item.is_regular_file() ? item.file_size() : 0));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ZipSfx, CancellingTheFolderQuestionExtractsNothing)
+{
+    const fs::path root = fs::temp_directory_path() / "zv-zipsfx-cancel";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::u16string error;
+    {
+        const auto writer = TZipWriter::Open(root / "job.zip", false, error);
+        ASSERT_TRUE(writer);
+        const std::string small = "G00 X0 Y0\r\n";
+        writer->AddBytes({reinterpret_cast<const uint8_t*>(small.data()), small.size()}, u"job.nc", 9, 0x5A21, 0, error);
+        ASSERT_TRUE(writer->Close(error));
+    }
+    ASSERT_TRUE(zipToSfx(fs::path(zvSfxStub), root / "job.zip", root / "job.exe", error));
+    fs::remove(root / "job.zip");
+    const std::vector<std::wstring> before = ZsListing(root);
+
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process{};
+    std::wstring line = L"\"" + (root / "job.exe").wstring() + L"\"";
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, root.wstring().c_str(), &start,
+                               &process));
+    WaitForInputIdle(process.hProcess, 60000);
+    // The folder question, answered Cancel as soon as it shows.
+    bool answered = false;
+    for (int i = 0; i < 1200 && !answered && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT; ++i) {
+        if (const HWND dialog = ZsDialogOf(process.dwProcessId)) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            answered = true;
+        } else {
+            Sleep(50);
+        }
+    }
+    const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(process.hProcess, 1);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(ZsListing(root), before);
+    EXPECT_FALSE(fs::exists(root / "job.nc"));
+    fs::remove_all(root);
 }
 
 TEST(ZipSfx, TheMadeProgramExtractsItsArchive)

@@ -1,9 +1,7 @@
-// Replacing files whole: with the file-size limit lowered (a full disk), a failed replacement
-// keeps the old file's bytes, reports the reason and leaves no temporary file; the settings file
-// is written once per change set and reports a refused write once.
+// The settings file under a full disk (the file-size limit lowered): a refused write keeps the old
+// file's bytes, is reported once and is tried again later; it is written once per change set.
 #include "app/shell/app_settings.h"
 #include "app/shell/ks_answers.h"
-#include "app/shell/ks_replace_file.h"
 #include "app/shell/tests/ks_file_limit.h"
 #include "ks_test_folder.h"
 
@@ -12,58 +10,6 @@
 namespace {
 
 constexpr uint64_t kLimit = 1024;
-
-std::string Bytes(size_t size, char fill)
-{
-    std::string bytes(size, fill);
-    for (size_t i = 0; i < size; i += 40)
-        bytes[i] = '\n';
-    return bytes;
-}
-
-TEST(KsReplaceFile, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporaryFile)
-{
-    const KsTestFolder folder;
-    const std::filesystem::path file = folder.Path() / "program.nc";
-    const std::string old = Bytes(1140, 'o');
-    ASSERT_EQ(ksReplaceFile(file.u16string(), old), u"");
-    ASSERT_EQ(ksReadFileBytes(file), old);
-    const size_t entries = ksFolderEntryCount(folder.Path());
-
-    struct Case {
-        size_t newSize;
-        bool fits;
-    };
-    for (const Case c : {Case{4096, false}, Case{kLimit + 1, false}, Case{kLimit, true}, Case{0, true}}) {
-        std::string expected = ksReadFileBytes(file);
-        const std::string replacement = Bytes(c.newSize, 'n');
-        std::u16string error;
-        {
-            const KsFileSizeLimit limit(kLimit);
-            if (!limit.Active())
-                GTEST_SKIP() << "the file-size limit cannot be lowered here";
-            error = ksReplaceFile(file.u16string(), replacement);
-        }
-        if (c.fits) {
-            EXPECT_EQ(error, u"") << c.newSize;
-            expected = replacement;
-        } else {
-            EXPECT_NE(error.find(file.u16string()), std::u16string::npos) << c.newSize;
-            EXPECT_NE(error.find(u"cannot be written: "), std::u16string::npos) << c.newSize;
-        }
-        EXPECT_EQ(ksReadFileBytes(file), expected) << c.newSize;
-        EXPECT_EQ(ksFolderEntryCount(folder.Path()), entries) << c.newSize;
-    }
-}
-
-TEST(KsReplaceFile, AFolderThatIsNotThereIsReportedAndNothingIsMade)
-{
-    const KsTestFolder folder;
-    const std::filesystem::path file = folder.Path() / "missing" / "program.nc";
-    const std::u16string error = ksReplaceFile(file.u16string(), "G00\r\n");
-    EXPECT_NE(error.find(u"cannot be written"), std::u16string::npos);
-    EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
-}
 
 TEST(KsSettingsFile, ARefusedWriteKeepsThePasswordReportsOnceAndIsWrittenLater)
 {
