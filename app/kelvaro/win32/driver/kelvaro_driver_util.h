@@ -477,10 +477,16 @@ inline int IniInt(const std::wstring& ini, const wchar_t* section, const wchar_t
     return -1;
 }
 
+// Selects exactly the entries of the zip window's file list with those names and drags them from
+// the first onto the source list by mouse messages.
+bool DragToSource(HWND zip, const std::vector<std::wstring>& names, const Program& program);
+
 // Runs kept in files of their own.
 // kelvaro_driver browser <program folder> <artefacts folder> <NC program> <its part's contours>
 bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& programFile,
                 const std::wstring& contours);
+// kelvaro_driver front <program folder> <artefacts folder>, with a window manager on the display
+bool FrontRun(const std::wstring& folder, const std::wstring& artefacts);
 // kelvaro_driver editors <program folder> <artefacts folder>
 bool EditorsRun(const std::wstring& folder, const std::wstring& artefacts);
 // kelvaro_driver scriptapp <program folder> <artefacts folder> <the library test's script> <drawing it saves>
