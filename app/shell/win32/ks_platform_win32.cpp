@@ -15,8 +15,8 @@ public:
     int32_t AskMessageBox(KsWindowRef owner, std::u16string_view text, std::u16string_view caption,
                           uint32_t style) override
     {
-        return MessageBoxW(ksModalOwner(reinterpret_cast<HWND>(owner)), ksW(std::u16string(text)), ksW(std::u16string(caption)),
-                           style);
+        return MessageBoxW(ksModalOwner(reinterpret_cast<HWND>(owner)), ksW(std::u16string(text)),
+                           ksW(std::u16string(caption)), style);
     }
     std::optional<int32_t> AskDialog(std::u16string_view, void*) override { return std::nullopt; }
 };
