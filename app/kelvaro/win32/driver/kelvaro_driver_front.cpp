@@ -10,7 +10,6 @@
 #include "app/cam/win32/fdrawing_browser_ids.h"
 #include "app/kelvaro/win32/driver/kelvaro_driver_util.h"
 #include "app/shell/ks_action_ids.h"
-#include "app/shell/ks_engine_actions.h"
 #include "app/shell/win32/ks_zip_ids.h"
 
 #include <algorithm>
@@ -142,6 +141,29 @@ bool InFront(HWND box, const char* what, const std::wstring& picture)
     return true;
 }
 
+// The password dialog's error box with that text in front of it, closed; the dialog then shows
+// afresh: that new window, else null with the failure said.
+HWND ErrorInFront(HWND dialog, const wchar_t* text, const Program& program, const std::wstring& picture)
+{
+    const HWND box = WaitForBox(L"Error", program);
+    if (!box || BoxText(box) != text) {
+        Fail("the password dialog shows no error box");
+        return nullptr;
+    }
+    const std::wstring caption = Text(dialog);
+    if (!InFront(box, Narrow(L"\"" + std::wstring(text) + L"\"").c_str(), picture))
+        return nullptr;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!WaitUntil([&] { return !IsWindow(box) && !IsWindow(dialog); })) {
+        Fail("the error box or the password dialog under it stays");
+        return nullptr;
+    }
+    const HWND again = WaitFor(kKsClassPassword, caption.c_str(), program);
+    if (!again)
+        Fail("no password dialog after the error");
+    return again;
+}
+
 // The first start: two passwords that differ, the error box in front of the dialog, then the same
 // password twice.
 bool FirstStartFront(const Program& program, const std::wstring& artefacts)
@@ -152,20 +174,10 @@ bool FirstStartFront(const Program& program, const std::wstring& artefacts)
     SendMessageW(GetDlgItem(dialog, kKsIdNewPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret1"));
     SendMessageW(GetDlgItem(dialog, kKsIdConfirmPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret2"));
     Press(GetDlgItem(dialog, IDOK));
-    const HWND box = WaitForBox(L"Error", program);
-    if (!box || BoxText(box) != L"Passwords do not match!")
-        return Fail("two different passwords show no error");
-    if (!InFront(box, "\"Passwords do not match!\"", artefacts + L"\\kelvaro_front_passwords.bmp"))
-        return false;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    if (!WaitUntil([&] { return !IsWindow(box); }))
-        return Fail("the error box stays");
-    // The dialog shows afresh after the error.
-    if (!WaitUntil([&] { return !IsWindow(dialog); }))
-        return Fail("the initial-password dialog does not start again after the error");
-    const HWND again = WaitFor(kKsClassPassword, L"Set initial password for Kelvaro Mode", program);
+    const HWND again = ErrorInFront(dialog, L"Passwords do not match!", program,
+                                    artefacts + L"\\kelvaro_front_passwords.bmp");
     if (!again)
-        return Fail("no initial-password dialog after the error");
+        return false;
     SendMessageW(GetDlgItem(again, kKsIdNewPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret1"));
     SendMessageW(GetDlgItem(again, kKsIdConfirmPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret1"));
     Press(GetDlgItem(again, IDOK));
@@ -210,20 +222,10 @@ bool KelvaroModeFront(HWND main, const Program& program, const std::wstring& art
         return Fail("no password dialog for Kelvaro Mode");
     SendMessageW(GetDlgItem(dialog, kKsIdCurrentPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"wrong12"));
     Press(GetDlgItem(dialog, IDOK));
-    const HWND box = WaitForBox(L"Error", program);
-    if (!box || BoxText(box) != L"Incorrect Password!")
-        return Fail("a wrong password shows no error");
-    if (!InFront(box, "\"Incorrect Password!\"", artefacts + L"\\kelvaro_front_wrong_password.bmp"))
-        return false;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    if (!WaitUntil([&] { return !IsWindow(box); }))
-        return Fail("the error box stays");
-    // The dialog shows afresh after the error: Cancel.
-    if (!WaitUntil([&] { return !IsWindow(dialog); }))
-        return Fail("the password dialog does not start again after the error");
-    const HWND again = WaitFor(kKsClassPassword, L"Enter password", program);
+    const HWND again = ErrorInFront(dialog, L"Incorrect Password!", program,
+                                    artefacts + L"\\kelvaro_front_wrong_password.bmp");
     if (!again)
-        return Fail("no password dialog after the error");
+        return false;
     Press(GetDlgItem(again, IDCANCEL));
     return WaitGone(kKsClassPassword, program) || Fail("the password dialog stays open");
 }
@@ -260,16 +262,8 @@ bool BrowserPromptFront(HWND main, const Program& program, const std::wstring& a
 {
     if (!NewPlaceholderDrawing(main))
         return Fail("New gives no placeholder drawing");
-    const HWND view = WaitDrawingView(main);
-    if (!view)
+    if (!DrawLineByMouse(main))
         return Fail("no drawing view in the new tab");
-    RECT client{};
-    GetClientRect(view, &client);
-    Command(main, ksFindEngineAction(u"acDrawLine")->id);
-    Sleep(kCommandPaceMs);
-    Click(view, {client.right / 4, client.bottom / 4});
-    Click(view, {client.right * 3 / 4, client.bottom / 3});
-    Mouse(view, WM_KEYDOWN, VK_ESCAPE, {client.right / 2, client.bottom / 2});
     Command(main, kKsActCAMDrawingBrowser);
     const HWND browser = WaitFor(kDbClassBrowser, kDbCaption, program);
     if (!browser)

@@ -5,6 +5,7 @@
 
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/shell/ks_action_ids.h"
+#include "app/shell/ks_engine_actions.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
@@ -399,6 +400,23 @@ inline void Click(HWND view, Pixel at)
     Mouse(view, WM_MOUSEMOVE, 0, at);
     Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
     Mouse(view, WM_LBUTTONUP, 0, at);
+}
+
+// A line drawn in the current tab's view by the Draw menu's Line and two clicks, ended by Esc;
+// false when the tab shows no view.
+inline bool DrawLineByMouse(HWND main)
+{
+    const HWND view = WaitDrawingView(main);
+    if (!view)
+        return false;
+    RECT client{};
+    GetClientRect(view, &client);
+    Command(main, ksFindEngineAction(u"acDrawLine")->id);
+    Sleep(kCommandPaceMs);
+    Click(view, {client.right / 4, client.bottom / 4});
+    Click(view, {client.right * 3 / 4, client.bottom / 3});
+    Mouse(view, WM_KEYDOWN, VK_ESCAPE, {client.right / 2, client.bottom / 2});
+    return true;
 }
 
 struct Point {
