@@ -51,7 +51,8 @@ bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background);
 
 // The owner of a message box or modal window: the window the user acted in, so that the box stands
 // in front of it (over a topmost window too) and a window manager stacks it there. The top-level
-// window of `given`; else this thread's active window; else its visible top-level window highest
+// window of `given` (a handle of no window is kept: the system refuses the box); with none given,
+// this thread's active window; else its visible top-level window highest
 // in the stacking order (the splash during the start). A disabled owner (a modal window runs over
 // it) gives the visible, enabled popup last active over it.
 HWND ksModalOwner(HWND given = nullptr);

@@ -23,9 +23,10 @@ HWND HighestOwnWindow()
 
 HWND yqDialogOwner(HWND given)
 {
-    HWND owner = given && IsWindow(given) ? GetAncestor(given, GA_ROOT) : nullptr;
-    if (!owner)
-        owner = GetActiveWindow();
+    // A handle that names no window is passed on as it is: the system refuses the box.
+    if (given && !IsWindow(given))
+        return given;
+    HWND owner = given ? GetAncestor(given, GA_ROOT) : GetActiveWindow();
     if (!owner)
         owner = HighestOwnWindow();
     if (owner && !IsWindowEnabled(owner)) {

@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-// The top-level window of `given` (a child gives its root); else this thread's active window;
+// The top-level window of `given` (a child gives its root; a handle of no window is kept, so the
+// system refuses the box); with none given, this thread's active window;
 // else its visible top-level window highest in the stacking order. A disabled owner (a modal
 // window runs over it) gives the visible, enabled popup last active over it. Null when this thread
 // shows no window.
