@@ -20,9 +20,9 @@ public:
             return false;
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         RECT rect{0, 0, kLoginClientW, kLoginClientH};
-        AdjustWindowRectEx(&rect, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_TOPMOST);
-        const HWND owner = GetActiveWindow();
-        const HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kDmClassLogin, L"Database Login", style,
+        AdjustWindowRectEx(&rect, style, FALSE, WS_EX_DLGMODALFRAME);
+        const HWND owner = ksModalOwner();
+        const HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, kDmClassLogin, L"Database Login", style,
                                             CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left,
                                             rect.bottom - rect.top, owner, nullptr, GetModuleHandleW(nullptr), this);
         if (!window)

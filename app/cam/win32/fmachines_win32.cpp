@@ -820,7 +820,7 @@ bool fmShowSaveDialog(TFmSaveDialogData& data)
     std::copy_n(data.fileName.begin(), count, name.begin());
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = frmMachines ? frmMachines->Handle() : nullptr;
+    ofn.hwndOwner = ksModalOwner();
     ofn.lpstrFilter = reinterpret_cast<const wchar_t*>(filter.c_str());
     ofn.nFilterIndex = static_cast<DWORD>(std::max(1, data.filterIndex));
     ofn.lpstrFile = name.data();
@@ -838,7 +838,7 @@ bool fmShowFolderPicker(TFmFolderData& data)
 {
     std::vector<wchar_t> chosen(MAX_PATH, L'\0');
     BROWSEINFOW info{};
-    info.hwndOwner = frmMachines ? frmMachines->Handle() : nullptr;
+    info.hwndOwner = ksModalOwner();
     info.lpszTitle = L"InitialDir";
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     info.lpfn = [](HWND dialog, UINT message, LPARAM, LPARAM start) -> int {

@@ -65,8 +65,9 @@ private:
         try {
             version += ksProgramVersionText();
         } catch (const KsVerInfoError& error) {
-            MessageBoxW(hwnd, ksW(std::u16string(error.what(), error.what() + std::char_traits<char>::length(error.what()))),
-                        L"Kelvaro", MB_OK | MB_ICONERROR);
+            ksMessageBox(reinterpret_cast<KsWindowRef>(hwnd),
+                         std::u16string(error.what(), error.what() + std::char_traits<char>::length(error.what())),
+                         u"Kelvaro", kKsMbOk | kKsMbIconError);
         }
         const ZVCHAR* engine = zvPropGetStr(0, CAD_PROP_G_VERSION);
         const std::u16string engineVersion = engine ? ksU(reinterpret_cast<const wchar_t*>(engine)) : std::u16string();
@@ -109,5 +110,5 @@ private:
 void ksShowAbout(HWND owner)
 {
     AboutWindow about;
-    about.Show(owner);
+    about.Show(ksModalOwner(owner));
 }

@@ -20,7 +20,7 @@ public:
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         RECT rect{0, 0, kPwdClientW, kPwdClientH};
         AdjustWindowRectEx(&rect, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_TOPMOST);
-        const HWND owner = GetActiveWindow();
+        const HWND owner = ksModalOwner();
         window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kKsClassPassword, ksW(form.Caption), style,
                                  CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, owner,
                                  nullptr, GetModuleHandleW(nullptr), this);

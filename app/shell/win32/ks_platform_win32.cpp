@@ -15,8 +15,8 @@ public:
     int32_t AskMessageBox(KsWindowRef owner, std::u16string_view text, std::u16string_view caption,
                           uint32_t style) override
     {
-        return MessageBoxW(reinterpret_cast<HWND>(owner), ksW(std::u16string(text)), ksW(std::u16string(caption)),
-                           style);
+        return MessageBoxW(ksModalOwner(reinterpret_cast<HWND>(owner)), ksW(std::u16string(text)),
+                           ksW(std::u16string(caption)), style);
     }
     std::optional<int32_t> AskDialog(std::u16string_view, void*) override { return std::nullopt; }
 };
@@ -87,6 +87,7 @@ bool ksShowFileDialog(bool save, KsFileDialogData& data)
     std::vector<wchar_t> name(32768, L'\0');
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = ksModalOwner();
     ofn.lpstrFilter = reinterpret_cast<const wchar_t*>(filter.c_str());
     ofn.lpstrFile = name.data();
     ofn.nMaxFile = static_cast<DWORD>(name.size());

@@ -58,8 +58,10 @@ public:
     {
         if (!ksRegisterClass(kKsClassSplash, ksGuardedProc<KsSplashProc>, GetSysColorBrush(COLOR_WINDOW)))
             return;
-        splash = CreateWindowExW(WS_EX_TOOLWINDOW, kKsClassSplash, L"Kelvaro", WS_POPUP | WS_BORDER, 0, 0, kSplashW,
-                                 kSplashH, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        // A window of its own in the task bar: a window manager stacks it as any other window, so
+        // the database login owned by it comes in front (unmanaged, it would stay above them all).
+        splash = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_APPWINDOW, kKsClassSplash, L"Kelvaro", WS_POPUP | WS_BORDER,
+                                 0, 0, kSplashW, kSplashH, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!splash)
             return;
         const int x = kSplashLeftW + 12;

@@ -83,6 +83,41 @@ bool ksModelessDialogMessage(MSG& msg)
     return false;
 }
 
+namespace {
+
+bool KsIsTooltip(HWND window)
+{
+    wchar_t name[32] = {};
+    return GetClassNameW(window, name, 32) > 0 && lstrcmpiW(name, L"tooltips_class32") == 0;
+}
+
+HWND KsHighestOwnWindow()
+{
+    const DWORD thread = GetCurrentThreadId();
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (GetWindowThreadProcessId(window, nullptr) == thread && IsWindowVisible(window) && !KsIsTooltip(window))
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+HWND ksModalOwner(HWND given)
+{
+    // A handle that names no window is passed on as it is: the system refuses the box.
+    if (given && !IsWindow(given))
+        return given;
+    HWND owner = given ? GetAncestor(given, GA_ROOT) : GetActiveWindow();
+    if (!owner)
+        owner = KsHighestOwnWindow();
+    if (owner && !IsWindowEnabled(owner)) {
+        const HWND popup = GetLastActivePopup(owner);
+        if (popup && popup != owner && IsWindowVisible(popup) && IsWindowEnabled(popup))
+            owner = popup;
+    }
+    return owner;
+}
+
 void ksRunModal(HWND window, HWND owner, const int* result)
 {
     if (owner)

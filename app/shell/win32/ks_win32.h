@@ -49,6 +49,14 @@ HFONT ksMakeFixedFont(int pixels);
 // Registers a window class of the program once (its name is the form's class name).
 bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background);
 
+// The owner of a message box or modal window: the window the user acted in, so that the box stands
+// in front of it (over a topmost window too) and a window manager stacks it there. The top-level
+// window of `given` (a handle of no window is kept: the system refuses the box); with none given,
+// this thread's active window; else its visible top-level window highest
+// in the stacking order (the splash during the start). A disabled owner (a modal window runs over
+// it) gives the visible, enabled popup last active over it.
+HWND ksModalOwner(HWND given = nullptr);
+
 // Disables the owner, runs messages until *result is non-zero or the loop ends, and enables the
 // owner again. A WM_QUIT met on the way is posted again for the outer loop.
 void ksRunModal(HWND window, HWND owner, const int* result);

@@ -1,5 +1,5 @@
 // The folder picker ("Ordner Auswählen": a folder tree, "Abbruch" and "Auswaehlen") and the
-// one-line input dialog (a label, a field, "OK" and "Abbruch"), each modal over the active window.
+// one-line input dialog (a label, a field, "OK" and "Abbruch"), each modal over the window the user acted in.
 #include "app/shell/ks_zip_dialogs.h"
 
 #include "app/shell/win32/ks_folder_tree_win32.h"
@@ -19,8 +19,8 @@ template <class Dialog> int KsRunZipDialog(Dialog& dialog, const wchar_t* classN
 {
     if (!ksRegisterClass(className, &ksFormProc<Dialog>, GetSysColorBrush(COLOR_BTNFACE)))
         return 0;
-    const HWND owner = GetActiveWindow();
-    const HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, className, ksW(caption), style,
+    const HWND owner = ksModalOwner();
+    const HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, className, ksW(caption), style,
                                         CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, owner, nullptr,
                                         GetModuleHandleW(nullptr), &dialog);
     if (!window)
@@ -155,7 +155,7 @@ bool ksShowGetStringWindow(TfrmGetString& form)
     GetStringWindow dialog(form);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     RECT rect{0, 0, kGetStringClientW, kGetStringClientH};
-    AdjustWindowRectEx(&rect, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_TOPMOST);
+    AdjustWindowRectEx(&rect, style, FALSE, WS_EX_DLGMODALFRAME);
     const std::u16string caption = form.caption.empty() ? std::u16string(u"GetString") : form.caption;
     return KsRunZipDialog(dialog, kKsClassGetString, caption, style,
                           {rect.right - rect.left, rect.bottom - rect.top}) == kKsIdOk;

@@ -2,6 +2,7 @@
 #include "engine/base/yqanswer.h"
 
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/yqowner_win32.h"
 
 #include <windows.h>
 
@@ -43,7 +44,8 @@ public:
     {
         const std::u16string message(text);
         const std::u16string title(caption);
-        return MessageBoxW(reinterpret_cast<HWND>(owner), yqW(message.c_str()), yqW(title.c_str()), style);
+        return MessageBoxW(yqDialogOwner(reinterpret_cast<HWND>(owner)), yqW(message.c_str()), yqW(title.c_str()),
+                           style);
     }
 
     int32_t AskPopupMenu(YqWindowRef owner, std::span<const YqMenuItem> items, int32_t x, int32_t y) override

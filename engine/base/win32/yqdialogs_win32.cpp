@@ -3,6 +3,7 @@
 #include "engine/base/yqdialogs.h"
 
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/yqowner_win32.h"
 #include "engine/base/yqfileutil.h"
 
 #include <windows.h>
@@ -118,7 +119,7 @@ bool yqRunFileDialog(YqFileDialogData& data)
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = reinterpret_cast<HWND>(data.owner);
+    ofn.hwndOwner = yqDialogOwner(reinterpret_cast<HWND>(data.owner));
     ofn.lpstrFilter = yqW(filter.data());
     ofn.nFilterIndex = static_cast<DWORD>(data.filterIndex < 1 ? 1 : data.filterIndex);
     ofn.lpstrFile = name.data();
@@ -163,7 +164,7 @@ bool yqRunFolderDialog(YqFolderDialogData& data)
     std::array<wchar_t, MAX_PATH> display{};
 
     BROWSEINFOW info{};
-    info.hwndOwner = reinterpret_cast<HWND>(data.owner);
+    info.hwndOwner = yqDialogOwner(reinterpret_cast<HWND>(data.owner));
     info.pidlRoot = root;
     info.pszDisplayName = display.data();
     info.lpszTitle = yqW(title.c_str());
@@ -189,7 +190,7 @@ bool yqRunColorDialog(YqColorDialogData& data)
 
     CHOOSECOLORW choose{};
     choose.lStructSize = sizeof choose;
-    choose.hwndOwner = reinterpret_cast<HWND>(data.owner);
+    choose.hwndOwner = yqDialogOwner(reinterpret_cast<HWND>(data.owner));
     choose.rgbResult = data.color & 0x00FFFFFFu;
     choose.lpCustColors = reinterpret_cast<COLORREF*>(custom.data());
     choose.Flags = CC_FULLOPEN | CC_RGBINIT;

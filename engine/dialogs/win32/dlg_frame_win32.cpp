@@ -3,6 +3,7 @@
 
 #include "engine/base/win32/message_point.h"
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/yqowner_win32.h"
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/base/yqdialogs.h"
@@ -253,7 +254,7 @@ intptr_t dlgShowFrame(const DlgLayout& layout, HWND owner, DlgWindowPart& part)
     const DlgTemplate built = dlgBuildTemplate(layout, part.title);
     FrameRun run{&layout, &part, DlgFrameState(layout, part.okCode), {}};
     const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), built.Get(),
-                                                   owner, FrameProc, reinterpret_cast<LPARAM>(&run));
+                                                   yqDialogOwner(owner), FrameProc, reinterpret_cast<LPARAM>(&run));
     return result;
 }
 

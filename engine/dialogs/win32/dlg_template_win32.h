@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/yqowner_win32.h"
 #include "engine/base/yqlang.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_state.h"
@@ -131,7 +132,7 @@ template <class Read> INT_PTR dlgOkCancel(HWND dialog, WPARAM wParam, Read&& rea
 // its creation parameter; the dialog's result, 0 when it could not be made.
 inline intptr_t dlgRunModal(const DlgTemplate& dialog, CBaseWnd& window, DLGPROC proc, void* context)
 {
-    const HWND owner = wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
+    const HWND owner = yqDialogOwner(wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr);
     const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), dialog.Get(),
                                                    owner, proc, reinterpret_cast<LPARAM>(context));
     return result < 0 ? 0 : result;

@@ -1,5 +1,6 @@
 // Printing and rasterising on Windows: the printer dialog, a printer device context behind the
 // printer interface, and 24-bit DIB sections on memory device contexts.
+#include "engine/base/win32/yqowner_win32.h"
 #include "engine/window/win32/wnd_canvas_gdi.h"
 #include "engine/window/wnd_print.h"
 #include "engine/window/wnd_raster.h"
@@ -157,7 +158,7 @@ bool wndPlatformPrintDialog(WndPrintDialogBlock& block)
 {
     PRINTDLGW pd{};
     pd.lStructSize = block.structSize;
-    pd.hwndOwner = static_cast<HWND>(block.owner);
+    pd.hwndOwner = yqDialogOwner(static_cast<HWND>(block.owner));
     pd.Flags = block.flags;
     pd.nFromPage = block.fromPage;
     pd.nToPage = block.toPage;

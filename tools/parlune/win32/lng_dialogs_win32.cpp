@@ -6,6 +6,7 @@
 #include "tools/parlune/win32/lng_window.h"
 
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/yqowner_win32.h"
 #include "engine/base/yqprintf.h"
 
 #include <array>
@@ -99,7 +100,7 @@ INT_PTR CALLBACK lngAboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 bool lngRunInputDialog(LngInputData& data)
 {
     return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(LNG_IDD_INPUT),
-                           reinterpret_cast<HWND>(data.owner), lngInputDlgProc,
+                           yqDialogOwner(reinterpret_cast<HWND>(data.owner)), lngInputDlgProc,
                            reinterpret_cast<LPARAM>(&data)) == 1;
 }
 
@@ -108,6 +109,6 @@ void lngShowAboutBox(HWND owner, std::u16string_view version)
     AboutData data{std::u16string(version)};
     if (yqDialogAnswer(u"lngAboutBox", &data, IDCANCEL))
         return;
-    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(LNG_IDD_ABOUT), owner, lngAboutDlgProc,
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(LNG_IDD_ABOUT), yqDialogOwner(owner), lngAboutDlgProc,
                     reinterpret_cast<LPARAM>(&data));
 }

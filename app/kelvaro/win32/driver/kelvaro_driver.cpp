@@ -24,7 +24,7 @@
 // self-extracting program made from the archive and run. The IDE run opens the script IDE from
 // its action, runs a project, stops at a gutter breakpoint, steps and reads a local, and opens the
 // machines window's Debug Script after a Generate.
-//   kelvaro_driver first|second|tabs|sketch|menus|toolbars|zip|ide <program folder> <artefacts folder>
+//   kelvaro_driver first|second|tabs|sketch|menus|toolbars|zip|ide|front <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 // The runs in files of their own are declared in kelvaro_driver_util.h.
 #include "app/cam/win32/fmachines_ids.h"
@@ -978,8 +978,6 @@ std::vector<std::wstring> ListTexts(HWND list, const Program& program)
     return texts;
 }
 
-// Selects exactly the entries of the zip window's file list with those names and drags them from
-// the first onto the source list by mouse messages.
 bool DragToSource(HWND zip, const std::vector<std::wstring>& names, const Program& program)
 {
     const HWND files = GetDlgItem(zip, kKsIdZipFiles);
@@ -1541,6 +1539,8 @@ int main()
         ok = BrowserRun(argv[2], argv[3], argv[4], argv[5]);
     else if (phase == L"ide" && argc >= 4)
         ok = IdeRun(argv[2], argv[3]);
+    else if (phase == L"front" && argc >= 4)
+        ok = FrontRun(argv[2], argv[3]);
     else if (phase == L"editors" && argc >= 4)
         ok = EditorsRun(argv[2], argv[3]);
     else if (phase == L"shipped" && argc >= 4)

@@ -10,7 +10,6 @@
 #include "app/cam/win32/fmachines_ids.h"
 #include "app/kelvaro/win32/driver/kelvaro_driver_util.h"
 #include "app/shell/ks_action_ids.h"
-#include "app/shell/ks_engine_actions.h"
 #include "app/shell/ks_engine_ids.h"
 
 #include <cmath>
@@ -214,16 +213,8 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     if (!NewPlaceholderDrawing(main))
         return Fail("New gives no placeholder drawing");
     const std::wstring name = Text(main);
-    const HWND view = WaitDrawingView(main);
-    if (!view)
+    if (!DrawLineByMouse(main))
         return Fail("no drawing view in the new tab");
-    RECT client{};
-    GetClientRect(view, &client);
-    Command(main, ksFindEngineAction(u"acDrawLine")->id);
-    Sleep(kCommandPaceMs);
-    Click(view, {client.right / 4, client.bottom / 4});
-    Click(view, {client.right * 3 / 4, client.bottom / 3});
-    Mouse(view, WM_KEYDOWN, VK_ESCAPE, {client.right / 2, client.bottom / 2});
 
     Command(main, kKsActCAMDrawingBrowser);
     const HWND browser = WaitFor(kDbClassBrowser, kDbCaption, program);

@@ -5,6 +5,7 @@
 
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/shell/ks_action_ids.h"
+#include "app/shell/ks_engine_actions.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
@@ -401,6 +402,23 @@ inline void Click(HWND view, Pixel at)
     Mouse(view, WM_LBUTTONUP, 0, at);
 }
 
+// A line drawn in the current tab's view by the Draw menu's Line and two clicks, ended by Esc;
+// false when the tab shows no view.
+inline bool DrawLineByMouse(HWND main)
+{
+    const HWND view = WaitDrawingView(main);
+    if (!view)
+        return false;
+    RECT client{};
+    GetClientRect(view, &client);
+    Command(main, ksFindEngineAction(u"acDrawLine")->id);
+    Sleep(kCommandPaceMs);
+    Click(view, {client.right / 4, client.bottom / 4});
+    Click(view, {client.right * 3 / 4, client.bottom / 3});
+    Mouse(view, WM_KEYDOWN, VK_ESCAPE, {client.right / 2, client.bottom / 2});
+    return true;
+}
+
 struct Point {
     double x;
     double y;
@@ -500,10 +518,16 @@ inline int AppsItem(const std::wstring& applications, const std::wstring& name)
     return item;
 }
 
+// Selects exactly the entries of the zip window's file list with those names and drags them from
+// the first onto the source list by mouse messages.
+bool DragToSource(HWND zip, const std::vector<std::wstring>& names, const Program& program);
+
 // Runs kept in files of their own.
 // kelvaro_driver browser <program folder> <artefacts folder> <NC program> <its part's contours>
 bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& programFile,
                 const std::wstring& contours);
+// kelvaro_driver front <program folder> <artefacts folder>, with a window manager on the display
+bool FrontRun(const std::wstring& folder, const std::wstring& artefacts);
 // kelvaro_driver editors <program folder> <artefacts folder>
 bool EditorsRun(const std::wstring& folder, const std::wstring& artefacts);
 // kelvaro_driver scriptapp <program folder> <artefacts folder> <the library test's script> <drawing it saves>

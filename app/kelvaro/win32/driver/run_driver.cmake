@@ -13,6 +13,8 @@
 #   sketch_menus: a line and a freehand stroke drawn by mouse messages; the menus, the developer
 #              mode and the Apps;
 #   toolbars: toolbars moved to other docks and back at the next start;
+#   front: the first start again (the stored password taken out), with a window manager on the
+#          display (with_openbox.sh): the boxes over the topmost windows and the splash in front;
 #   zip_ide: the zip utility, its archives checked by Info-ZIP's unzip; the script IDE; the script
 #            editors of the machines window and the macro manager;
 #   shipped: what scripts/run adds to the folder (the Tarnix plug-in beside the engine, the script
@@ -137,6 +139,11 @@ elseif(PART STREQUAL "sketch_menus")
 elseif(PART STREQUAL "toolbars")
   # A toolbar moved to another dock and one floated, both back on their last docks at the next start.
   step(${EMULATOR} "${driver}" toolbars "${folder}" "${artefacts}")
+elseif(PART STREQUAL "front")
+  file(READ "${SCRATCH}/Kelvaro.ini" ini)
+  string(REGEX REPLACE "\r*\nPwd=[^\r\n]*" "" ini "${ini}")
+  file(WRITE "${SCRATCH}/Kelvaro.ini" "${ini}")
+  step(${EMULATOR} "${driver}" front "${folder}" "${artefacts}")
 elseif(PART STREQUAL "zip_ide")
   # The zip utility: the archive it made and the self-extracting program made from it pass Info-ZIP's
   # test and list its four files.
