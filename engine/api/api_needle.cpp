@@ -47,8 +47,10 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwNdlDefine2M(ZVHANDLE hDrw, double NeedleDis
         if (!ndlDefinePlan(plan, 1, 2, 0, 0, 0.0, NeedleDist))
             return 0;
         ndlSetNeedleColor(plan, 0, 1, Color);
-        ndlSetMinDist(plan, MinDist);
-        return 1;
+        if (ndlSetMinDist(plan, MinDist))
+            return 1;
+        ndlClear(plan);
+        return 0;
     });
 }
 

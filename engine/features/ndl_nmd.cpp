@@ -180,6 +180,8 @@ bool ndlParseDefinition(std::string_view bytes, std::u16string_view fileName, Zv
         for (uint32_t n = 0; n < bar.count; ++n)
             bar.needles[n].position -= reader.originNeedle;
     }
+    if (!ndlPlanIsSound(read))
+        return false;
     ndlDeriveTwoNeedle(read);
     plan = std::move(read);
     return true;

@@ -162,6 +162,8 @@ TEST(NdlNmd, RefusedFilesLeaveThePlanAsItWas)
         {"a 101st needle", "<needle plan>\n" + hundredAndOne},
         {"a line of 250 characters", "<needle plan>\nBAR 0\nN 0\nN 1" + std::string(247, ' ') + "\nN 2\n"},
         {"a header line of 250 characters", "<needle plan>" + std::string(237, 'x') + "\nBAR 0\nN 0\nN 1\n"},
+        {"needles 2e308 apart", "<needle plan>\nBAR 0\nN 1e308 MASTER\nN -1e308\n"},
+        {"a bar beyond the machine", "<needle plan>\nBAR 0\nN 0\nN 1\nBAR 1e300\nN 0\nN 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
