@@ -11,6 +11,8 @@
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
+#include <cmath>
+
 extern "C" ZVAPI int32_t ZVCALL zvDrwNdlLoad(ZVHANDLE hDrw, const ZVCHAR* szFileName)
 {
     return apiGuard(0, [&] {
@@ -47,6 +49,12 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwNdlDefine2M(ZVHANDLE hDrw, double NeedleDis
         if (!ndlDefinePlan(plan, 1, 2, 0, 0, 0.0, NeedleDist))
             return 0;
         ndlSetNeedleColor(plan, 0, 1, Color);
+        // A distance not above 0 keeps the plan's own; one that is no number or beyond the
+        // machine is refused with the plan, so that no drawing stores it.
+        if (!std::isfinite(MinDist) || MinDist > kNdlDistanceMax) {
+            ndlClear(plan);
+            return 0;
+        }
         ndlSetMinDist(plan, MinDist);
         return 1;
     });

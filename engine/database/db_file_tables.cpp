@@ -23,30 +23,6 @@ inline constexpr int32_t kBrushKindLast = 6;
 inline constexpr int32_t kHatchKindLast = 99;
 inline constexpr uint64_t kDroppedFillingId = 0x7404B656;
 
-std::unique_ptr<ZvDbTableRecord> MakeRecord(ZvDbDrawing& drw, uint16_t kind)
-{
-    switch (kind) {
-    case kDbKindLayer:
-        return std::make_unique<ZvDbLayer>(drw);
-    case kDbKindLinetype:
-        return std::make_unique<ZvDbLinetype>(drw);
-    case kDbKindTextStyle:
-        return std::make_unique<ZvDbTextStyle>(drw);
-    case kDbKindDimStyle:
-        return std::make_unique<ZvDbDimStyle>(drw);
-    case kDbKindPntStyle:
-        return std::make_unique<ZvDbPntStyle>(drw);
-    case kDbKindMlineStyle:
-        return std::make_unique<ZvDbMlineStyle>(drw);
-    case kDbKindImage:
-        return std::make_unique<ZvDbImage>(drw);
-    case kDbKindFilling:
-        return std::make_unique<ZvDbFilling>(drw);
-    default:
-        return nullptr;
-    }
-}
-
 bool WriteRecords(CYqStream& stream, const ZvDbSymbolTable& table, bool withCurrent)
 {
     stream.WriteCount<int32_t>(table.Count());
@@ -84,7 +60,7 @@ bool ReadRecords(CYqStream& stream, ZvDbSymbolTable& table, bool stepProgress)
         dbProgressCallback(2, drw, count, {});
     const bool layers = table.Kind() == kDbKindLayer;
     for (int32_t i = 0; i < count; ++i) {
-        ZvDbTableRecord* record = table.AppendForRead(MakeRecord(drw, table.Kind()));
+        ZvDbTableRecord* record = table.AppendForRead(dbMakeTableRecord(drw, table.Kind()));
         if (!record || !record->Load(stream) || stream.Error()) {
             stream.SetError();
             return false;

@@ -27,6 +27,16 @@ bool ZvDbSelection::Contains(const ZvDbEntity& entity) const
     return false;
 }
 
+std::vector<uint64_t> ZvDbSelection::EntityIds() const
+{
+    std::vector<uint64_t> ids;
+    ids.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (const ZvEntPtr* node = FirstNode(); node; node = node->NextNode())
+        if (node->entity)
+            ids.push_back(node->entity->id);
+    return ids;
+}
+
 void ZvDbSelection::Clear()
 {
     for (ZvEntPtr* node = FirstNode(); node; node = node->NextNode())

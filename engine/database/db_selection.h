@@ -7,6 +7,7 @@
 #include "engine/geometry/ge_values.h"
 
 #include <cstdint>
+#include <vector>
 
 class ZvDbBlock;
 class ZvDbEntity;
@@ -63,6 +64,10 @@ public:
     bool WholeMode() const { return wholeMode; }
     // True when the entity is listed (by pointer).
     bool Contains(const ZvDbEntity& entity) const;
+    // The identifiers of the listed entities in order: a walk whose changes raise host events
+    // walks these and looks each entity up again (ZvDbBlock::FindEntityById), since a host may
+    // change the set under it.
+    std::vector<uint64_t> EntityIds() const;
     // The host's walk of the set (zvBlockGetFirstSel, zvBlockGetNextSel): the first entity, then
     // the next ones; null at the end, where the walk stops. Every change of the set stops the
     // walk too, so that it never stands on a node that is gone.

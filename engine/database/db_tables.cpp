@@ -243,3 +243,27 @@ ZvDbImage* ZvDbImageTable::ReadRecord()
 {
     return As<ZvDbImage>(AppendUnnamed(std::make_unique<ZvDbImage>(Drawing())));
 }
+
+std::unique_ptr<ZvDbTableRecord> dbMakeTableRecord(ZvDbDrawing& drw, uint16_t kind)
+{
+    switch (kind) {
+    case kDbKindLayer:
+        return std::make_unique<ZvDbLayer>(drw);
+    case kDbKindLinetype:
+        return std::make_unique<ZvDbLinetype>(drw);
+    case kDbKindTextStyle:
+        return std::make_unique<ZvDbTextStyle>(drw);
+    case kDbKindDimStyle:
+        return std::make_unique<ZvDbDimStyle>(drw);
+    case kDbKindPntStyle:
+        return std::make_unique<ZvDbPntStyle>(drw);
+    case kDbKindMlineStyle:
+        return std::make_unique<ZvDbMlineStyle>(drw);
+    case kDbKindImage:
+        return std::make_unique<ZvDbImage>(drw);
+    case kDbKindFilling:
+        return std::make_unique<ZvDbFilling>(drw);
+    default:
+        return nullptr;
+    }
+}

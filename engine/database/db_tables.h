@@ -8,8 +8,13 @@
 #include "engine/database/db_table.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+// An empty record of a table's kind, for a reader to load; null for a kind no table of records holds
+// (blocks).
+std::unique_ptr<ZvDbTableRecord> dbMakeTableRecord(ZvDbDrawing& drw, uint16_t kind);
 
 class ZvDbLinetypeTable : public ZvDbSymbolTable {
 public:

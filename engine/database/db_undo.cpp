@@ -359,6 +359,11 @@ void CUndoManager::AddBlockBase(const ZvDbBlock& changed, const CGePoint& before
     Append(std::make_unique<CUndoBlockBase>(changed.id, before, after));
 }
 
+void CUndoManager::AddRecords(std::vector<ZvUndoRecordState> states, std::vector<ZvUndoCurrentRecord> currents)
+{
+    Append(std::make_unique<CUndoRecords>(std::move(states), std::move(currents)));
+}
+
 void CUndoManager::AddExplode(std::vector<uint64_t> idList)
 {
     Append(std::make_unique<CUndoExplode>(std::move(idList)));

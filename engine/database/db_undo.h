@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/yqlist.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/database/db_undo_records.h"
 #include "engine/geometry/ge_values.h"
 
@@ -72,6 +73,8 @@ public:
     void AddOrder(std::vector<uint64_t> before, std::vector<uint64_t> after);
     // The base point of a block before and after its change.
     void AddBlockBase(const ZvDbBlock& changed, const CGePoint& before, const CGePoint& after);
+    // Table records changed, made or removed, and current records changed (db_record_edit.h).
+    void AddRecords(std::vector<ZvUndoRecordState> states, std::vector<ZvUndoCurrentRecord> currents);
     void AddExplode(std::vector<uint64_t> idList);
     void AddJoin(const CYqList& list, int32_t mode);
     // The image reference is a ZvUndoImageRef, already resized: the new size is read from it.

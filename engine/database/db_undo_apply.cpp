@@ -136,6 +136,9 @@ void CUndoManager::Apply(CYqObject& record, bool redo)
     case kUndoEntGeometry:
         ApplyEntGeometry(static_cast<CUndoEntGeometry&>(record), redo);
         break;
+    case kUndoRecords:
+        dbApplyRecordStates(drawing, static_cast<const CUndoRecords&>(record), redo);
+        break;
     case kUndoOrder:
         ApplyOrder(static_cast<CUndoOrder&>(record), redo);
         break;

@@ -2,9 +2,8 @@
 // Insert Block and Hatch (the Clipping Rectangles
 // manager is in dlg_crects.h, registered here with them). Each asks the answer seam first under
 // its name with a copy of its record; an answer whose values the dialog's own fields would refuse
-// counts as cancelled, the record unchanged. A dialog the seam does not answer shows its least
-// window (dlg_form.h: its fields in a column, a manager's record typed by name); where the system
-// has no dialogs it counts as cancelled (closed, for the managers).
+// counts as cancelled, the record unchanged. A dialog the seam does not answer shows its window;
+// where the system has no dialogs it counts as cancelled (closed, for the managers).
 #pragma once
 
 #include "engine/commands/cmd_dialogs.h"

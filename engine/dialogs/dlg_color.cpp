@@ -162,9 +162,10 @@ bool dlgColorCommand(CBaseWnd& window, WndOneShotDialogRecord& record)
     if (block->CountSelectedEntities() > 0) {
         {
             const DbUndoGroup group(drawing.UndoManager());
-            for (const ZvEntPtr* node = block->Selection().FirstNode(); node; node = node->NextNode()) {
-                ZvDbEntity* entity = node->entity;
-                if (!entity)
+            // Each change raises a host event whose handler may change the selection.
+            for (const uint64_t id : block->Selection().EntityIds()) {
+                ZvDbEntity* entity = block->FindEntityById(id);
+                if (!entity || entity->IsDeleted())
                     continue;
                 if (fill && entity->FillColor() != value)
                     entity->SetFillColor(value);

@@ -9,6 +9,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_table.h"
 #include "engine/database/db_tables.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_values.h"
@@ -222,14 +223,21 @@ bool dlgDimStyles(ZvWindow& window)
     if (!window.GetDrawing())
         return false;
     intptr_t result = 0;
+    ZvDbDrawing& drawing = *window.GetDrawing();
+    // The preview's entities are the dialog's own: they leave the modified flag as it was.
+    const bool wasModified = drawing.modified;
+    DbRecordEdit edits(drawing, {kDbKindTextStyle, kDbKindDimStyle});
     {
         const DlgEventsOff events(true);
         DlgDimStyles styles(window);
         const std::optional<intptr_t> answer = yqDialogAnswer(kDlgDimStylesName, &styles, 0);
-        result = answer ? *answer : (window.IsValid() ? dlgShowDimStyles(styles) : 0);
-        if (!window.IsValid())
-            return false;
+        result = answer ? *answer : dlgShowDimStyles(styles);
     }
+    drawing.modified = wasModified;
+    if (result == kDlgIdOk)
+        edits.Commit();
+    else
+        edits.Restore();
     window.Redraw();
     window.Focus();
     return result == kDlgIdOk;

@@ -167,10 +167,10 @@ struct DlgRunPlan {
 
 // The entry sequence of every dialog. The record is copied and only the copy is shown; the answer
 // seam is asked first under the dialog's name with the copy, else the window is shown (show: its
-// result, 0 when it could not be made, which counts as Cancel). Events are put back and the window
-// gets the focus again before anything is applied; apply (the whole copy when none) runs only when
-// the dialog ended with its OK code and the window is still there. The dialog's result: what it
-// ended with, 0 when the window went away meanwhile.
+// result, 0 when it could not be made, which counts as Cancel), the window held busy meanwhile
+// (wndModal). Events are put back and the window gets the focus again before anything is applied;
+// apply (the whole copy when none) runs only when the dialog ended with its OK code. The dialog's
+// result: what it ended with.
 template <class Record>
 intptr_t dlgRun(const DlgRunPlan& plan, CBaseWnd& window, Record& record,
                 const std::function<intptr_t(CBaseWnd&, std::type_identity_t<Record>&)>& show,
@@ -178,14 +178,11 @@ intptr_t dlgRun(const DlgRunPlan& plan, CBaseWnd& window, Record& record,
                     apply = {})
 {
     Record copy = record;
-    intptr_t result = 0;
-    {
+    const intptr_t result = wndModal(&window, [&] {
         const DlgEventsOff events(plan.eventsOff);
         const std::optional<intptr_t> answer = yqDialogAnswer(plan.name, &copy, 0);
-        result = answer ? *answer : (show && window.IsValid() ? show(window, copy) : 0);
-    }
-    if (!window.IsValid())
-        return 0;
+        return answer ? *answer : (show ? show(window, copy) : 0);
+    });
     window.Focus();
     if (result != plan.okCode)
         return result < 0 ? 0 : result;

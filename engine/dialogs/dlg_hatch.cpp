@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -88,12 +89,20 @@ std::vector<std::u16string> dlgHatchPatternRows(std::u16string_view file)
     return rows;
 }
 
-size_t dlgHatchRowOf(const std::vector<std::u16string>& rows, std::u16string_view name)
+std::optional<size_t> dlgHatchRowOf(const std::vector<std::u16string>& rows, std::u16string_view name)
 {
     for (size_t i = 0; i < rows.size(); ++i)
         if (HatchEqualNoCase(rows[i], name))
             return i;
-    return 0;
+    // A hatch made through the interface names its pattern alone, without the header's part
+    // after the comma; the pattern file is read the same way.
+    const std::u16string_view pattern = name.substr(0, name.find(u','));
+    if (pattern.empty())
+        return std::nullopt;
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (HatchEqualNoCase(std::u16string_view(rows[i]).substr(0, rows[i].find(u',')), pattern))
+            return i;
+    return std::nullopt;
 }
 
 size_t& dlgHatchRememberedRow()

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,9 @@ inline constexpr size_t kDlgHatchScaleChars = 12;
 // The solid row, then the header lines of the file sorted without regard to case (a file that
 // cannot be opened gives the solid row alone).
 std::vector<std::u16string> dlgHatchPatternRows(std::u16string_view file);
-// The row whose whole text equals the name without regard to case; 0 when none does.
-size_t dlgHatchRowOf(const std::vector<std::u16string>& rows, std::u16string_view name);
+// The row whose whole text equals the name without regard to case, else the first whose pattern
+// name (the text before the comma) equals the name's; none when no row names it.
+std::optional<size_t> dlgHatchRowOf(const std::vector<std::u16string>& rows, std::u16string_view name);
 // The row the Hatch dialog reopens on, for the process.
 size_t& dlgHatchRememberedRow();
 // A row as a pattern name: at most the name's characters.

@@ -8,6 +8,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_table.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/window/wnd_hooks.h"
@@ -308,18 +309,21 @@ bool dlgHatchStyles(ZvWindow& window)
     if (!window.GetDrawing())
         return false;
     intptr_t result = 0;
+    DbRecordEdit edits(*window.GetDrawing(), {kDbKindFilling});
     {
         const DlgEventsOff events(true);
         DlgHatchStyles styles(window);
         const std::optional<intptr_t> answer = yqDialogAnswer(kDlgHatchStylesName, &styles, 0);
-        result = answer ? *answer : (window.IsValid() ? dlgShowHatchStyles(styles) : 0);
-        if (!window.IsValid())
-            return false;
+        result = answer ? *answer : dlgShowHatchStyles(styles);
         // A host's OK writes what it typed as the window's OK does.
         if (answer && result == kDlgIdGridOk)
             styles.WriteTyped();
         styles.Finish();
     }
+    if (result == kDlgIdGridOk)
+        edits.Commit();
+    else
+        edits.Restore();
     window.Redraw();
     window.Focus();
     return result == kDlgIdGridOk;

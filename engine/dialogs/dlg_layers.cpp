@@ -9,6 +9,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_linetype.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_resize.h"
@@ -442,14 +443,21 @@ bool dlgLayers(CBaseWnd& window, WndOneShotDialogRecord& record)
     ZvDbDrawing& drawing = *record.drawing;
     drawing.CountRecordUsage();
     DlgLayersData data{&drawing, record.viewport};
+    // The rows change the layers at once, so that the drawing shows them; what the dialog ends
+    // with decides whether they stay, as one step of undo, or go back.
+    DbRecordEdit edits(drawing, {kDbKindLinetype, kDbKindLayer});
     const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLayersName, &data, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowLayers(window, data) : 0);
-    if (window.IsValid())
-        window.Focus();
-    if (result != kDlgIdGridOk)
-        return false;
-    dlgLayersPurge(drawing);
-    return true;
+    const intptr_t result = answer ? *answer : dlgShowLayers(window, data);
+    const bool ok = result == kDlgIdGridOk;
+    if (ok) {
+        dlgLayersPurge(drawing);
+        edits.Commit();
+    } else {
+        edits.Restore();
+    }
+    window.Redraw();
+    window.Focus();
+    return ok;
 }
 
 void dlgInstallLayerDialogs()

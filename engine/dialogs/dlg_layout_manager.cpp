@@ -10,6 +10,7 @@
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_page.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_oneshot.h"
@@ -244,15 +245,17 @@ bool dlgLayouts(ZvWindow& window)
     if (!window.GetDrawing())
         return false;
     DlgLayoutsManager manager(window);
+    // The layouts' marks and new layouts stay whatever the dialog ends with (the window may show
+    // them), as one step of undo.
+    DbRecordEdit edits(*window.GetDrawing(), {kDbKindBlock});
     const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLayoutsName, &manager, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowLayouts(manager) : 0);
-    if (!window.IsValid())
-        return false;
+    const intptr_t result = answer ? *answer : dlgShowLayouts(manager);
+    if (result == kDlgIdGridOk)
+        manager.Apply();
+    edits.Commit();
+    window.Redraw();
     window.Focus();
-    if (result != kDlgIdGridOk)
-        return false;
-    manager.Apply();
-    return true;
+    return result == kDlgIdGridOk;
 }
 
 void dlgInstallLayoutDialogs()

@@ -8,6 +8,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_tables.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_resize.h"
@@ -463,14 +464,19 @@ bool dlgLinetypes(CBaseWnd& window, WndOneShotDialogRecord& record)
     ZvDbDrawing& drawing = *record.drawing;
     drawing.CountRecordUsage();
     DlgLinetypesData data{&drawing};
+    DbRecordEdit edits(drawing, {kDbKindLinetype});
     const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLinetypesName, &data, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowLinetypes(window, data) : 0);
-    if (window.IsValid())
-        window.Focus();
-    if (result != kDlgIdGridOk)
-        return false;
-    dlgLtPurge(drawing);
-    return true;
+    const intptr_t result = answer ? *answer : dlgShowLinetypes(window, data);
+    const bool ok = result == kDlgIdGridOk;
+    if (ok) {
+        dlgLtPurge(drawing);
+        edits.Commit();
+    } else {
+        edits.Restore();
+    }
+    window.Redraw();
+    window.Focus();
+    return ok;
 }
 
 bool dlgLoadLinetypes(CBaseWnd* window, DlgLoadLtData& data)

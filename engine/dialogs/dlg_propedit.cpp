@@ -2,6 +2,7 @@
 // edit kinds, the keys and the keyboard hook, and the managers a right click opens. Every value
 // goes to the drawing window, which applies it to the selection in one undo group.
 #include "engine/annotations/ann_hatch.h"
+#include "engine/annotations/ann_ptarray.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/base/yqutf8.h"
@@ -345,7 +346,13 @@ void ZvPropWnd::RunRowCommand(size_t index)
     const auto found = std::find_if(kPropRowCommands.begin(), kPropRowCommands.end(),
                                     [&row](const PropRowCommand& c) { return c.propId == row.id; });
     ZvWindow* window = Connected();
-    if (found == kPropRowCommands.end() || !window || !window->Block())
+    if (!window || !window->Block())
+        return;
+    if (row.id == kPtArrPropFileName || row.id == kPtArrPropFName || row.id == kPtArrPropLoaded) {
+        ReloadPointsArray(*window);
+        return;
+    }
+    if (found == kPropRowCommands.end())
         return;
     if (row.id == kPropBlockOfReference) {
         ZvDbBlockTable& blocks = window->Block()->Drawing().Blocks();
@@ -354,6 +361,22 @@ void ZvPropWnd::RunRowCommand(size_t index)
     }
     const ApiHandle self = Handle();
     window->ExeCommand(found->command, 0);
+    if (ZvPropWnd* still = apiHandleGet<ZvPropWnd>(self); IsPropWnd(still))
+        still->Update(true);
+}
+
+void ZvPropWnd::ReloadPointsArray(ZvWindow& window)
+{
+    ZvDbPtArray* array = nullptr;
+    for (const uint64_t id : window.Block()->Selection().EntityIds())
+        if (ZvDbEntity* e = window.Block()->FindEntityById(id); e && e->TypeCode() == kEntTypePtArray) {
+            array = static_cast<ZvDbPtArray*>(e);
+            break;
+        }
+    if (!array)
+        return;
+    const ApiHandle self = Handle();
+    window.OpenPointsArray(array, view ? view->Frame() : nullptr);
     if (ZvPropWnd* still = apiHandleGet<ZvPropWnd>(self); IsPropWnd(still))
         still->Update(true);
 }

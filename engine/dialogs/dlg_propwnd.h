@@ -293,6 +293,9 @@ public:
     void SetKeyHook(bool on);
     // The manager command of a row's property, then the rows built again.
     void RunRowCommand(size_t index);
+    // The points-array file rows' command: the first selected points array's file chosen again
+    // and loaded, then the rows built again.
+    void ReloadPointsArray(ZvWindow& window);
     // A right-button press in the row area: ends an edit unapplied, runs the row's command.
     void OnRButtonDown(int32_t atX, int32_t atY);
     // The open in-place editor's kind, 0 for none.

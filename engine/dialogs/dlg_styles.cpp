@@ -14,6 +14,7 @@
 #include "engine/database/db_table.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_fontlist.h"
 #include "engine/dialogs/dlg_frame.h"
@@ -443,12 +444,21 @@ intptr_t StyRunManager(std::u16string_view name, bool eventsOff, CBaseWnd& windo
 {
     if (!record.drawing)
         return 0;
-    record.drawing->CountRecordUsage();
-    return dlgRun<WndOneShotDialogRecord>({name, kDlgIdGridOk, eventsOff}, window, record, show,
-                                          [applyOk](const WndOneShotDialogRecord&, WndOneShotDialogRecord& live) {
-                                              if (live.drawing)
-                                                  applyOk(*live.drawing);
-                                          });
+    ZvDbDrawing& drawing = *record.drawing;
+    drawing.CountRecordUsage();
+    DbRecordEdit edits(drawing, {kDbKindTextStyle, kDbKindPntStyle});
+    const intptr_t result =
+        dlgRun<WndOneShotDialogRecord>({name, kDlgIdGridOk, eventsOff}, window, record, show,
+                                       [applyOk](const WndOneShotDialogRecord&, WndOneShotDialogRecord& live) {
+                                           if (live.drawing)
+                                               applyOk(*live.drawing);
+                                       });
+    if (result == kDlgIdGridOk)
+        edits.Commit();
+    else
+        edits.Restore();
+    window.Redraw();
+    return result;
 }
 
 } // namespace

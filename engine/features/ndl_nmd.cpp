@@ -110,6 +110,8 @@ public:
             for (uint32_t n = 0; n < slot.count; ++n)
                 slot.needles[n].position -= originNeedle;
         }
+        if (!ndlPlanIsSound(plan))
+            return false;
         ndlDeriveTwoNeedle(plan);
         target = std::move(plan);
         return true;

@@ -2,6 +2,8 @@
 // minimal distance and the two-needle machine.
 #include "engine/features/ndl_plan.h"
 
+#include <cmath>
+
 #include "engine/database/db_drawing.h"
 
 #include <memory>
@@ -59,6 +61,25 @@ bool ndlDefinePlan(ZvNeedlePlan& plan, int32_t bars, int32_t needles, int32_t ma
             bar.needles[static_cast<size_t>(j)].position = j * needleDist;
     }
     plan.barCount = static_cast<uint32_t>(bars);
+    if (ndlPlanIsSound(plan))
+        return true;
+    ndlClear(plan);
+    return false;
+}
+
+bool ndlPlanIsSound(const ZvNeedlePlan& plan)
+{
+    const auto within = [](double value) { return std::isfinite(value) && std::fabs(value) <= kNdlDistanceMax; };
+    if (!within(plan.minDist) || !(plan.minDist > 0.0) || plan.barCount > kNeedleBarsMax)
+        return false;
+    for (uint32_t b = 0; b < plan.barCount; ++b) {
+        const ZvNeedleBar& bar = plan.bars[b];
+        if (!within(bar.position) || bar.count > kNeedlesPerBarMax)
+            return false;
+        for (uint32_t n = 0; n < bar.count; ++n)
+            if (!within(bar.needles[n].position))
+                return false;
+    }
     return true;
 }
 
@@ -72,7 +93,7 @@ bool ndlSetNeedleColor(ZvNeedlePlan& plan, int32_t bar, int32_t needle, uint32_t
 
 bool ndlSetMinDist(ZvNeedlePlan& plan, double value)
 {
-    if (!(value > 0.0))
+    if (!(value > 0.0) || !(value <= kNdlDistanceMax))
         return false;
     plan.minDist = value;
     return true;

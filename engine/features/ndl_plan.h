@@ -13,6 +13,9 @@ class CYqStream;
 class ZvDbDrawing;
 
 inline constexpr double kNdlMinDistStart = 1.0;
+// Positions and distances of a plan lie within this many drawing units of the master: no machine
+// spans more, and beyond it the offsets between needles would no longer be finite.
+inline constexpr double kNdlDistanceMax = 1e9;
 inline constexpr size_t kNdlTextCapacity = 256; // stored texts: fewer units than this
 // File versions that added the plan's fields.
 inline constexpr int32_t kNdlMirrorVersion = 138;
@@ -61,11 +64,15 @@ ZvNeedlePlan& ndlPlanOf(ZvDbDrawing& drawing);
 const ZvNeedlePlan* ndlFindPlan(const ZvDbDrawing& drawing);
 
 void ndlClear(ZvNeedlePlan& plan);
+// Whether every position of the plan and its least distance are finite and within
+// kNdlDistanceMax, so that the plan can be stored and read again.
+bool ndlPlanIsSound(const ZvNeedlePlan& plan);
 // A regular plan: bars at multiples of barDist, needles at multiples of needleDist. False (and the
-// plan left empty) unless 1 <= bars <= 10 and 2 <= needles <= 100.
+// plan left empty) unless 1 <= bars <= 10 and 2 <= needles <= 100 and the positions are sound.
 bool ndlDefinePlan(ZvNeedlePlan& plan, int32_t bars, int32_t needles, int32_t masterBar, int32_t masterNeedle,
                    double barDist, double needleDist);
 bool ndlSetNeedleColor(ZvNeedlePlan& plan, int32_t bar, int32_t needle, uint32_t colour);
+// Above 0 and at most kNdlDistanceMax; anything else is refused and the distance kept.
 bool ndlSetMinDist(ZvNeedlePlan& plan, double value);
 // One bar of two needles, master 0/0, the second needle mirrorable.
 void ndlDeriveTwoNeedle(ZvNeedlePlan& plan);

@@ -55,8 +55,10 @@ std::optional<std::u16string> AskFile(ZvWindow& window, bool save, std::u16strin
     std::u16string file;
     int32_t filterIndex = 1;
     const auto owner = reinterpret_cast<YqWindowRef>(window.view);
-    const bool chosen = save ? yqSaveFileDialog(filter, folder, owner, ext, file, nullptr)
-                             : yqOpenFileDialog(folder, owner, filter, ext, file, filterIndex);
+    const bool chosen = wndModal(&window, [&] {
+        return save ? yqSaveFileDialog(filter, folder, owner, ext, file, nullptr)
+                    : yqOpenFileDialog(folder, owner, filter, ext, file, filterIndex);
+    });
     window.Focus();
     if (!chosen) {
         apiState().errorCode = kTinErrCancelled;

@@ -276,7 +276,10 @@ public:
     // 1 boundary vertex, 2 inner point, 0 not taken) and the boundary's edges as its front.
     bool PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& classes) const;
     bool StepStart();
+    // One step, or the end of the run (false) when it is over or a point it holds has gone; the
+    // end then makes no triangle.
     bool StepOne();
+    // Commits the run's triangles; false, committing nothing, when a point of the run has gone.
     bool StepFinish();
     bool StepRunning() const { return stepRunning; }
     const CTinTriangulator* StepTriangulator() const { return stepper.get(); }
@@ -323,6 +326,10 @@ private:
     bool stepRunning = false;
     std::unique_ptr<CTinTriangulator> stepper;
     std::vector<int32_t> stepClasses;
+    // The step run's points by handle, in vertex order: the model may change between two steps.
+    std::vector<ApiHandle> stepHandles;
+    bool StepPointsLive() const;
+    void StepAbandon();
 };
 
 // The one model of the process.

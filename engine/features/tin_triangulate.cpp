@@ -161,6 +161,10 @@ bool CTinModel::StepStart()
     if (!t->Begin())
         return false;
     stepVertexCount = t->VertexCount();
+    stepHandles.clear();
+    stepHandles.reserve(t->Vertices().size());
+    for (const TinVertex& v : t->Vertices())
+        stepHandles.push_back(v.point ? v.point->Handle() : 0);
     stepper = std::move(t);
     stepClasses = std::move(classes);
     stepRunning = true;
@@ -168,26 +172,50 @@ bool CTinModel::StepStart()
     return true;
 }
 
+bool CTinModel::StepPointsLive() const
+{
+    if (!stepper || stepHandles.size() != stepper->Vertices().size() || stepClasses.size() != pointCount)
+        return false;
+    const std::vector<TinVertex>& v = stepper->Vertices();
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].point && apiHandleGet<CTinPoint>(stepHandles[i]) != v[i].point)
+            return false;
+    return true;
+}
+
+void CTinModel::StepAbandon()
+{
+    stepRunning = false;
+    stepper.reset();
+    stepClasses.clear();
+    stepHandles.clear();
+}
+
 bool CTinModel::StepOne()
 {
-    return stepRunning && stepper && stepper->Step();
+    if (!stepRunning || !stepper)
+        return false;
+    if (!StepPointsLive()) {
+        StepAbandon();
+        return false;
+    }
+    return stepper->Step();
 }
 
 bool CTinModel::StepFinish()
 {
     if (!stepRunning || !stepper)
         return false;
-    stepper->SetBusy(false);
-    // The points must still be the ones the run started with.
-    if (stepClasses.size() == pointCount) {
-        size_t i = 0;
-        for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
-            p->triClass = stepClasses[i++];
+    if (!StepPointsLive()) {
+        StepAbandon();
+        return false;
     }
+    stepper->SetBusy(false);
+    size_t i = 0;
+    for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
+        p->triClass = stepClasses[i++];
     CommitTriangles(*stepper, true);
     stepTriangleCount = stepper->TriangleCount();
-    stepRunning = false;
-    stepper.reset();
-    stepClasses.clear();
+    StepAbandon();
     return true;
 }

@@ -20,7 +20,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ZvDbDrawing;
@@ -581,3 +583,15 @@ public:
 private:
     CBaseWnd& window;
 };
+
+// The one entry of every modal loop the engine runs over a window (a dialog, a file dialog, a
+// message loop): the window, when there is one, and the drawing it shows are held busy while the
+// loop runs, so that a host cannot delete either from inside it and nothing after the loop has to
+// ask whether they are still there.
+template <class Loop> decltype(auto) wndModal(CBaseWnd* window, Loop&& loop)
+{
+    std::optional<WndBusyScope> hold;
+    if (window)
+        hold.emplace(*window);
+    return std::forward<Loop>(loop)();
+}

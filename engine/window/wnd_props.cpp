@@ -79,8 +79,16 @@ bool ZvWindow::PropRowSetText(std::u16string_view text, int32_t typeFilter, int3
         bool changed = false;
         std::u16string before;
         std::u16string after;
-        for (const ZvEntPtr* node = block->Selection().FirstNode(); node; node = node->NextNode()) {
-            ZvDbEntity& entity = *node->entity;
+        // Each change raises a host event whose handler may change the selection or the block
+        // the window shows: the entities are walked by identifier and looked up again.
+        ZvDbBlock* const walked = block;
+        for (const uint64_t id : walked->Selection().EntityIds()) {
+            if (block != walked)
+                break;
+            ZvDbEntity* found = walked->FindEntityById(id);
+            if (!found || found->IsDeleted())
+                continue;
+            ZvDbEntity& entity = *found;
             if (!wndPropMatches(entity, typeFilter))
                 continue;
             before.clear();
@@ -94,9 +102,11 @@ bool ZvWindow::PropRowSetText(std::u16string_view text, int32_t typeFilter, int3
             if (records.Count() != recorded || (known && wndPropEntityText(entity, propId, after) && after != before))
                 changed = true;
         }
-        ZvDbSelection& selection = block->Selection();
-        if (selection.GripCount() > 0)
-            selection.UpdateGrips(selection.WholeMode());
+        if (block) {
+            ZvDbSelection& selection = block->Selection();
+            if (selection.GripCount() > 0)
+                selection.UpdateGrips(selection.WholeMode());
+        }
         return changed;
     }
 

@@ -2,7 +2,10 @@
 // and without by layer, the palette cells and their hits, and the colour commands on the scripted
 // answer (the selection's colour or fill colour, the drawing's current colours, read-only drawings).
 #include "engine/base/yqanswer.h"
+#include "engine/database/db_color.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_entity_consts.h"
+#include "engine/database/db_event.h"
 #include "engine/database/db_state.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/entities/ent_line.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -153,6 +157,53 @@ TEST_F(ColorCommandFixture, TheCommandsSetTheSelectionsColourOrFillColourElseThe
     EXPECT_EQ(wndDialogs().Open(kWndColorDialog, *window, colour, 0), 0);
     EXPECT_EQ(shown, drw.color);
     EXPECT_EQ(drw.color, colourBefore);
+}
+
+// A host whose property event clears the selection, as a handler that reselects might.
+ZvDbBlock*& clearedBlock()
+{
+    static ZvDbBlock* block = nullptr;
+    return block;
+}
+
+void ClearSelectionOnChange(ApiHandle)
+{
+    if (clearedBlock())
+        clearedBlock()->Unselect();
+}
+
+TEST_F(ColorCommandFixture, AHostClearingTheSelectionDuringTheChangesLeavesEveryEntityChangedOnce)
+{
+    dlgInstallColorDialogs();
+    std::vector<ZvDbLine*> lines;
+    for (int i = 0; i < 3; ++i) {
+        lines.push_back(entAddLine(*model, {0.0, double(i)}, {1.0, double(i)}));
+        ASSERT_NE(lines.back(), nullptr);
+    }
+    const auto selectAll = [&] {
+        for (ZvDbLine* line : lines)
+            ASSERT_TRUE(model->SelectEnt(*line, true));
+    };
+    clearedBlock() = model;
+    dbGetEventRecord(kEventEntProp)->SetProc(ClearSelectionOnChange, 0, 0);
+
+    selectAll();
+    const uint32_t green = dbRgb(0, 200, 0);
+    Choose(kIdOk, green);
+    WndOneShotDialogRecord colour{&drw, model, nullptr, kWndColorDialogColor, nullptr};
+    EXPECT_EQ(wndDialogs().Open(kWndColorDialog, *window, colour, 0), kIdOk);
+    for (ZvDbLine* line : lines)
+        EXPECT_EQ(line->Color(), green);
+
+    selectAll();
+    EXPECT_TRUE(window->PropRowSetText(u"3", kWndPropAllTypes, kEntPropColor));
+    const uint32_t typed = lines[0]->Color();
+    EXPECT_NE(typed, green);
+    for (ZvDbLine* line : lines)
+        EXPECT_EQ(line->Color(), typed);
+
+    dbGetEventRecord(kEventEntProp)->SetProc(nullptr, 0, 0);
+    clearedBlock() = nullptr;
 }
 
 TEST_F(ColorCommandFixture, OnAReadOnlyDrawingTheDialogAnswersFalseAndNothingChanges)

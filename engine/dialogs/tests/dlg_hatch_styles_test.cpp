@@ -116,7 +116,7 @@ TEST_F(HatchStyles, AChangedFieldIsStoredAndTheOthersKeepTheirExactValues)
     EXPECT_EQ(user->Line(1).startOffset, was.startOffset);
     EXPECT_EQ(user->Line(1).endOffset, was.endOffset);
 
-    // Typed and then cancelled without a switch: lost; typed and switched first: kept.
+    // Cancelled: what was typed is lost, also when a switch of family stored it meanwhile.
     EXPECT_FALSE(Run(kDlgIdCancel, [this](DlgHatchStyles& s) {
         s.Select(user->Serial());
         s.typed[2] = u"5";
@@ -127,7 +127,7 @@ TEST_F(HatchStyles, AChangedFieldIsStoredAndTheOthersKeepTheirExactValues)
         s.typed[2] = u"5";
         s.SelectFamily(1);
     }));
-    EXPECT_EQ(user->Line(0).borderGap, 5.0);
+    EXPECT_EQ(user->Line(0).borderGap, 0.25);
 }
 
 TEST_F(HatchStyles, ARefusedFieldKeepsItsValueAndIsNamed)

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -80,21 +81,26 @@ TEST_F(DlgHatchFixture, RowsAreTheSolidRowThenTheHeadersSortedWithoutCase)
         EXPECT_EQ(dlgHatchPatternRows(missing), std::vector<std::u16string>{std::u16string(kDlgHatchSolidRow)});
 }
 
-TEST_F(DlgHatchFixture, ARowIsFoundByItsWholeTextWithoutCase)
+TEST_F(DlgHatchFixture, ARowIsFoundByItsWholeTextOrItsPatternNameWithoutCase)
 {
     const std::vector<std::u16string> rows = dlgHatchPatternRows(file);
     struct Case {
         std::u16string_view name;
-        size_t row;
+        std::optional<size_t> row;
     };
     const Case cases[] = {
         {u"BOX,Box steel", 2},
         {u"box,BOX STEEL", 2},
-        // Only the whole text names a row, not the pattern name before the comma.
-        {u"BOX", 0},
-        {u"", 0},
+        // A hatch made through the interface names its pattern alone.
+        {u"BOX", 2},
+        {u"box", 2},
+        {u"BOX,another description", 2},
+        {u"BO", std::nullopt},
+        {u"", std::nullopt},
         {kDlgHatchSolidRow, 0},
         {u"ZIGZAG,Zig zag lines", 4},
+        {u"ZIGZAG", 4},
+        {u"MISSING", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dlgHatchRowOf(rows, c.name), c.row) << std::string(c.name.begin(), c.name.end());

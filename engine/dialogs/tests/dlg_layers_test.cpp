@@ -1,6 +1,6 @@
 // The Layers dialog without a window: line widths typed and shown, deletion with its refusals and
 // message, the current layer, the clicks that act on the selection, the viewport mode's overrides,
-// hidden layers, the columns, and the entry on the scripted answer (OK purges, Cancel keeps marks).
+// hidden layers, the columns, and the entry on the scripted answer (OK purges, Cancel puts back).
 #include "engine/annotations/ann_vport.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
@@ -109,22 +109,27 @@ TEST_F(DlgLayersFixture, DeletingThreeLayersWithTheCurrentAndAUsedOneMarksOneAnd
     EXPECT_EQ(dlgNotDeletedText(kDlgLayNotDeleted, 2, 3).substr(0, 10), u"2 of the 3");
 }
 
-TEST_F(DlgLayersFixture, OkPurgesTheMarkedLayersAndCancelLeavesThemMarked)
+TEST_F(DlgLayersFixture, OkPurgesTheMarkedLayersAndCancelTakesTheMarkBack)
 {
     dlgInstallLayerDialogs();
     const uint64_t cId = c->id;
-    answers.ExpectDialog(kIdCancel, [](void* d) {
+    const auto markC = [](void* d) {
         auto& shown = *static_cast<DlgLayersData*>(d);
         std::vector<ZvDbLayer*> chosen{static_cast<ZvDbLayer*>(shown.drawing->Layers().FindByName(u"C"))};
         dlgLayersDelete(*shown.drawing, chosen);
-    });
+    };
+    answers.ExpectDialog(kIdCancel, markC);
     WndOneShotDialogRecord record{&drw, model, nullptr, 0, nullptr};
     EXPECT_EQ(wndDialogs().Open(kWndLayersDialog, *window, record, 0), 0);
     ASSERT_NE(drw.Layers().FindById(cId), nullptr);
-    EXPECT_TRUE(drw.Layers().FindById(cId)->IsDeleted());
-    answers.ExpectDialog(kDlgIdGridOk);
+    EXPECT_FALSE(drw.Layers().FindById(cId)->IsDeleted());
+    answers.ExpectDialog(kDlgIdGridOk, markC);
     EXPECT_EQ(wndDialogs().Open(kWndLayersDialog, *window, record, 0), kIdOk);
     EXPECT_EQ(drw.Layers().FindById(cId), nullptr);
+    EXPECT_TRUE(drw.UndoManager().Undo(*model));
+    ASSERT_NE(drw.Layers().FindById(cId), nullptr) << "undo makes the purged layer again";
+    EXPECT_EQ(drw.Layers().FindById(cId)->Name(), u"C");
+    EXPECT_FALSE(drw.Layers().FindById(cId)->IsDeleted());
 }
 
 TEST_F(DlgLayersFixture, TheCurrentLayerIsRefusedWhenMarkedOrFixedAndAskedOnWhenOff)

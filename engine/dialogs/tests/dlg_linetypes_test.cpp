@@ -299,7 +299,7 @@ protected:
     YqAnswersScope scope{answers};
 };
 
-TEST_F(DlgLinetypeEntries, OkPurgesTheMarkedLinetypesAndCancelKeepsTheMarks)
+TEST_F(DlgLinetypeEntries, OkPurgesTheMarkedLinetypesAndCancelTakesTheMarksBack)
 {
     dlgInstallLinetypeDialogs();
     ZvDbLinetype* gone = drw.Linetypes().AddLinetype(u"GONE", u"A,1,-1");
@@ -313,9 +313,13 @@ TEST_F(DlgLinetypeEntries, OkPurgesTheMarkedLinetypesAndCancelKeepsTheMarks)
     });
     WndOneShotDialogRecord record{&drw, model, nullptr, 0, nullptr};
     EXPECT_EQ(wndDialogs().Open(kWndLinetypesDialog, *window, record, 0), 0);
-    ASSERT_NE(drw.Linetypes().FindById(goneId), nullptr) << "Cancel keeps the marked linetype";
-    EXPECT_TRUE(drw.Linetypes().FindById(goneId)->IsDeleted());
-    answers.ExpectDialog(kDlgIdGridOk);
+    ASSERT_NE(drw.Linetypes().FindById(goneId), nullptr) << "Cancel keeps the linetype";
+    EXPECT_FALSE(drw.Linetypes().FindById(goneId)->IsDeleted()) << "and takes its mark back";
+    answers.ExpectDialog(kDlgIdGridOk, [](void* data) {
+        ZvDbDrawing& shown = *static_cast<DlgLinetypesData*>(data)->drawing;
+        std::vector<ZvDbLinetype*> selected{static_cast<ZvDbLinetype*>(shown.Linetypes().FindByName(u"GONE"))};
+        dlgLtDelete(shown, selected);
+    });
     EXPECT_EQ(wndDialogs().Open(kWndLinetypesDialog, *window, record, 0), kIdOk);
     EXPECT_EQ(drw.Linetypes().FindById(goneId), nullptr) << "OK removes it";
 }

@@ -2,7 +2,10 @@
 // choice of keys, the list painters' texts, and edits of a line, a text and a spiral through the
 // in-place editors and the dialogs, each applied as one undo step (or none when nothing changed)
 // and read back through the rows.
+#include "engine/annotations/ann_ptarray.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqdialogs.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_color.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -387,6 +391,35 @@ TEST_F(PropEditFixture, ScrollingOrARightClickEndsAnEditWithoutApplying)
     props->OnRButtonDown(props->ValueCell(index).x + 1, Row(index).top - props->ScrollOffset() + 2);
     EXPECT_FALSE(view.editorOpen);
     EXPECT_DOUBLE_EQ(line->end.x, 10.0);
+}
+
+TEST_F(PropEditFixture, ARightClickOnThePointsArrayFileRowsAsksForItsFileAgain)
+{
+    annRegisterClasses();
+    ZvDbEntity* const array = model->NewEntity(kEntTypePtArray);
+    ASSERT_NE(array, nullptr);
+    ASSERT_TRUE(model->SelectEnt(*array, true));
+    props->Update(true);
+    for (const int32_t propId : {kPtArrPropFileName, kPtArrPropFName, kPtArrPropLoaded}) {
+        SCOPED_TRACE(propId);
+        const auto& rows = props->Rows();
+        const auto row = std::find_if(rows.begin(), rows.end(), [propId](const ZvPropRow& r) { return r.id == propId; });
+        ASSERT_NE(row, rows.end());
+        int32_t asked = 0;
+        answers.ExpectDialog(kIdCancel, [&asked](void* data) {
+            asked += static_cast<YqFileDialogData*>(data)->save ? 0 : 1;
+        });
+        props->RunRowCommand(static_cast<size_t>(row - rows.begin()));
+        EXPECT_EQ(asked, 1) << "the open-file dialog";
+    }
+    // Nothing selected that is a points array: nothing is asked.
+    model->Unselect();
+    props->Update(true);
+    const size_t before = answers.Questions().size();
+    for (size_t i = 0; i < props->Rows().size(); ++i)
+        if (props->Rows()[i].id == kPtArrPropFileName)
+            props->RunRowCommand(i);
+    EXPECT_EQ(answers.Questions().size(), before);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,13 +219,15 @@ intptr_t dlgShowSelectHatchPattern(CBaseWnd& window, YqWindowRef owner, DlgSelec
         const LRESULT row = SendDlgItemMessageW(dialog, kDlgHatListId, LB_GETCURSEL, 0, 0);
         return row >= 0 && static_cast<size_t>(row) < rows.size() ? static_cast<size_t>(row) : size_t{0};
     };
-    const auto fillRows = [&rows](HWND dialog, size_t chosen) {
+    // No row chosen (-1): the hatch's own pattern is not in the file.
+    const auto fillRows = [&rows](HWND dialog, std::optional<size_t> chosen) {
         rows = dlgHatchPatternRows(annHatchCurrentFile());
         const HWND list = GetDlgItem(dialog, kDlgHatListId);
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
         for (size_t i = 0; i < rows.size(); ++i)
             SendMessageW(list, LB_ADDSTRING, 0, static_cast<LPARAM>(i));
-        SendMessageW(list, LB_SETCURSEL, chosen < rows.size() ? chosen : 0, 0);
+        SendMessageW(list, LB_SETCURSEL, chosen && *chosen < rows.size() ? static_cast<WPARAM>(*chosen) : WPARAM(-1),
+                     0);
     };
     const auto applyRow = [&](HWND dialog) {
         const size_t row = selected(dialog);
@@ -240,11 +243,19 @@ intptr_t dlgShowSelectHatchPattern(CBaseWnd& window, YqWindowRef owner, DlgSelec
     part.closeResult = kDlgClosed;
     part.fill = [&](HWND dialog) {
         const std::vector<std::u16string> listed = dlgHatchPatternRows(annHatchCurrentFile());
-        fillRows(dialog, dlgHatchRowOf(listed, record.name));
+        const std::optional<size_t> own = dlgHatchRowOf(listed, record.name);
+        fillRows(dialog, own);
         HatShowFile(dialog);
         dlgSetItemText(dialog, kDlgHatBrowseId, u"...");
         HatPreviewFrame(dialog, preview);
-        applyRow(dialog);
+        // The hatch keeps its own pattern, whatever its name's form, until the user chooses.
+        if (own) {
+            dlgHatchRememberedRow() = *own;
+            preview.ApplyRow(rows[*own]);
+        } else {
+            preview.ApplyRow(record.name);
+        }
+        InvalidateRect(GetDlgItem(dialog, kDlgHatPreviewId), nullptr, FALSE);
     };
     part.command = [&](HWND dialog, int id, int code) {
         if (id == kDlgHatListId && code == LBN_SELCHANGE) {

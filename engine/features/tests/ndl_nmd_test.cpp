@@ -154,6 +154,8 @@ TEST(NdlNmd, RefusedFilesLeaveThePlanAsItWas)
         {"one bar of one needle", "<needle plan>\nBAR 0\nN 0\n"},
         {"the needles of bar 0 beyond its piece of the header line",
          "<needle plan>" + std::string(236, 'x') + "BAR 0\nN 0\n"},
+        {"needles 2e308 apart", "<needle plan>\nBAR 0\nN 1e308 MASTER\nN -1e308\n"},
+        {"a bar beyond the machine", "<needle plan>\nBAR 0\nN 0\nN 1\nBAR 1e300\nN 0\nN 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,47 @@ TEST_F(NdlPlan, ColoursAndTheMinimalDistanceKeepTheirLimits)
     EXPECT_EQ(plan.minDist, 1.0);
     EXPECT_TRUE(ndlSetMinDist(plan, 0.25));
     EXPECT_EQ(plan.minDist, 0.25);
+}
+
+TEST_F(NdlPlan, NonFiniteAndFarValuesAreRefusedAndEverySavedDrawingLoads)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        double barDist;
+        double needleDist;
+        double minDist;
+    } cases[] = {
+        {"a NaN needle distance", 1.0, nan, 1.0},
+        {"an infinite bar distance", inf, 1.0, 1.0},
+        {"a bar distance of minus infinity", -inf, 1.0, 1.0},
+        {"needles that overflow", 1.0, 1e308, 1.0},
+        {"bars beyond the machine", 2e8, 1.0, 1.0},
+        {"an infinite least distance", 1.0, 1.0, inf},
+        {"a NaN least distance", 1.0, 1.0, nan},
+        {"a least distance beyond the machine", 1.0, 1.0, 1e308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZvDbDrawing drawing;
+        drawing.InitNew();
+        ZvNeedlePlan& plan = ndlPlanOf(drawing);
+        const bool defined = ndlDefinePlan(plan, 10, 2, 0, 0, c.barDist, c.needleDist);
+        const bool least = defined && ndlSetMinDist(plan, c.minDist);
+        EXPECT_FALSE(defined && least);
+        if (!defined)
+            EXPECT_FALSE(plan.HasPlan()) << "a refused definition leaves no plan";
+        else
+            EXPECT_EQ(plan.minDist, kNdlMinDistStart) << "a refused distance keeps the one before";
+        EXPECT_TRUE(ndlPlanIsSound(plan));
+        const std::vector<uint8_t> bytes = DrawingBytes(drawing);
+        ZvDbDrawing back;
+        EXPECT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    }
+    ZvNeedlePlan far;
+    EXPECT_TRUE(ndlDefinePlan(far, 2, 2, 0, 0, kNdlDistanceMax, -kNdlDistanceMax));
+    EXPECT_TRUE(ndlSetMinDist(far, kNdlDistanceMax));
 }
 
 TEST_F(NdlPlan, TwoNeedleMachineIsOneBarOfTwoWithAMirroredSecond)

@@ -231,6 +231,38 @@ TEST_F(TinCommandsTest, StepKeysTakeTheirStepsAndEscKeepsWhatWasFound)
     EXPECT_FALSE(tinStepKey(*window, kWndVkReturn, false, false));
 }
 
+TEST_F(TinCommandsTest, PointsDeletedOrClearedBetweenStepsEndTheRunWithoutTriangles)
+{
+    const struct {
+        const char* what;
+        uint32_t key;
+        bool clear;
+    } cases[] = {
+        {"a point deleted, then Esc", kWndVkEscape, false},
+        {"a point deleted, then a step", kWndVkReturn, false},
+        {"the model cleared, then Esc", kWndVkEscape, true},
+        {"the model cleared, then Page Down", 0x22, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetModel();
+        Grid(20);
+        tinModel().stepOption = true;
+        window->StoreCursorCross(true);
+        ASSERT_TRUE(tinCmdTriangulate(*window));
+        EXPECT_TRUE(tinStepKey(*window, 0x22, false, false));
+        ASSERT_TRUE(tinModel().StepRunning());
+        if (c.clear)
+            tinModel().Clear();
+        else
+            ASSERT_TRUE(tinModel().DeletePoint(tinModel().FirstPoint()));
+        EXPECT_TRUE(tinStepKey(*window, c.key, false, false));
+        EXPECT_FALSE(tinModel().StepRunning());
+        EXPECT_EQ(tinModel().TrianCount(), 0u);
+        EXPECT_TRUE(window->CursorCross()) << "the window's settings come back";
+    }
+}
+
 TEST_F(TinCommandsTest, AFailedLoadShowsItsMessageAndKeepsTheModel)
 {
     Grid(4);

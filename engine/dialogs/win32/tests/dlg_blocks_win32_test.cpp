@@ -9,7 +9,6 @@
 #include "engine/database/db_image.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_crects.h"
-#include "engine/dialogs/dlg_form.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -21,8 +20,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kBlkDlgField = kDlgFormFirstField;
 
 class BlockDialogsWin32 : public ::testing::Test {
 protected:
@@ -37,8 +34,6 @@ protected:
         cmdInsertChoices() = {};
     }
     ~BlockDialogsWin32() override { cmdInsertChoices() = kept; }
-    static void Type(HWND d, int field, const wchar_t* text) { SetDlgItemTextW(d, kBlkDlgField + field, text); }
-    static void Tick(HWND d, int field) { SendDlgItemMessageW(d, kBlkDlgField + field, BM_CLICK, 0, 0); }
     ZvDbBlock* Block(std::u16string name)
     {
         ZvDbLine* const line = entAddLine(*model, {0, 0}, {10, 0});

@@ -101,13 +101,14 @@ TEST_F(DimStylesWin32, ThePreviewPaintsEachKindAndTheGeometryPageNamesAnArrowSiz
     EXPECT_EQ(drw.Blocks().FindByName(kDlgDimPreviewBlockName), nullptr);
 }
 
-TEST_F(DimStylesWin32, TheTextAndUnitsPagesShowTheStyleAndCancelKeepsItsFields)
+TEST_F(DimStylesWin32, TheTextAndUnitsPagesShowTheStyleAndCancelPutsItsFieldsBack)
 {
     auto* style = static_cast<ZvDbDimStyle*>(drw.DimStyles().CurrentRecord());
     ASSERT_NE(style, nullptr);
     style->SetTemplate(u"R<>mm");
     std::wstring prefix, suffix, precisionRow;
     const double height = style->textHeight;
+    const int32_t units = style->linearUnits;
     Drive drive;
     drive.find = [] {
         for (const int32_t t : {kDlgDimTextTemplate, kDlgDimUnitsTemplate, kDlgDimStylesTemplate})
@@ -161,8 +162,8 @@ TEST_F(DimStylesWin32, TheTextAndUnitsPagesShowTheStyleAndCancelKeepsItsFields)
     EXPECT_EQ(suffix, L"mm");
     EXPECT_EQ(precisionRow, L"0'-0 1/4\"  ");
     EXPECT_EQ(style->textHeight, height);
-    // The unit chosen in the list stays although the page was cancelled.
-    EXPECT_EQ(style->linearUnits, 4);
+    // The unit chosen in the list went to the style at once; the manager's Cancel takes it back.
+    EXPECT_EQ(style->linearUnits, units);
 }
 
 } // namespace

@@ -45,8 +45,9 @@ protected:
     ZvDbFilling* used = nullptr;
 };
 
-TEST_F(HatchStylesWin32, BrowsingKeepsTheValuesAChangedOneIsStoredAndARefusedOneIsNamed)
+TEST_F(HatchStylesWin32, BrowsingKeepsTheValuesARefusedOneIsNamedAndCancelPutsBackWhatWasStored)
 {
+    const double gapBefore = used->Line(0).borderGap;
     answers.script.ExpectMessageBox(kIdOk);
     answers.script.ExpectMessageBox(kIdOk);
     std::wstring shownDistance;
@@ -107,7 +108,8 @@ TEST_F(HatchStylesWin32, BrowsingKeepsTheValuesAChangedOneIsStoredAndARefusedOne
     EXPECT_EQ(answers.script.Questions()[1].text, dlgBadFieldMessage(u"DG_HAT_DIST"));
     EXPECT_EQ(used->Line(0).distance, 0.3);
     EXPECT_EQ(used->Line(0).angle, 0.5);
-    EXPECT_EQ(used->Line(0).borderGap, 2.0);
+    // The family switch stored the typed gap; the dialog's Cancel takes it back.
+    EXPECT_EQ(used->Line(0).borderGap, gapBefore);
     EXPECT_NE(drw.Fillings().FindByName(u"Used lines"), nullptr);
 }
 

@@ -191,7 +191,11 @@ TEST_F(HatchWin32, SelectHatchPatternOpensOnTheNamedRowAndGivesItsWholeText)
     } cases[] = {
         {"a row by its text", u"box,BOX STEEL", 2, 3, u"ZIGZAG,Zig zag lines"},
         {"solid", u"ANSI31,ANSI Iron, Brick, Stone masonry", 1, 0, u""},
-        {"an unknown name opens on solid", u"NOTHERE", 0, 2, u"BOX,Box steel"},
+        {"an unknown name opens on no row", u"NOTHERE", -1, 2, u"BOX,Box steel"},
+        {"a bare pattern name opens on its row", u"BOX", 2, 3, u"ZIGZAG,Zig zag lines"},
+        // OK without a choice keeps the hatch's own pattern, whether the file lists it or not.
+        {"a bare name kept", u"BOX", 2, -1, u"BOX"},
+        {"an unknown name kept", u"NOTHERE", -1, -1, u"NOTHERE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +208,8 @@ TEST_F(HatchWin32, SelectHatchPatternOpensOnTheNamedRowAndGivesItsWholeText)
             [&](HWND d) {
                 caption = Caption(d);
                 opened = SendDlgItemMessageW(d, kDlgHatListId, LB_GETCURSEL, 0, 0);
-                HatChooseListRow(d, c.chosen);
+                if (c.chosen >= 0)
+                    HatChooseListRow(d, c.chosen);
                 if (c.chosen == 2)
                     KeepDialogPicture(d, "select-pattern");
                 return true;

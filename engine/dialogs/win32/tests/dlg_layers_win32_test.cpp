@@ -221,7 +221,7 @@ TEST_F(LayersWin32, CellClicksSwitchColourAndChooseALinetypeAndTheMenuAddsALayer
             ClickGridCell(d, kDlgLayGridId, row(d, u"Notes"), kDlgLayColName, NM_DBLCLK);
             caption = Caption(d);
             KeepDialogPicture(d, "layers-clicked");
-            Press(d, kDlgIdCancel);
+            Press(d, kDlgIdGridOk);
             return true;
         },
     };

@@ -1,6 +1,6 @@
 // The linetype dialogs under Wine, driven by the timer: the manager's caption, current line and
 // rows, Delete that marks and Delete that is refused with its message, OK that purges; loading a
-// definition from a file through the manager's New; Cancel and Escape keep the marks; the picker
+// definition from a file through the manager's New; OK keeps what was loaded and purges the marks; the picker
 // without by block and by layer, OK keeping the preselection. Pictures of all three are kept.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/tests/scratch_folder.h"
@@ -90,7 +90,7 @@ TEST_F(LinetypesWin32, TheManagerMarksRefusesAndPurgesOnOk)
     EXPECT_NE(drw.Linetypes().FindByName(u"HIDDEN"), nullptr);
 }
 
-TEST_F(LinetypesWin32, NewLoadsAChosenDefinitionFromTheFileAndCancelKeepsTheMarks)
+TEST_F(LinetypesWin32, NewLoadsAChosenDefinitionFromTheFileAndOkKeepsItAndPurgesTheMarks)
 {
     const ScratchFolder scratch("zv_dlg_lin");
     const std::filesystem::path file = scratch.Path() / "mine.lin";
@@ -126,7 +126,7 @@ TEST_F(LinetypesWin32, NewLoadsAChosenDefinitionFromTheFileAndCancelKeepsTheMark
         [&](HWND d) {
             if (dlgTemplateOf(d) != kDlgLinetypesTemplate || GridRowOf(d, kDlgLtGridId, kDlgLtColName, u"CENTER") < 0)
                 return false;
-            PressEscape(d);
+            Press(d, kDlgIdGridOk);
             return true;
         },
     };
@@ -137,15 +137,14 @@ TEST_F(LinetypesWin32, NewLoadsAChosenDefinitionFromTheFileAndCancelKeepsTheMark
         return 0;
     });
     dlgLinetypeFile() = keptFile;
-    EXPECT_FALSE(confirmed);
+    EXPECT_TRUE(confirmed);
     EXPECT_EQ(loadCaption, LtWide(dlgKeyText(u"DG_LOADLTYPES")));
     EXPECT_EQ(loadRows, 2) << "the comment is no row, the last line without a line feed counts";
     EXPECT_EQ(fileShown, file.wstring());
     const auto* center = static_cast<ZvDbLinetype*>(drw.Linetypes().FindByName(u"CENTER"));
     ASSERT_NE(center, nullptr);
     EXPECT_EQ(center->Description(), u"Center ____ _ ____");
-    ASSERT_NE(drw.Linetypes().FindByName(u"HIDDEN"), nullptr) << "Escape purges nothing";
-    EXPECT_TRUE(drw.Linetypes().FindByName(u"HIDDEN")->IsDeleted()) << "the mark stays";
+    EXPECT_EQ(drw.Linetypes().FindByName(u"HIDDEN"), nullptr) << "OK purges the marked linetype";
     EXPECT_DOUBLE_EQ(static_cast<ZvDbLinetype*>(drw.Linetypes().FindByName(u"DASHED"))->PatternLength(), 0.75)
         << "not chosen, not redefined";
 }
