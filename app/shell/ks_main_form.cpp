@@ -6,6 +6,7 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_script_run.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -244,10 +245,14 @@ bool TKsMainForm::CloseDocumentTab(KsWindowRef sheet)
         deferredCloses.insert(sheet);
         return false;
     }
+    closeRefusal.clear();
     if (document) {
         LockTemplateLayer(document->hZvDrw, true);
-        if (EndRunningCommand(document->hZvWnd) < 1)
+        // A window a script deleted has nothing running: its tab closes all the same.
+        if (EndRunningCommand(document->hZvWnd) < 1 && zvGetErrorCode() != CAD_ERR_OBJTYPE) {
+            closeRefusal = u"The command running in \"" + document->FileName() + u"\" does not end.";
             return false;
+        }
         if (!AskSaveChanges(document->hZvDrw))
             return false;
         RemoveDocument(sheet);
@@ -329,6 +334,11 @@ void TKsMainForm::ResetAllDocuments()
 
 bool TKsMainForm::FormClose()
 {
+    if (ksScriptRunActive()) {
+        ksMessageBox(view.MainWindow(), u"A script is running: press Stop in its box, then close the program.",
+                     StripFileExt(ksProgramFileName()), kKsMbOk | kKsMbIconError);
+        return false;
+    }
     StopEmulator();
     SaveToolbars();
     bool refused = false;
@@ -344,8 +354,11 @@ bool TKsMainForm::FormClose()
         }
         zvProgressDelete();
     }
-    if (refused)
+    if (refused) {
+        if (!closeRefusal.empty())
+            ksMessageBox(view.MainWindow(), closeRefusal, StripFileExt(ksProgramFileName()), kKsMbOk | kKsMbIconError);
         return false;
+    }
     DocumentList.clear();
     if (hZvProps) {
         zvDeleteProps(hZvProps);

@@ -225,6 +225,8 @@ private:
     TKsActionList actions;
     int32_t eventDepth = 0;
     std::set<KsWindowRef> deferredCloses;
+    // Why the last close of a tab was refused when the user did not refuse it; empty otherwise.
+    std::u16string closeRefusal;
     std::vector<KsAppItem> appItems;
     KsToolbarLayout toolbarLayout = ksDefaultToolbarLayout();
 };
