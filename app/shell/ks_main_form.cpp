@@ -75,7 +75,14 @@ KsTreeOpen ksTreeOpenRule(std::u16string_view fileName)
     for (const std::u16string_view drawing : {u".dxf", u".dwg", u".zvd", u".ai", u".plt", u".svg"})
         if (ext == drawing)
             return KsTreeOpen::Drawing;
-    return ext == u".dat" ? KsTreeOpen::Nothing : KsTreeOpen::NcProgram;
+    if (ext == u".dat")
+        return KsTreeOpen::Nothing;
+    // NC programs: the extensions controllers and the machines' filters use, or none at all.
+    for (const std::u16string_view program : {u"", u".nc", u".cnc", u".ngc", u".gcode", u".gc", u".g", u".tap",
+                                              u".din", u".mpf", u".spf", u".iso", u".eia", u".ptp", u".txt"})
+        if (ext == program)
+            return KsTreeOpen::NcProgram;
+    return KsTreeOpen::Unknown;
 }
 
 TKsMainForm::TKsMainForm(IKsMainView& mainView) : view(mainView)
@@ -478,6 +485,9 @@ void TKsMainForm::OpenFromTree(std::u16string_view fileName)
     if (!std::filesystem::is_regular_file(std::filesystem::path(std::u16string(fileName)), error))
         return;
     const KsTreeOpen rule = ksTreeOpenRule(fileName);
+    // A file of a type the program does not know is not read at all.
+    if (rule == KsTreeOpen::Unknown)
+        return;
     if (rule == KsTreeOpen::Drawing) {
         // In a tab of its own: the current document's unsaved changes are never replaced.
         NewDocumentTab(fileName);

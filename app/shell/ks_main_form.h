@@ -99,7 +99,7 @@ inline constexpr KsSnapMode kKsSnapModes[] = {
 };
 
 // What a file chosen in the file tree is by its extension.
-enum class KsTreeOpen { Drawing, Nothing, NcProgram };
+enum class KsTreeOpen { Drawing, Nothing, NcProgram, Unknown };
 KsTreeOpen ksTreeOpenRule(std::u16string_view fileName);
 
 // Reads an NC program into a block with the "GCode settings" (the NC reader fills it when it lands).
