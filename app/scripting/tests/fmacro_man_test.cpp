@@ -231,8 +231,9 @@ TEST_F(MacroManagerForm, AMacroThatLoopsEndsByItsBoundsOrByStopAndTheNextRunWork
         const std::u16string& text = answers.Questions().back().text;
         EXPECT_EQ(text.rfind(u"Macro \"Plate with hole\", line 1: ", 0), 0u) << DsToUtf8(text);
         EXPECT_NE(text.find(c.reason), std::u16string::npos) << DsToUtf8(text);
-        if (host)
+        if (host) {
             EXPECT_EQ(host->titles, std::vector<std::u16string>{u"Macro \"Plate with hole\""});
+        }
         EXPECT_FALSE(ksScriptRunActive());
     }
     zvEventSetProc(CAD_EVENT_ADDENTITY, nullptr, 0, 0);
