@@ -8,6 +8,7 @@
 #include "app/cam/cam_output.h"
 #include "app/cam/cpp_machine.h"
 #include "app/cam/fdm_main.h"
+#include "app/shell/ks_script_run.h"
 #include "include/zorvik.h"
 #include "platform/scripter/scripter.h"
 
@@ -39,7 +40,7 @@ public:
 // The most steps (loop turns and routine calls) one event of a machine script may take: far more
 // than a real program needs, so a script caught in a loop ends with "Stopped" even where no Cancel
 // is shown.
-inline constexpr uint64_t kPpScriptStepBudget = 200'000'000;
+inline constexpr uint64_t kPpScriptStepBudget = kKsScriptStepBudget;
 
 class TPostProcessor : public TPpMachine {
 public:

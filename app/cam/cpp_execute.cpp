@@ -7,6 +7,7 @@
 
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
+#include "app/shell/ks_script_run.h"
 
 #include <array>
 #include <initializer_list>
@@ -104,15 +105,10 @@ void TPostProcessor::Execute()
     if (!jobReady) throw ECamError(u"The job was not set up: no machine is loaded for it.");
     if (atScripter1.Running()) throw ECamError(u"A job cannot run while the machine script runs.");
     const TPpBarReset bar(fProgressBar);
-    // The bar's Cancel reaches the script through the engine's poll; the hook is this run's only.
+    // The bar's Cancel reaches the script through the runner's poll.
     IPpProgressBar* const progress = fProgressBar;
-    atScripter1.SetPollHook([this, progress] {
-        if (progress && progress->CancelRequested()) atScripter1.Stop();
-    });
-    struct THookEnd {
-        TatScripter& engine;
-        ~THookEnd() { engine.SetPollHook({}); }
-    } hookEnd{atScripter1};
+    const TKsScriptRun run(atScripter1, u"Machine \"" + fMachineName + u"\"",
+                           [progress] { return progress && progress->CancelRequested(); });
     if (!atScripter1.Compile()) throw ScriptError(atScripter1, fMachineName, u"does not compile");
     if (!atScripter1.Execute()) throw ScriptError(atScripter1, fMachineName, u"failed in its main block");
     TPpEventCaller events(atScripter1, fMachineName);

@@ -9,6 +9,7 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
+#include "app/shell/ks_script_run.h"
 
 #include <array>
 #include <filesystem>
@@ -40,8 +41,6 @@ TfrmMacroManCore::TfrmMacroManCore(TfrmdmMain& dataModule, ZVHANDLE previewDrw, 
                                    KsWindowRef owner)
     : dm(dataModule), hDrw(previewDrw), hWnd(previewWnd), window(owner)
 {
-    // A macro that loops for ever ends instead of holding the program.
-    atScripter1.SetStepBudget(kPpScriptStepBudget);
     mmSetPreview(hDrw, hWnd);
     mmSetDataModule(&dm);
 }
@@ -107,7 +106,12 @@ bool TfrmMacroManCore::GenPreview()
     zvPropPutStr(hDrw, CAD_PROP_DRW_FILENAME, cuStrToWChar(name + u".zvd").get());
     const std::u16string script = dm.tblMacros.IsEmpty() ? std::u16string() : dm.tblMacros.FieldByName(u"Script").AsString();
     atScripter1.SetSourceFileName(name);
-    const bool ran = atScripter1.SetSourceText(script) && atScripter1.Execute();
+    bool ran = false;
+    {
+        // A macro that loops or grows for ever ends by its bounds or the Stop box.
+        const TKsScriptRun run(atScripter1, u"Macro \"" + name + u"\"");
+        ran = atScripter1.SetSourceText(script) && atScripter1.Execute();
+    }
     if (!ran) {
         const TScErrorInfo& error = atScripter1.LastError();
         ShowError(u"Macro \"" + name + u"\", line " + cuIntToStr(error.line) + u": " + error.message);

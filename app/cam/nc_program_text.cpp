@@ -1,12 +1,14 @@
 #include "app/cam/nc_program_text.h"
 
 #include "app/cam/cam_output.h"
+#include "app/shell/common_utils.h"
 #include "app/shell/ks_platform.h"
 #include "platform/dataset/dsvalue.h"
 #include "platform/scripter/scstate.h"
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -36,7 +38,20 @@ std::vector<std::u16string> camNcLinesFromBytes(std::string_view bytes)
         text = DsFromUtf8(bytes.substr(3));
     else
         text = ksFromAnsi(bytes);
+    // The lines are counted first: the list is made once, at its size, or refused.
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        ++count;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    if (count > kCamNcMaxLines)
+        throw ECamError(u"The NC program has more than " + cuIntToStr(static_cast<int32_t>(kCamNcMaxLines)) +
+                        u" lines, more than a program may have. Nothing was read.");
     std::vector<std::u16string> lines;
+    lines.reserve(count + 1);
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != u'\r' && text[i] != u'\n')
@@ -53,10 +68,25 @@ std::vector<std::u16string> camNcLinesFromBytes(std::string_view bytes)
 
 std::vector<std::u16string> camReadNcLines(std::u16string_view fileName)
 {
-    std::ifstream in(std::filesystem::path(std::u16string(fileName)), std::ios::binary);
+    const std::filesystem::path path{std::u16string(fileName)};
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ECamError(u"The NC program " + std::u16string(fileName) + u" cannot be opened.");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // No more than the bound and one byte is read, whatever the file says its size is.
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    const auto tooLarge = [&] {
+        throw ECamError(u"The NC program " + std::u16string(fileName) + u" is larger than " +
+                        cuIntToStr(static_cast<int32_t>(kCamNcMaxBytes / (1024 * 1024))) +
+                        u" MB, more than a program may have. Nothing was read.");
+    };
+    if (!error && size > kCamNcMaxBytes)
+        tooLarge();
+    std::string bytes(static_cast<size_t>((error ? kCamNcMaxBytes : std::min(size, kCamNcMaxBytes)) + 1), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (bytes.size() > kCamNcMaxBytes)
+        tooLarge();
     if (in.bad())
         throw ECamError(u"The NC program " + std::u16string(fileName) + u" cannot be read.");
     return camNcLinesFromBytes(bytes);

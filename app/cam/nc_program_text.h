@@ -9,8 +9,14 @@
 #include <string_view>
 #include <vector>
 
+// The most a program may hold: past either, it is refused with a clear message (ECamError) before
+// its lines are made, so a reader never holds more than a bounded multiple of these.
+inline constexpr uintmax_t kCamNcMaxBytes = 32u * 1024u * 1024u;
+inline constexpr size_t kCamNcMaxLines = 1'000'000;
+
+// Throws ECamError past kCamNcMaxLines lines.
 std::vector<std::u16string> camNcLinesFromBytes(std::string_view bytes);
-// Throws ECamError naming the file when it cannot be read.
+// Throws ECamError naming the file when it cannot be read or is larger than kCamNcMaxBytes.
 std::vector<std::u16string> camReadNcLines(std::u16string_view fileName);
 
 // The line with its comments left out: those in parentheses (an unclosed one runs to the end of

@@ -53,14 +53,18 @@ TScStringList& StringListArg(TatVirtualMachine& vm, int32_t i, std::u16string_vi
 void GetDirList(TatVirtualMachine& vm)
 {
     const std::u16string path = vm.GetInputArg(0).ToText();
-    cuGetDirList(path, StringListArg(vm, 1, u"cuGetDirList").items);
+    TScStringList& list = StringListArg(vm, 1, u"cuGetDirList");
+    cuGetDirList(path, list.items);
+    list.Recharge();
 }
 
 void ListFileDir(TatVirtualMachine& vm)
 {
     const std::u16string path = vm.GetInputArg(0).ToText();
     const std::u16string ext = vm.GetInputArg(1).ToText();
-    cuListFileDir(path, ext, StringListArg(vm, 2, u"cuListFileDir").items);
+    TScStringList& list = StringListArg(vm, 2, u"cuListFileDir");
+    cuListFileDir(path, ext, list.items);
+    list.Recharge();
 }
 
 constexpr int32_t kFourByReference[] = {0, 1, 2, 3};

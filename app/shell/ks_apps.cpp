@@ -3,6 +3,7 @@
 
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_script_run.h"
 #include "app/shell/ks_scripter_main.h"
 #include "platform/scripter/scproject.h"
 #include "platform/scripter/scstate.h"
@@ -114,8 +115,11 @@ bool ksExecScriptApp(std::u16string_view projectFile, KsWindowRef owner)
     TIDEEngine& engine = frmScripterMain().IDEEngine1;
     std::u16string failure;
     try {
-        if (engine.OpenProject(std::filesystem::path(path)) && engine.RunProject())
-            return true;
+        if (engine.OpenProject(std::filesystem::path(path))) {
+            const TKsScriptRun run(engine.Project()->Scripter(), std::filesystem::path(path).stem().u16string());
+            if (engine.RunProject())
+                return true;
+        }
         const TScErrorInfo& error = engine.LastError();
         failure = ksScriptAppErrorText(projectFile, error.unit, error.line, error.col, error.message);
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include "app/shell/ks_debug_session.h"
 
 #include "app/shell/ks_apps.h"
+#include "app/shell/ks_script_run.h"
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/scstate.h"
 
@@ -106,11 +107,14 @@ bool TKsDebugSession::Start(std::function<void()> firstCommand)
     std::u16string failure;
     {
         const TKsOutputMessages messages(output);
+        std::function<bool()> pump;
         if (pollHost)
-            engine.SetPollHook(pollHost);
+            pump = [this] {
+                pollHost();
+                return false;
+            };
+        const TKsScriptRun run(engine, u"Script", std::move(pump));
         ok = runner ? runner(failure) : engine.Compile() && engine.Execute();
-        if (pollHost)
-            engine.SetPollHook(nullptr);
     }
     state = TKsDebugState::Idle;
     pendingCommand = nullptr;

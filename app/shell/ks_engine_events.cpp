@@ -2,6 +2,7 @@
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_engine_attach.h"
 #include "app/shell/ks_main_form.h"
+#include "app/shell/ks_script_run.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ void SetupEngine(KsWindowRef mainWindow)
 
 void ZVCALL OnEngineEvent(ZVHANDLE hEvent)
 {
+    // What a script adds counts against its run's memory bound.
+    if (zvPropGetInt(hEvent, CAD_PROP_EVENT_TYPE) == CAD_EVENT_ADDENTITY)
+        ksChargeScriptEntity();
     if (TKsMainForm* form = ksMainForm())
         form->OnEngineEvent(hEvent);
     else if (zvPropGetInt(hEvent, CAD_PROP_EVENT_TYPE) == CAD_EVENT_ADDCMD && gKsCreateCommands)

@@ -6,6 +6,7 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_script_run.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -74,7 +75,14 @@ KsTreeOpen ksTreeOpenRule(std::u16string_view fileName)
     for (const std::u16string_view drawing : {u".dxf", u".dwg", u".zvd", u".ai", u".plt", u".svg"})
         if (ext == drawing)
             return KsTreeOpen::Drawing;
-    return ext == u".dat" ? KsTreeOpen::Nothing : KsTreeOpen::NcProgram;
+    if (ext == u".dat")
+        return KsTreeOpen::Nothing;
+    // NC programs: the extensions controllers and the machines' filters use, or none at all.
+    for (const std::u16string_view program : {u"", u".nc", u".cnc", u".ngc", u".gcode", u".gc", u".g", u".tap",
+                                              u".din", u".mpf", u".spf", u".iso", u".eia", u".ptp", u".txt"})
+        if (ext == program)
+            return KsTreeOpen::NcProgram;
+    return KsTreeOpen::Unknown;
 }
 
 TKsMainForm::TKsMainForm(IKsMainView& mainView) : view(mainView)
@@ -244,10 +252,14 @@ bool TKsMainForm::CloseDocumentTab(KsWindowRef sheet)
         deferredCloses.insert(sheet);
         return false;
     }
+    closeRefusal.clear();
     if (document) {
         LockTemplateLayer(document->hZvDrw, true);
-        if (EndRunningCommand(document->hZvWnd) < 1)
+        // A window a script deleted has nothing running: its tab closes all the same.
+        if (EndRunningCommand(document->hZvWnd) < 1 && zvGetErrorCode() != CAD_ERR_OBJTYPE) {
+            closeRefusal = u"The command running in \"" + document->FileName() + u"\" does not end.";
             return false;
+        }
         if (!AskSaveChanges(document->hZvDrw, document->hZvWnd))
             return false;
         RemoveDocument(sheet);
@@ -337,6 +349,11 @@ void TKsMainForm::ResetAllDocuments()
 
 bool TKsMainForm::FormClose()
 {
+    if (ksScriptRunActive()) {
+        ksMessageBox(view.MainWindow(), u"A script is running: press Stop in its box, then close the program.",
+                     StripFileExt(ksProgramFileName()), kKsMbOk | kKsMbIconError);
+        return false;
+    }
     StopEmulator();
     SaveToolbars();
     bool refused = false;
@@ -352,8 +369,11 @@ bool TKsMainForm::FormClose()
         }
         zvProgressDelete();
     }
-    if (refused)
+    if (refused) {
+        if (!closeRefusal.empty())
+            ksMessageBox(view.MainWindow(), closeRefusal, StripFileExt(ksProgramFileName()), kKsMbOk | kKsMbIconError);
         return false;
+    }
     DocumentList.clear();
     if (hZvProps) {
         zvDeleteProps(hZvProps);
@@ -473,6 +493,9 @@ void TKsMainForm::OpenFromTree(std::u16string_view fileName)
     if (!std::filesystem::is_regular_file(std::filesystem::path(std::u16string(fileName)), error))
         return;
     const KsTreeOpen rule = ksTreeOpenRule(fileName);
+    // A file of a type the program does not know is not read at all.
+    if (rule == KsTreeOpen::Unknown)
+        return;
     if (rule == KsTreeOpen::Drawing) {
         // In a tab of its own: the current document's unsaved changes are never replaced.
         NewDocumentTab(fileName);

@@ -99,7 +99,7 @@ inline constexpr KsSnapMode kKsSnapModes[] = {
 };
 
 // What a file chosen in the file tree is by its extension.
-enum class KsTreeOpen { Drawing, Nothing, NcProgram };
+enum class KsTreeOpen { Drawing, Nothing, NcProgram, Unknown };
 KsTreeOpen ksTreeOpenRule(std::u16string_view fileName);
 
 // Reads an NC program into a block with the "GCode settings" (the NC reader fills it when it lands).
@@ -229,6 +229,8 @@ private:
     TKsActionList actions;
     int32_t eventDepth = 0;
     std::set<KsWindowRef> deferredCloses;
+    // Why the last close of a tab was refused when the user did not refuse it; empty otherwise.
+    std::u16string closeRefusal;
     std::vector<KsAppItem> appItems;
     KsToolbarLayout toolbarLayout = ksDefaultToolbarLayout();
 };

@@ -20,6 +20,13 @@ ZvDbBlock* apiCheckBlock(ApiHandle hBlock)
     return static_cast<ZvDbBlock*>(apiCheckRecord(hBlock, kDbKindBlock));
 }
 
+void apiRefuseFullHandleTable()
+{
+    ApiState& s = apiState();
+    s.errorCode = CAD_ERR_INTERNAL;
+    s.customErrorText = u"The engine's handle table is full: no further entity can be added";
+}
+
 void apiApplyFilling(ZvDbEntity& entity)
 {
     ZvDbDrawing* drawing = entity.GetDrawing();

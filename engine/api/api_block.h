@@ -22,6 +22,9 @@ class ZvDbPolyline;
 // The block of a handle; error code 1 when it is none, 0 when it is one.
 ZvDbBlock* apiCheckBlock(ApiHandle hBlock);
 
+// Error CAD_ERR_INTERNAL with the text that the engine's handle table is full.
+void apiRefuseFullHandleTable();
+
 inline ApiHandle apiEntityHandle(const ZvDbEntity* entity)
 {
     return entity ? entity->Handle() : ApiHandle{0};
@@ -57,6 +60,12 @@ T* apiAddEntity(ZvDbBlock& block, Make&& make, Set&& set, bool update)
     }
     if (!entity->IsFinite()) {
         block.RemoveEntity(*entity);
+        return nullptr;
+    }
+    // The host gets the entity by its handle: when the table has no slot left, nothing is added.
+    if (entity->Handle() == 0) {
+        block.RemoveEntity(*entity);
+        apiRefuseFullHandleTable();
         return nullptr;
     }
     block.ReportNewEntity(*entity);

@@ -33,11 +33,13 @@ void DbEntitySideStore::EraseIfEmpty(const ZvDbEntity* entity)
 
 ApiHandle DbEntitySideStore::AcquireHandle(const ZvDbEntity* entity, uint16_t subKind)
 {
-    ApiHandle& handle = handles[entity];
-    if (handle == 0)
-        handle = apiHandles().Register(entity, ZvDbEntity::kHandleKind, subKind);
-    if (handle == 0)
-        handles.erase(entity);
+    const auto known = handles.find(entity);
+    if (known != handles.end())
+        return known->second;
+    // Nothing is stored for an entity the full table refuses: the map holds live handles only.
+    const ApiHandle handle = apiHandles().Register(entity, ZvDbEntity::kHandleKind, subKind);
+    if (handle != 0)
+        handles.emplace(entity, handle);
     return handle;
 }
 

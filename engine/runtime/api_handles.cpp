@@ -33,6 +33,13 @@ ApiHandle ApiHandleTable::Register(const void* object, ApiHandleKind kind, uint1
     return slot.generation << kApiHandleIndexBits | index;
 }
 
+uint32_t ApiHandleTable::SetMaxObjects(uint32_t newMaxObjects)
+{
+    const uint32_t before = maxObjects;
+    maxObjects = std::min(newMaxObjects, kApiHandleMaxObjects);
+    return before;
+}
+
 bool ApiHandleTable::Unregister(ApiHandle handle)
 {
     if (!LiveSlot(handle))

@@ -101,6 +101,11 @@ public:
 
     // The number of objects that hold a handle.
     size_t LiveCount() const { return live; }
+    // True when Register would refuse: no slot is free and the table may not grow.
+    bool Full() const { return freeSlots.empty() && slots.size() - 1 >= maxObjects; }
+    // Sets how many slots the table may have (at most kApiHandleMaxObjects); slots already made
+    // stay. Tests lower it to fill the engine's table with a few objects. Returns the one before.
+    uint32_t SetMaxObjects(uint32_t newMaxObjects);
     // The number of slots that have issued all their generations and issue no more.
     size_t RetiredCount() const { return retired; }
 

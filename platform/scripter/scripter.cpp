@@ -28,6 +28,7 @@ bool TatScripter::Guarded(TScErrorKind kind, F&& body)
         stopRequested = false;
         stopMessage.clear();
         steps = 0;
+        heldAtStart = ScHeldBytes();
     }
     ++runDepth;
     struct TLeave {
@@ -65,6 +66,14 @@ void TatScripter::CountStep()
         const std::string budget = std::to_string(stepBudget);
         stopMessage = u"Script stopped: it ran past its budget of " + std::u16string(budget.begin(), budget.end()) +
                       u" steps";
+        stopRequested = true;
+    }
+    if (memoryBound != 0 && ScHeldBytes() - heldAtStart > memoryBound && !stopRequested) {
+        const bool megabytes = memoryBound >= 1024 * 1024;
+        const std::string bound = std::to_string(megabytes ? memoryBound / (1024 * 1024) : memoryBound) +
+                                  (megabytes ? " MB" : " bytes");
+        stopMessage = u"Script stopped: it holds more than its limit of " + std::u16string(bound.begin(), bound.end()) +
+                      u" of memory";
         stopRequested = true;
     }
     if (stopRequested)

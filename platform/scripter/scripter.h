@@ -6,6 +6,7 @@
 #include "platform/scripter/scast.h"
 #include "platform/scripter/scdebughooks.h"
 #include "platform/scripter/scerror.h"
+#include "platform/scripter/scheld.h"
 #include "platform/scripter/sclibrary.h"
 #include "platform/scripter/scunits.h"
 #include "platform/scripter/scvalue.h"
@@ -77,6 +78,11 @@ public:
     // script ends with "Script stopped: ..." as if Stop had been called. 0, the default, is none.
     void SetStepBudget(uint64_t budget) { stepBudget = budget; }
     uint64_t StepBudget() const { return stepBudget; }
+    // The most bytes a run's objects (texts of lists, string lists, arrays) and a host's charges
+    // for it (ScChargeHeld) may grow by from its outermost call; past it the script ends with
+    // "Script stopped: ..." as if Stop had been called. 0, the default, is none.
+    void SetMemoryBound(int64_t bytes) { memoryBound = bytes; }
+    int64_t MemoryBound() const { return memoryBound; }
     // Called every kScPollSteps steps while a script runs, on the running thread: the host lets
     // its window messages through there, and a Cancel it shows calls Stop.
     void SetPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
@@ -123,6 +129,8 @@ private:
     std::u16string stopMessage;
     uint64_t stepBudget = 0;
     uint64_t steps = 0;
+    int64_t memoryBound = 0;
+    int64_t heldAtStart = 0;
     std::function<void()> pollHook;
     int32_t runDepth = 0;
     int32_t callDepth = 0;

@@ -315,9 +315,14 @@ void DefineStringList(TatClass& c, TatScripter& owner)
     c.DefineMethod(u"Add", 1, tkInteger, {}, [](VM& vm) {
         TScStringList& list = ListOf(vm);
         list.items.push_back(vm.GetInputArg(0).ToText());
+        list.held.Add(TScStringList::LineBytes(list.items.back()));
         vm.ReturnOutputArg(TScValue::Int(static_cast<int32_t>(list.items.size() - 1)));
     }, false, u"S: string");
-    c.DefineMethod(u"Clear", 0, tkNone, {}, [](VM& vm) { ListOf(vm).items.clear(); });
+    c.DefineMethod(u"Clear", 0, tkNone, {}, [](VM& vm) {
+        TScStringList& list = ListOf(vm);
+        list.items.clear();
+        list.held.Set(0);
+    });
     c.DefineProp(u"Count", tkInteger, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Int(static_cast<int32_t>(ListOf(vm).items.size())));
     }, nullptr);
@@ -326,7 +331,10 @@ void DefineStringList(TatClass& c, TatScripter& owner)
         vm.ReturnOutputArg(TScValue::Text(list.items[ListIndex(list, vm.GetArrayIndex(0))]));
     }, [](VM& vm) {
         TScStringList& list = ListOf(vm);
-        list.items[ListIndex(list, vm.GetArrayIndex(0))] = vm.GetInputArg(0).ToText();
+        std::u16string& line = list.items[ListIndex(list, vm.GetArrayIndex(0))];
+        std::u16string text = vm.GetInputArg(0).ToText();
+        list.held.Add(TScStringList::LineBytes(text) - TScStringList::LineBytes(line));
+        line = std::move(text);
     }, {}, false, 1, true);
     c.DefineProp(u"Text", tkVariant, [](VM& vm) { vm.ReturnOutputArg(TScValue::Text(ListOf(vm).Text())); },
                  [](VM& vm) { ListOf(vm).SetText(vm.GetInputArg(0).ToText()); });
@@ -419,6 +427,15 @@ void TScStringList::SetText(std::u16string_view text)
     }
     if (start < text.size())
         items.emplace_back(text.substr(start));
+    Recharge();
+}
+
+void TScStringList::Recharge()
+{
+    int64_t bytes = 0;
+    for (const std::u16string& line : items)
+        bytes += LineBytes(line);
+    held.Set(bytes);
 }
 
 double ScNowDateTime()
@@ -445,6 +462,7 @@ int32_t TScList::Add(TScValue value)
 {
     if (static_cast<int64_t>(items.size()) >= kScMaxArrayItems)
         throw TScError(u"Out of memory");
+    held.Add(ScValueBytes(value));
     items.push_back(std::move(value));
     return static_cast<int32_t>(items.size() - 1);
 }

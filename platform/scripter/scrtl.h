@@ -13,6 +13,14 @@ class TScStringList : public TScObject {
 public:
     const char16_t* ScriptClassName() const override { return u"TStringList"; }
     std::vector<std::u16string> items;
+    // What the lines hold, for the run's memory bound: kept up to date by every change of items.
+    TScHeld held;
+    static int64_t LineBytes(const std::u16string& line)
+    {
+        return static_cast<int64_t>(sizeof(std::u16string) + line.size() * sizeof(char16_t));
+    }
+    // Counts the lines again, after a change of items made from outside.
+    void Recharge();
     // The lines joined, each followed by a carriage return and a line feed.
     std::u16string Text() const;
     // Replaces the lines by those of a text split at CR LF, CR or LF.
@@ -38,13 +46,27 @@ class TScList final : public TScListObject {
 public:
     int32_t Count() const override { return static_cast<int32_t>(items.size()); }
     TScValue Item(int32_t index) const override { return items[static_cast<size_t>(index)]; }
-    void SetItem(int32_t index, TScValue value) override { items[static_cast<size_t>(index)] = std::move(value); }
+    void SetItem(int32_t index, TScValue value) override
+    {
+        TScValue& item = items[static_cast<size_t>(index)];
+        held.Add(ScValueBytes(value) - ScValueBytes(item));
+        item = std::move(value);
+    }
     int32_t Add(TScValue value) override;
-    void Delete(int32_t index) override { items.erase(items.begin() + index); }
-    void Clear() override { items.clear(); }
+    void Delete(int32_t index) override
+    {
+        held.Add(-ScValueBytes(items[static_cast<size_t>(index)]));
+        items.erase(items.begin() + index);
+    }
+    void Clear() override
+    {
+        items.clear();
+        held.Set(0);
+    }
 
 private:
     std::vector<TScValue> items;
+    TScHeld held;
 };
 
 class TScExceptionObject : public TScObject {

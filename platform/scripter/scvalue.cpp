@@ -47,6 +47,7 @@ TScValue TScValue::NewArray(int32_t low, int32_t high, const TScValue& init)
         r.array->items.assign(static_cast<size_t>(static_cast<int64_t>(high) - low + 1), init);
     for (TScValue& item : r.array->items)
         item = init.DeepCopy();
+    r.array->Charge();
     return r;
 }
 
@@ -57,6 +58,7 @@ TScValue TScValue::NewDynArray(std::vector<TScValue> items)
     r.array = std::make_shared<TScArray>();
     r.array->dynamic = true;
     r.array->items = std::move(items);
+    r.array->Charge();
     return r;
 }
 
@@ -271,7 +273,16 @@ TScValue TScValue::DeepCopy() const
     r.array->items.reserve(array->items.size());
     for (const TScValue& item : array->items)
         r.array->items.push_back(item.DeepCopy());
+    r.array->Charge();
     return r;
+}
+
+void TScArray::Charge()
+{
+    int64_t bytes = 0;
+    for (const TScValue& item : items)
+        bytes += ScValueBytes(item);
+    held.Set(bytes);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // engine's conversions between its kinds.
 #pragma once
 
+#include "platform/scripter/scheld.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +22,9 @@ struct TScArray {
     int32_t low = 0;
     bool dynamic = false;
     std::vector<TScValue> items;
+    // Its items as the run's memory bound counts them, set once they are made.
+    TScHeld held;
+    void Charge();
 };
 
 class TScValue {
@@ -156,3 +161,10 @@ TScValue ScNegate(const TScValue& a);
 TScValue ScNot(const TScValue& a);
 int ScCompare(const TScValue& a, const TScValue& b); // -1, 0, 1
 bool ScEquals(const TScValue& a, const TScValue& b);
+
+// The bytes one value holds as the run's memory bound counts them: the value and its text.
+inline int64_t ScValueBytes(const TScValue& v)
+{
+    return static_cast<int64_t>(sizeof(TScValue)) +
+           (v.IsText() ? static_cast<int64_t>(v.RawText().size() * sizeof(char16_t)) : 0);
+}

@@ -278,6 +278,35 @@ TEST_F(GcodeReader, FilesAreDecodedByTheirMark)
     ExpectDrawn(Drawn(), {GcLine(0, 0, 4, 0)}, "file");
 }
 
+// A program past the bounds is refused with a message before its lines are made: a 100 MB file
+// (sparse, so the test writes nothing) by its size, a file of empty lines by their number; both
+// readers say so and draw nothing.
+TEST_F(GcodeReader, AProgramPastItsBoundsIsRefusedWithAMessage)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "cam_gcode_bound_test.nc";
+    {
+        std::ofstream(file, std::ios::binary) << "g1 x1\n";
+    }
+    std::filesystem::resize_file(file, 100u * 1024u * 1024u);
+    TImportGCode2 reader(hDrw);
+    try {
+        reader.LoadFromFile(file.u16string());
+        ADD_FAILURE() << "a 100 MB program was read";
+    } catch (const ECamError& e) {
+        EXPECT_NE(e.Text().find(u"is larger than 32 MB"), std::u16string::npos);
+    }
+    std::filesystem::remove(file);
+    EXPECT_TRUE(Drawn().empty());
+
+    const std::string many(kCamNcMaxLines + 1, '\n');
+    try {
+        camNcLinesFromBytes(many);
+        ADD_FAILURE() << "too many lines were read";
+    } catch (const ECamError& e) {
+        EXPECT_NE(e.Text().find(u"more than 1000000 lines"), std::u16string::npos);
+    }
+}
+
 // The sample machine's program and programs of every move kind, read by our reader and by rs274:
 // the same feed moves with the same end points and centres.
 TEST_F(GcodeReader, AgreesWithRs274)

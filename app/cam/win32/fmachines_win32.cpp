@@ -47,18 +47,8 @@ public:
     void Cancel() { cancelled = true; }
     bool CancelRequested() override
     {
-        MSG msg;
-        while (!cancelled && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                cancelled = true;
-                break;
-            }
-            if (!ksModelessDialogMessage(msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
+        if (!cancelled && !ksPumpMessages())
+            cancelled = true;
         return cancelled;
     }
     void ResetBar() override

@@ -13,10 +13,14 @@
 #include "app/scripting/tests/pp_test_fixture.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_main_form.h"
+#include "app/shell/ks_script_run.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -167,6 +171,73 @@ TEST_F(MacroManagerForm, ACompileErrorLeavesTheBareTemplateAndARunTimeErrorKeeps
     EXPECT_FALSE(form->GenPreview());
     EXPECT_EQ(Entities().size(), 1u);
     EXPECT_NE(form->ErrorText().find(u"\"wide\" of Width"), std::u16string::npos) << DsToUtf8(form->ErrorText());
+}
+
+// Stop pressed in the runner's box once it shows.
+class MmStopPressingHost final : public IKsScriptRunHost {
+public:
+    MmStopPressingHost() { ksSetScriptRunHost(this); }
+    ~MmStopPressingHost() override { ksSetScriptRunHost(nullptr); }
+    MmStopPressingHost(const MmStopPressingHost&) = delete;
+    MmStopPressingHost& operator=(const MmStopPressingHost&) = delete;
+    std::chrono::steady_clock::time_point Now() const override { return clock; }
+    bool ProcessMessages() override
+    {
+        clock += std::chrono::milliseconds(1000);
+        return true;
+    }
+    void ShowStopBox(std::u16string_view title) override { titles.emplace_back(title); }
+    bool StopPressed() const override { return true; }
+    void HideStopBox() override {}
+
+    std::chrono::steady_clock::time_point clock{};
+    std::vector<std::u16string> titles;
+};
+
+// A macro that adds lines for ever (the start-up run of a looping macro) ends by the run's memory
+// bound, which counts the entities it adds, by the step budget, or by Stop in the box; the box
+// names the macro, and the next run works.
+TEST_F(MacroManagerForm, AMacroThatLoopsEndsByItsBoundsOrByStopAndTheNextRunWorks)
+{
+    zvEventSetProc(CAD_EVENT_ADDENTITY, OnEngineEvent, 0, 0);
+    SetScript(u"uses MacroManager; begin while True do mmAddLine(0, 0, 10, 0); end.");
+    struct Case {
+        const char* what;
+        uint64_t steps;
+        int64_t bytes;
+        bool stop;
+        std::u16string_view reason;
+    };
+    const Case cases[] = {
+        {"entities past the bound", kKsScriptStepBudget, 200 * kKsScriptEntityBytes, false,
+         u"Script stopped: it holds more than its limit of 80000 bytes of memory"},
+        {"budget", 5000, kKsScriptMemoryBound, false, u"Script stopped: it ran past its budget of 5000 steps"},
+        {"Stop", kKsScriptStepBudget, kKsScriptMemoryBound, true, u"Script stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t asked = answers.Questions().size();
+        const uint64_t stepsBefore = ksSetScriptStepBudget(c.steps);
+        const int64_t bytesBefore = ksSetScriptMemoryBound(c.bytes);
+        std::optional<MmStopPressingHost> host;
+        if (c.stop)
+            host.emplace();
+        EXPECT_FALSE(form->GenPreview());
+        ksSetScriptStepBudget(stepsBefore);
+        ksSetScriptMemoryBound(bytesBefore);
+        ASSERT_EQ(answers.Questions().size(), asked + 1);
+        const std::u16string& text = answers.Questions().back().text;
+        EXPECT_EQ(text.rfind(u"Macro \"Plate with hole\", line 1: ", 0), 0u) << DsToUtf8(text);
+        EXPECT_NE(text.find(c.reason), std::u16string::npos) << DsToUtf8(text);
+        if (host) {
+            EXPECT_EQ(host->titles, std::vector<std::u16string>{u"Macro \"Plate with hole\""});
+        }
+        EXPECT_FALSE(ksScriptRunActive());
+    }
+    zvEventSetProc(CAD_EVENT_ADDENTITY, nullptr, 0, 0);
+    SetScript(u"uses MacroManager; begin mmAddLine(0, 0, 10, 0); end.");
+    EXPECT_TRUE(form->GenPreview()) << DsToUtf8(form->ErrorText());
+    EXPECT_EQ(Entities().size(), 1u);
 }
 
 TEST_F(MacroManagerForm, SaveWritesTheProgramTheMachinesWindowMakesForTheSameDrawing)

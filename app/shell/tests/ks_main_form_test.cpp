@@ -473,6 +473,10 @@ TEST(KsTreeOpenRule, ExtensionsDecideWhatAFileIs)
     EXPECT_EQ(ksTreeOpenRule(u"a.dat"), KsTreeOpen::Nothing);
     EXPECT_EQ(ksTreeOpenRule(u"a.nc"), KsTreeOpen::NcProgram);
     EXPECT_EQ(ksTreeOpenRule(u"noext"), KsTreeOpen::NcProgram);
+    EXPECT_EQ(ksTreeOpenRule(u"a.TAP"), KsTreeOpen::NcProgram);
+    // Files of a type the program does not know are not read as programs.
+    for (const std::u16string_view other : {u"a.exe", u"a.zip", u"movie.mp4", u"a.bin"})
+        EXPECT_EQ(ksTreeOpenRule(other), KsTreeOpen::Unknown);
 }
 
 TEST(KsActionList, DisabledActionsDoNotRunAndCheckingActionsFlipFirst)

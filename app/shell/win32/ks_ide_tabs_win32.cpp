@@ -167,18 +167,9 @@ TKsDebugSession* TKsIdeWindow::EnsureSession()
     session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
     // A long run lets the window's messages through, so its Pause and Stop can be clicked.
     session->SetPollHost([this] {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                // The program ends: the script with it; the loop outside sees the quit again.
-                PostQuitMessage(static_cast<int>(message.wParam));
-                if (session)
-                    session->Stop();
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        // The program ends: the script with it; the loop outside sees the quit again.
+        if (!ksPumpMessages() && session)
+            session->Stop();
     });
     return session;
 }

@@ -78,6 +78,7 @@ TKsIdeWindow::~TKsIdeWindow()
         session->Stop();
     session = nullptr;
     if (window) {
+        ksRemoveModelessWindow(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
     }
@@ -89,7 +90,7 @@ bool TKsIdeWindow::Create(HWND owner, const std::u16string& title)
 {
     static const bool registered = [] {
         WNDCLASSW wc{};
-        wc.lpfnWndProc = &TKsIdeWindow::Proc;
+        wc.lpfnWndProc = &ksGuardedProc<&TKsIdeWindow::Proc>;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
@@ -100,6 +101,9 @@ bool TKsIdeWindow::Create(HWND owner, const std::u16string& title)
         return false;
     window = CreateWindowExW(0, kKsIdeClassName, ksW(title), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1120, 760,
                              owner, nullptr, GetModuleHandleW(nullptr), this);
+    // Its keys go to it (the editor's Ctrl+V, Ctrl+N ...), never to the main window's shortcuts.
+    if (window)
+        ksAddModelessWindow(window);
     return window != nullptr;
 }
 
@@ -371,8 +375,7 @@ void TKsIdeWindow::PumpWhilePaused(TKsDebugSession& s)
             if (got == 0)
                 PostQuitMessage(static_cast<int>(message.wParam));
         } else {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+            ksDispatchMessage(message, false);
         }
     }
     if (s.State() != TKsDebugState::Paused) {

@@ -183,20 +183,7 @@ public:
         DrawMenuBar(main);
     }
 
-    void ProcessMessages() override
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                break;
-            }
-            if (ksModelessDialogMessage(msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    void ProcessMessages() override { ksPumpMessages(); }
 
     void PostDeferredCloses() override { PostMessageW(main, kKsRunDeferredCloses, 0, 0); }
     void ShowNcText(std::u16string_view text) override { leftPanel.ShowNcText(text); }

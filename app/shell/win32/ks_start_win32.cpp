@@ -90,21 +90,18 @@ public:
     void Pause(int32_t milliseconds) override
     {
         // Messages that arrived meanwhile are let through so the splash stays painted.
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                break;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        ksPumpMessages();
         Sleep(static_cast<DWORD>(milliseconds));
     }
 
     void CreateDataModule() override {}
 
-    void CreateMainWindow() override { main = ksCreateMainWindow(); }
+    void CreateMainWindow() override
+    {
+        // Scripts run from here on (the macro manager's start-up run first) show the Stop box.
+        ksInstallScriptRunHost();
+        main = ksCreateMainWindow();
+    }
 
     // The tool windows come from the parts of the program that own them.
     void CreateToolWindow(std::u16string_view name) override
@@ -128,13 +125,7 @@ public:
             return;
         ShowWindow(main, SW_SHOW);
         UpdateWindow(main);
-        MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (ksModelessDialogMessage(msg) || ksTranslateMainAccelerator(msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        ksRunMessageLoop();
     }
 
 private:

@@ -1,5 +1,6 @@
 // The shared helpers of the program's windows.
 #include "app/shell/win32/ks_win32.h"
+#include "app/shell/win32/ks_main_win32.h"
 
 #include <algorithm>
 #include <array>
@@ -100,6 +101,14 @@ HWND KsHighestOwnWindow()
     return nullptr;
 }
 
+bool InModelessWindow(HWND hwnd)
+{
+    for (const HWND window : gKsModeless.Used())
+        if (IsWindow(window) && (hwnd == window || IsChild(window, hwnd)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 HWND ksModalOwner(HWND given)
@@ -116,6 +125,36 @@ HWND ksModalOwner(HWND given)
             owner = popup;
     }
     return owner;
+}
+
+void ksDispatchMessage(MSG& msg, bool shortcuts)
+{
+    if (ksModelessDialogMessage(msg))
+        return;
+    if (shortcuts && !InModelessWindow(msg.hwnd) && ksTranslateMainAccelerator(msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+bool ksPumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        ksDispatchMessage(msg, false);
+    }
+    return true;
+}
+
+void ksRunMessageLoop()
+{
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        ksDispatchMessage(msg, true);
 }
 
 void ksRunModal(HWND window, HWND owner, const int* result)

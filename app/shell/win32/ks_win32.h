@@ -116,6 +116,17 @@ void ksRemoveModelessWindow(HWND window);
 // True when a visible modeless window that holds the message's window has handled the message.
 bool ksModelessDialogMessage(MSG& msg);
 
+// The program's one way of handling a message it took from the queue: a key for a modeless window
+// (the IDE, the machines window, the macro manager, the zip utility ...) goes there first; the main
+// window's shortcuts only get keys of windows that are not modeless, and only from the main loop
+// (`shortcuts`); the rest is translated and dispatched.
+void ksDispatchMessage(MSG& msg, bool shortcuts);
+// Handles every waiting message without shortcuts (a long action lets the program breathe); false,
+// with the quit posted again for the main loop, when the program was asked to end.
+bool ksPumpMessages();
+// The main loop: until the quit message.
+void ksRunMessageLoop();
+
 // A child control with the dialog font.
 HWND ksAddControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                   int id, HFONT font);
@@ -151,6 +162,11 @@ inline constexpr int kKsIdPgmType = 505;
 inline constexpr int kKsIdFeedRate = 506;
 inline constexpr int kKsIdGCodeText = 507;
 inline constexpr int kKsIdLeftButton = 508;
+
+// The Stop box of long script runs (ks_script_run.h) for the program's runs; its text's identifier.
+void ksInstallScriptRunHost();
+inline constexpr int kKsIdStopBoxText = 601;
+inline constexpr wchar_t kKsClassStopBoxName[] = L"TfrmScriptStop";
 
 // The about box, modal over its owner; every opening is a new instance.
 void ksShowAbout(HWND owner);

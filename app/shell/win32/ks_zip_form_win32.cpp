@@ -356,18 +356,8 @@ private:
     void Pump()
     {
         Sync();
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                form.Cancel();
-                break;
-            }
-            if (!ksModelessDialogMessage(msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
+        if (!ksPumpMessages())
+            form.Cancel();
     }
 
     void OnCommand(int id, int code)

@@ -693,3 +693,50 @@ TEST_F(ApiBlockTest, EveryAddExportRefusesANumberThatIsNotFiniteAndStoresNothing
     EXPECT_EQ(apiFindDrawing(back)->Blocks().FirstBlock()->CountLiveEntities(), Model().CountLiveEntities());
     zvDeleteDrawing(back);
 }
+
+// The engine's handle table with no slot left: every slot it may have is taken by a stand-in
+// object; the bound is set back and the stand-ins freed when the case ends.
+class FullHandleTable {
+public:
+    FullHandleTable() : before(apiHandles().SetMaxObjects(static_cast<uint32_t>(apiHandles().LiveCount() + 8)))
+    {
+        for (ApiHandle h; (h = apiHandles().Register(&standIn, ApiHandleKind::PaintPen)) != 0;)
+            taken.push_back(h);
+    }
+    ~FullHandleTable()
+    {
+        for (const ApiHandle h : taken)
+            apiHandles().Unregister(h);
+        apiHandles().SetMaxObjects(before);
+    }
+    FullHandleTable(const FullHandleTable&) = delete;
+    FullHandleTable& operator=(const FullHandleTable&) = delete;
+
+private:
+    int standIn = 0;
+    uint32_t before;
+    std::vector<ApiHandle> taken;
+};
+
+// A full handle table: every add export refuses the new entity with error CAD_ERR_INTERNAL and its
+// text, reports nothing and keeps nothing; with slots free again the same call adds it.
+TEST_F(ApiBlockTest, EveryAddExportRefusesANewEntityWhenTheHandleTableIsFull)
+{
+    for (const AddRow& row : AddRows()) {
+        SCOPED_TRACE(row.name);
+        eventLog().seen.clear();
+        const int32_t before = AllEntitiesOf(Drawing());
+        {
+            const FullHandleTable full;
+            ASSERT_TRUE(apiHandles().Full());
+            EXPECT_EQ(row.add(hModel), 0u);
+            EXPECT_EQ(zvGetErrorCode(), CAD_ERR_INTERNAL);
+            EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(zvGetErrorStr())),
+                      u"The engine's handle table is full: no further entity can be added");
+            EXPECT_EQ(AllEntitiesOf(Drawing()), before);
+            EXPECT_EQ(Added(), 0u);
+        }
+        EXPECT_NE(row.add(hModel), 0u);
+        EXPECT_EQ(AllEntitiesOf(Drawing()), before + 1);
+    }
+}

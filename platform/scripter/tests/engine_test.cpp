@@ -208,6 +208,48 @@ TEST(ScriptEngine, TheStepBudgetAndThePollHookEndALoop)
     EXPECT_FALSE(engine.Running());
 }
 
+// The memory bound of a run: what its string lists, lists and arrays hold, and what a host charges,
+// ends the run past the bound (uncatchable); freed objects give their share back, so a loop that
+// adds and clears runs on, and the next outermost call counts afresh.
+TEST(ScriptEngine, TheMemoryBoundEndsARunThatHoldsTooMuch)
+{
+    struct Case {
+        const char* name;
+        std::u16string source;
+    };
+    const Case cases[] = {
+        {"string list", u"var L: TStringList; begin L := TStringList.Create; try while True do "
+                        u"L.Add('abcdefghijklmnopqrstuvwxyz'); except end; end."},
+        {"list of texts", u"var L: TList; begin L := TList.Create; while True do L.Add('abcdefghijklmnopqrstuvwxyz'); end."},
+        {"arrays", u"var A: array of array of Integer; I: Integer; begin SetLength(A, 100000); I := 0; "
+                   u"while True do begin SetLength(A[I], 1000); I := I + 1; end; end."},
+    };
+    ResetTestOut();
+    const int64_t before = ScHeldBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TatScripter engine;
+        engine.SetMemoryBound(4 * 1024 * 1024);
+        ASSERT_TRUE(engine.SetSourceText(c.source));
+        EXPECT_FALSE(engine.Execute());
+        EXPECT_EQ(Utf8(engine.LastError().message), "Script stopped: it holds more than its limit of 4 MB of memory");
+        EXPECT_GT(ScHeldBytes() - before, 4 * 1024 * 1024);
+    }
+    // The engines are gone with their objects: nothing is held any more.
+    EXPECT_EQ(ScHeldBytes(), before);
+
+    TatScripter engine;
+    engine.SetMemoryBound(1024 * 1024);
+    ASSERT_TRUE(engine.SetSourceText(u"uses TestOut; var L: TStringList; I: Integer; begin L := TStringList.Create; "
+                                     u"for I := 1 to 200000 do begin L.Add('abcdefghijklmnopqrstuvwxyz'); "
+                                     u"if L.Count = 1000 then L.Clear; end; Print('done'); end."));
+    EXPECT_TRUE(engine.Execute()) << Utf8(engine.LastError().message);
+    // A host's charge counts as the objects do.
+    ASSERT_TRUE(engine.SetSourceText(u"uses TestOut; begin while True do Charge(1000); end."));
+    EXPECT_FALSE(engine.Execute());
+    EXPECT_EQ(Utf8(engine.LastError().message), "Script stopped: it holds more than its limit of 1 MB of memory");
+}
+
 TEST(ScriptEngine, SourceCannotChangeWhileTheScriptRuns)
 {
     class TReplaceLibrary : public TatScripterLibrary {

@@ -1,6 +1,8 @@
 // The TestOut library and the script-running helper of the tests.
 #include "sctest_util.h"
 
+#include "platform/scripter/scheld.h"
+
 #include <stdexcept>
 
 namespace {
@@ -37,6 +39,8 @@ public:
         c.DefineMethod(u"BigSentinel", 0, tkInteger, {}, [](TatVirtualMachine& vm) {
             vm.ReturnOutputArg(TScValue::Int64Kind(-111111111111111LL));
         });
+        c.DefineMethod(u"Charge", 1, tkNone, {}, [](TatVirtualMachine& vm) { ScChargeHeld(vm.GetInputArg(0).ToInt64()); },
+                       false, u"Bytes: Integer");
         c.DefineMethod(u"StopEngine", 0, tkNone, {}, [](TatVirtualMachine& vm) { vm.Scripter().Stop(); });
         c.DefineProp(u"Counter", tkInteger,
                      [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Int(testOut().counter)); },

@@ -1,0 +1,98 @@
+// The runner's Win32 side: the Stop box of a long script run, and the messages let through while
+// a script runs (input only to the box; painting, timers and the rest to every window).
+#include "app/shell/ks_script_run.h"
+#include "app/shell/win32/ks_win32.h"
+
+namespace {
+
+constexpr const wchar_t* kKsClassStopBox = kKsClassStopBoxName;
+
+bool IsInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+class KsStopBoxHost final : public IKsScriptRunHost {
+public:
+    bool ProcessMessages() override
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The program ends: the script with it; the loop outside sees the quit again.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+            const bool toBox = box && (msg.hwnd == box || IsChild(box, msg.hwnd));
+            if (IsInput(msg.message) && !toBox)
+                continue;
+            if (toBox && IsDialogMessageW(box, &msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        return true;
+    }
+
+    void ShowStopBox(std::u16string_view title) override
+    {
+        pressed = false;
+        if (!ksRegisterClass(kKsClassStopBox, &ksGuardedProc<&KsStopBoxHost::Proc>, GetSysColorBrush(COLOR_BTNFACE)))
+            return;
+        const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        RECT rect{0, 0, 360, 110};
+        AdjustWindowRectEx(&rect, style, FALSE, WS_EX_TOPMOST | WS_EX_DLGMODALFRAME);
+        box = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kKsClassStopBox, L"Kelvaro", style, CW_USEDEFAULT,
+                              CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+        if (!box)
+            return;
+        const std::u16string text = u"\"" + std::u16string(title) + u"\" is running.";
+        ksAddControl(box, L"STATIC", ksW(text), SS_LEFT, 16, 16, 328, 36, kKsIdStopBoxText, font.Font());
+        ksAddControl(box, L"BUTTON", L"Stop", WS_TABSTOP | BS_DEFPUSHBUTTON, 136, 64, 88, 28, IDCANCEL, font.Font());
+        ksCentreWindow(box);
+        ShowWindow(box, SW_SHOW);
+        UpdateWindow(box);
+        SetForegroundWindow(box);
+    }
+
+    bool StopPressed() const override { return pressed; }
+
+    void HideStopBox() override
+    {
+        if (box)
+            DestroyWindow(box);
+        box = nullptr;
+    }
+
+private:
+    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND box = nullptr;
+    bool pressed = false;
+    KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};
+};
+
+KsStopBoxHost& StopBoxHost()
+{
+    static KsStopBoxHost host;
+    return host;
+}
+
+LRESULT KsStopBoxHost::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Stop, Esc (IDCANCEL through the dialog keys) and the close box all stop the run.
+    if ((message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE) {
+        StopBoxHost().pressed = true;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+void ksInstallScriptRunHost()
+{
+    ksSetScriptRunHost(&StopBoxHost());
+}

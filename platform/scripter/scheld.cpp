@@ -1,0 +1,19 @@
+// The process-wide count of the bytes that scripts hold.
+#include "platform/scripter/scheld.h"
+
+namespace {
+
+// Scripts run on the user-interface thread only.
+int64_t gScHeld = 0;
+
+}  // namespace
+
+int64_t ScHeldBytes()
+{
+    return gScHeld;
+}
+
+void ScChargeHeld(int64_t bytes)
+{
+    gScHeld += bytes;
+}
