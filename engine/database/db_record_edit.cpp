@@ -201,6 +201,14 @@ bool DbRecordEdit::Commit()
     return true;
 }
 
+void DbRecordEdit::Finish(bool keep)
+{
+    if (keep)
+        Commit();
+    else
+        Restore();
+}
+
 void DbRecordEdit::Restore()
 {
     const std::vector<Kept> now = Take();

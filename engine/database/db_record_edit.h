@@ -63,6 +63,8 @@ public:
     // Puts every kept record back as it was, drops records made since, and makes again those
     // that went; the host hears of it when something was put back, and no undo step is made.
     void Restore();
+    // How a manager dialog ends: kept (Commit) or put back (Restore).
+    void Finish(bool keep);
 
 private:
     struct Kept {

@@ -234,10 +234,7 @@ bool dlgDimStyles(ZvWindow& window)
         result = answer ? *answer : dlgShowDimStyles(styles);
     }
     drawing.modified = wasModified;
-    if (result == kDlgIdOk)
-        edits.Commit();
-    else
-        edits.Restore();
+    edits.Finish(result == kDlgIdOk);
     window.Redraw();
     window.Focus();
     return result == kDlgIdOk;

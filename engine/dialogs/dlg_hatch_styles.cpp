@@ -320,10 +320,7 @@ bool dlgHatchStyles(ZvWindow& window)
             styles.WriteTyped();
         styles.Finish();
     }
-    if (result == kDlgIdGridOk)
-        edits.Commit();
-    else
-        edits.Restore();
+    edits.Finish(result == kDlgIdGridOk);
     window.Redraw();
     window.Focus();
     return result == kDlgIdGridOk;

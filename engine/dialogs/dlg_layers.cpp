@@ -449,12 +449,9 @@ bool dlgLayers(CBaseWnd& window, WndOneShotDialogRecord& record)
     const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLayersName, &data, 0);
     const intptr_t result = answer ? *answer : dlgShowLayers(window, data);
     const bool ok = result == kDlgIdGridOk;
-    if (ok) {
+    if (ok)
         dlgLayersPurge(drawing);
-        edits.Commit();
-    } else {
-        edits.Restore();
-    }
+    edits.Finish(ok);
     window.Redraw();
     window.Focus();
     return ok;

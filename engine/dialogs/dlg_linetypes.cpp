@@ -468,12 +468,9 @@ bool dlgLinetypes(CBaseWnd& window, WndOneShotDialogRecord& record)
     const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLinetypesName, &data, 0);
     const intptr_t result = answer ? *answer : dlgShowLinetypes(window, data);
     const bool ok = result == kDlgIdGridOk;
-    if (ok) {
+    if (ok)
         dlgLtPurge(drawing);
-        edits.Commit();
-    } else {
-        edits.Restore();
-    }
+    edits.Finish(ok);
     window.Redraw();
     window.Focus();
     return ok;

@@ -453,10 +453,7 @@ intptr_t StyRunManager(std::u16string_view name, bool eventsOff, CBaseWnd& windo
                                            if (live.drawing)
                                                applyOk(*live.drawing);
                                        });
-    if (result == kDlgIdGridOk)
-        edits.Commit();
-    else
-        edits.Restore();
+    edits.Finish(result == kDlgIdGridOk);
     window.Redraw();
     return result;
 }
