@@ -3,6 +3,8 @@
 #include "app/cam/cgcode2zvd.h"
 #include "app/shell/common_utils.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::u16string_view kNcImportCaption = u"NC program";
@@ -13,9 +15,15 @@ std::u16string camNcReportText(const std::vector<TNcLineReport>& report)
 {
     if (report.empty())
         return {};
-    std::u16string text = u"These lines could not be read as written:";
+    const auto lost = static_cast<int64_t>(std::count_if(report.begin(), report.end(), [](const TNcLineReport& line) { return line.lostMove; }));
+    std::u16string text = report.size() == 1 ? std::u16string(u"1 line was")
+                                             : cuIntToStr(static_cast<int64_t>(report.size())) + u" lines were";
+    text += u" not read or drawn as written";
+    if (lost > 0)
+        text += u", " + cuIntToStr(lost) + (lost == 1 ? u" of them loses a move" : u" of them lose moves");
+    text += u":";
     for (size_t i = 0; i < report.size() && i < kCamNcReportLines; ++i)
-        text += u"\r\nLine " + cuIntToStr(report[i].lineNumber) + u": " + report[i].text;
+        text += u"\r\nLine " + cuIntToStr(report[i].lineNumber) + u": " + report[i].text + u" (" + report[i].reason + u")";
     if (report.size() > kCamNcReportLines)
         text += u"\r\n... and " + cuIntToStr(static_cast<int64_t>(report.size() - kCamNcReportLines)) + u" more.";
     return text;

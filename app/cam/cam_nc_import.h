@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-// The message listing the reported lines, at most kCamNcReportLines of them and the count of the
-// rest; empty for an empty report.
-inline constexpr size_t kCamNcReportLines = 20;
+// The message on the reported lines: how many, how many of them lose a move, the first
+// kCamNcReportLines of them with their reasons and the count of the rest; empty for an empty report.
+inline constexpr size_t kCamNcReportLines = 10;
 std::u16string camNcReportText(const std::vector<TNcLineReport>& report);
 
 // The file tree's import (the main window's NC import hook); the decimal separator is the point.

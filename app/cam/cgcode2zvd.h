@@ -1,17 +1,17 @@
-// The NC reader with move table: reads ISO-style NC programs (DIN files) in two passes. PreCalc
-// scans every line, keeps the modal state and writes one row per line into the reader's move
-// table; Import walks the table and adds a line per straight feed move and an arc per circular
-// move to a block. Numbers and the values made of them are held in single precision.
+// The NC reader with move table: reads ISO-style NC programs (DIN files) as a controller reads
+// them, line by line. PreCalc writes one row per line into the reader's move table; Import adds a
+// line per straight feed move and an arc per circular move to a block as it reads, holding no more
+// than the program. Words it does not draw and moves it cannot draw go to the report.
 #pragma once
 
 #include "app/cam/cad_figures.h"
 #include "app/cam/cam_output.h"
+#include "app/cam/nc_controller.h"
 #include "app/cam/nc_program_text.h"
 #include "include/zorvik.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,36 +40,30 @@ public:
     // Loads the file at once; throws ECamError when it cannot be read.
     TGCode2Zvd(std::u16string_view ANCFileName, ZVHANDLE ACADBlock);
     // A program already in memory.
-    TGCode2Zvd(std::vector<std::u16string> ANCText, ZVHANDLE ACADBlock);
+    TGCode2Zvd(TNcProgram ANCText, ZVHANDLE ACADBlock);
 
     // Builds the move table from NCText.
     void PreCalc();
-    // Installs DecSeparator (the point when none is set) as the process-wide decimal separator,
-    // runs PreCalc and adds the entities; the separator it found is back afterwards, also after a
-    // failure.
+    // Reads NCText with DecSeparator (the point when none is set) and adds the entities.
     void Import();
-
-    // The number behind the letter at AStartPoz, read with the installed separator; AStartPoz
-    // is left on the last character taken. Empty when no readable number stands there.
-    static std::optional<float> NumFromStr(std::u16string_view ALine, size_t& AStartPoz);
-    // Direction of the point seen from the centre, in [0, 2 pi).
-    static float AngleXY(float Xt, float Yt, float Xcentr, float Ycentr);
 
     char16_t DecSeparator = 0;
     TArcType ArcType = atRelativeToStart;
     TPgmType PgmType = ptAbsolute;
     double RapidFeed = 0;
     std::u16string NCFileName;
-    std::vector<std::u16string> NCText;
+    TNcProgram NCText;
 
     const std::vector<TNcMoveRow>& MoveTable() const { return fMoveTable; }
-    // The lines with a word without a readable number or a move that cannot be drawn as written.
+    // The lines not read or drawn as written, with their reasons.
     const std::vector<TNcLineReport>& Report() const { return fReport; }
 
     static constexpr double kNoValue = -1e-19;
 
 private:
-    void MarkLine(size_t ALine);
+    struct TReading;
+    // Reads line ARow: the move it makes, its row of the table when ACells is given.
+    TNcMove ReadLine(size_t ARow, TReading& AReading, TNcMoveRow* ACells);
 
     ZVHANDLE fCADBlock = 0;
     std::vector<TNcMoveRow> fMoveTable;

@@ -27,6 +27,18 @@ bool DbMachineOption(std::u16string_view name)
     }
 }
 
+// The machine chosen in the browser's list (the current machine row); none before pp is made.
+std::u16string DbCurrentMachine()
+{
+    try {
+        return ppGetCurrPpName();
+    } catch (const ECamError&) {
+        return {};
+    } catch (const EDsError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 TDbFileKind dbFileKind(std::u16string_view fileName)
@@ -57,6 +69,7 @@ bool TDrawingBrowserCore::LoadFile(std::u16string_view AFileName, const TDbReade
 {
     fError.clear();
     fReport.clear();
+    fReading = TDbReading{ASettings, false, {}};
     LoadTemplate();
     bool ok = true;
     switch (dbFileKind(AFileName)) {
@@ -77,29 +90,40 @@ bool TDrawingBrowserCore::LoadFile(std::u16string_view AFileName, const TDbReade
     return ok;
 }
 
-bool TDrawingBrowserCore::LoadDINFile(std::u16string_view AFileName, const TDbReaderSettings& ASettings)
+std::vector<TDbMachineOutput> TDrawingBrowserCore::MachineOutputs() const
+{
+    return Machines ? Machines() : dbMachineOutputs();
+}
+
+bool TDrawingBrowserCore::LoadDINFile(std::u16string_view AFileName, const TDbReaderSettings& AAsSet)
 {
     try {
-        if (ASettings.talmoDin) {
+        TNcProgram lines = camReadNcLines(AFileName);
+        const std::vector<TDbMachineOutput> machines = MachineOutputs();
+        fReading = dbChooseReading(lines, dbWritingMachine(machines, AFileName, DbCurrentMachine()), AAsSet);
+        const TDbReaderSettings& settings = fReading.settings;
+        if (settings.talmoDin) {
             TImportGCode2 reader(hZvDrw);
             reader.RapidMoveIsModal = DbMachineOption(u"RapidMoveIsModal");
-            reader.ArcCenterAbsolut = DbMachineOption(u"ArcCenterIsAbolute");
-            reader.LoadFromFile(AFileName);
+            reader.ArcCenterAbsolut = fReading.arcTypeSettled ? settings.arcType == atAbsoluteArcCenter
+                                                              : DbMachineOption(u"ArcCenterIsAbolute");
+            reader.LoadFromProgram(std::move(lines));
             reader.Import();
             fReport = reader.Report();
             return true;
         }
-        if (ASettings.decimalSeparator.empty()) {
+        if (settings.decimalSeparator.empty()) {
             fError = u"The decimal separator is empty: give the character that separates the decimals.";
             return false;
         }
         const ZVHANDLE block = Block();
         zvBlockUpdate(block, 1, 0);
-        TGCode2Zvd reader(AFileName, block);
-        reader.DecSeparator = ASettings.decimalSeparator[0];
-        reader.PgmType = ASettings.incremental ? ptIncremental : ptAbsolute;
-        reader.ArcType = ASettings.arcType >= atRelativeToStart && ASettings.arcType <= atH33
-                             ? static_cast<TArcType>(ASettings.arcType)
+        TGCode2Zvd reader(std::move(lines), block);
+        reader.NCFileName = std::u16string(AFileName);
+        reader.DecSeparator = settings.decimalSeparator[0];
+        reader.PgmType = settings.incremental ? ptIncremental : ptAbsolute;
+        reader.ArcType = settings.arcType >= atRelativeToStart && settings.arcType <= atH33
+                             ? static_cast<TArcType>(settings.arcType)
                              : atAbsoluteArcCenter;
         reader.Import();
         fReport = reader.Report();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/cam/cad_figures.h"
+#include "app/cam/fdrawing_browser_reading.h"
 #include "app/cam/nc_program_text.h"
 #include "app/shell/ks_answers.h"
 #include "include/zorvik.h"
@@ -12,14 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// What the "GCode Program" group and the "Talmo din" box hold.
-struct TDbReaderSettings {
-    int32_t arcType = atAbsoluteArcCenter;
-    std::u16string decimalSeparator = u".";
-    bool incremental = false;
-    bool talmoDin = true;
-};
 
 enum class TDbFileKind { NcProgram, Essi, Drawing };
 // ".din" and ".nc" are NC programs and ".dat" the ESSI hook, in any case; the rest are drawings.
@@ -35,7 +28,9 @@ public:
 
     // Fills the preview from the template and the file by its kind; false, with the reason in
     // ErrorText, when the file could not be read (the preview keeps what was added before).
-    // Lines the NC readers could not read are in Report.
+    // An NC program is read as its machine or the program itself says (dbChooseReading), the
+    // settings given deciding the rest; Reading() tells how. Lines the NC readers could not read
+    // are in Report.
     bool LoadFile(std::u16string_view AFileName, const TDbReaderSettings& ASettings);
     // Puts the preview in place of the current document's model space as one undo step, after the
     // save prompt for its changes (false from it leaves the document as it was); false with
@@ -46,21 +41,27 @@ public:
     std::function<bool(ZVHANDLE drawing)> AskSaveChanges;
     // The folder of the temporary drawings (TempPath when empty).
     std::u16string TemporaryFolder;
+    // The machines whose output folders are looked in (the database's, dbMachineOutputs, when empty).
+    std::function<std::vector<TDbMachineOutput>()> Machines;
 
     const std::u16string& ErrorText() const { return fError; }
     const std::vector<TNcLineReport>& Report() const { return fReport; }
+    // How the last NC program was read.
+    const TDbReading& Reading() const { return fReading; }
     ZVHANDLE Block() const { return zvDrwGetFirstObject(hZvDrw, CAD_OBJ_BLOCK); }
 
 private:
     void LoadTemplate();
-    bool LoadDINFile(std::u16string_view AFileName, const TDbReaderSettings& ASettings);
+    bool LoadDINFile(std::u16string_view AFileName, const TDbReaderSettings& AAsSet);
     bool ReloadPreviewDrawing(std::u16string_view AFileName);
     std::u16string TemporaryName() const;
+    std::vector<TDbMachineOutput> MachineOutputs() const;
 
     ZVHANDLE hZvDrw;
     ZVHANDLE hZvWnd;
     std::u16string fError;
     std::vector<TNcLineReport> fReport;
+    TDbReading fReading;
 };
 
 // The window itself (win32/; natively there is none): made hidden once, shown by the main

@@ -4,11 +4,11 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_platform.h"
 #include "platform/dataset/dsvalue.h"
-#include "platform/scripter/scstate.h"
 
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -27,69 +27,94 @@ std::u16string NcDecodeUtf16(std::string_view bytes, bool bigEndian)
 
 } // namespace
 
-std::vector<std::u16string> camNcLinesFromBytes(std::string_view bytes)
+TNcProgram::TNcProgram(std::u16string text) : fText(std::move(text))
 {
-    std::u16string text;
-    if (bytes.starts_with("\xFF\xFE"))
-        text = NcDecodeUtf16(bytes.substr(2), false);
-    else if (bytes.starts_with("\xFE\xFF"))
-        text = NcDecodeUtf16(bytes.substr(2), true);
-    else if (bytes.starts_with("\xEF\xBB\xBF"))
-        text = DsFromUtf8(bytes.substr(3));
-    else
-        text = ksFromAnsi(bytes);
-    // The lines are counted first: the list is made once, at its size, or refused.
     size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        ++count;
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-    }
-    if (count > kCamNcMaxLines)
-        throw ECamError(u"The NC program has more than " + cuIntToStr(static_cast<int32_t>(kCamNcMaxLines)) +
-                        u" lines, more than a program may have. Nothing was read.");
-    std::vector<std::u16string> lines;
-    lines.reserve(count + 1);
+    for (const char16_t c : fText)
+        count += c == u'\n' || c == u'\r';
+    fStarts.reserve(count + 1);
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
+    for (size_t i = 0; i < fText.size(); ++i) {
+        if (fText[i] != u'\r' && fText[i] != u'\n')
             continue;
-        lines.emplace_back(text, start, i - start);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        fStarts.push_back(start);
+        if (fText[i] == u'\r' && i + 1 < fText.size() && fText[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < text.size())
-        lines.emplace_back(text, start, text.size() - start);
+    if (start < fText.size())
+        fStarts.push_back(start);
+}
+
+TNcProgram::TNcProgram(const std::vector<std::u16string>& lines)
+{
+    size_t size = 0;
+    for (const std::u16string& line : lines)
+        size += line.size() + 1;
+    fText.reserve(size);
+    fStarts.reserve(lines.size());
+    for (const std::u16string& line : lines) {
+        fStarts.push_back(fText.size());
+        fText += line;
+        fText += u'\n';
+    }
+}
+
+std::u16string_view TNcProgram::operator[](size_t line) const
+{
+    const size_t start = fStarts[line];
+    size_t end = start;
+    while (end < fText.size() && fText[end] != u'\r' && fText[end] != u'\n')
+        ++end;
+    return std::u16string_view(fText).substr(start, end - start);
+}
+
+std::vector<std::u16string> TNcProgram::Lines() const
+{
+    std::vector<std::u16string> lines;
+    lines.reserve(size());
+    for (size_t i = 0; i < size(); ++i)
+        lines.emplace_back((*this)[i]);
     return lines;
 }
 
-std::vector<std::u16string> camReadNcLines(std::u16string_view fileName)
+TNcProgram camNcLinesFromBytes(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return TNcProgram(NcDecodeUtf16(bytes.substr(2), false));
+    if (bytes.starts_with("\xFE\xFF"))
+        return TNcProgram(NcDecodeUtf16(bytes.substr(2), true));
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return TNcProgram(DsFromUtf8(bytes.substr(3)));
+    return TNcProgram(ksFromAnsi(bytes));
+}
+
+TNcProgram camReadNcLines(std::u16string_view fileName)
 {
     const std::filesystem::path path{std::u16string(fileName)};
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ECamError(u"The NC program " + std::u16string(fileName) + u" cannot be opened.");
-    // No more than the bound and one byte is read, whatever the file says its size is.
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    const auto tooLarge = [&] {
-        throw ECamError(u"The NC program " + std::u16string(fileName) + u" is larger than " +
-                        cuIntToStr(static_cast<int32_t>(kCamNcMaxBytes / (1024 * 1024))) +
-                        u" MB, more than a program may have. Nothing was read.");
-    };
-    if (!error && size > kCamNcMaxBytes)
-        tooLarge();
-    std::string bytes(static_cast<size_t>((error ? kCamNcMaxBytes : std::min(size, kCamNcMaxBytes)) + 1), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kCamNcMaxBytes)
-        tooLarge();
-    if (in.bad())
-        throw ECamError(u"The NC program " + std::u16string(fileName) + u" cannot be read.");
-    return camNcLinesFromBytes(bytes);
+    try {
+        // The file's size, when it tells one, is taken at once; the reading goes on to its end.
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        std::string bytes;
+        if (!error && size < bytes.max_size())
+            bytes.reserve(static_cast<size_t>(size));
+        std::array<char, 1 << 16> chunk{};
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+            bytes.append(chunk.data(), static_cast<size_t>(in.gcount()));
+        if (in.bad())
+            throw ECamError(u"The NC program " + std::u16string(fileName) + u" cannot be read.");
+        return camNcLinesFromBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        throw ECamError(u"The NC program " + std::u16string(fileName) +
+                        u" is larger than the memory there is to read it. Nothing was read.");
+    } catch (const std::length_error&) {
+        throw ECamError(u"The NC program " + std::u16string(fileName) +
+                        u" is larger than the memory there is to read it. Nothing was read.");
+    }
 }
 
 std::u16string camStripNcComments(std::u16string_view AStr)
@@ -114,43 +139,11 @@ std::u16string camStripNcComments(std::u16string_view AStr)
     return rest;
 }
 
-TNcSeparatorScope::TNcSeparatorScope(char16_t separator) : saved(ScDecimalSeparator())
-{
-    ScSetDecimalSeparator(separator);
-}
-
-TNcSeparatorScope::~TNcSeparatorScope()
-{
-    ScSetDecimalSeparator(saved);
-}
-
-namespace {
-
-std::u16string NcShiftAsciiLetters(std::u16string_view text, char16_t from, char16_t to)
-{
-    std::u16string shifted(text);
-    for (char16_t& c : shifted)
-        if (c >= from && c < from + 26)
-            c = static_cast<char16_t>(c - from + to);
-    return shifted;
-}
-
-} // namespace
-
 std::u16string camNcLowerAscii(std::u16string_view text)
 {
-    return NcShiftAsciiLetters(text, u'A', u'a');
-}
-
-std::u16string camNcUpperAscii(std::u16string_view text)
-{
-    return NcShiftAsciiLetters(text, u'a', u'A');
-}
-
-bool camNcAllFinite(std::initializer_list<double> values)
-{
-    for (const double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
+    std::u16string lower(text);
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return lower;
 }

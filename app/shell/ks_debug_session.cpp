@@ -194,6 +194,11 @@ void TKsDebugSession::Stop()
         engine.Stop();
 }
 
+bool TKsDebugSession::Stopping() const
+{
+    return state != TKsDebugState::Idle && engine.StopRequested();
+}
+
 std::u16string TKsDebugSession::CurrentUnit() const
 {
     const std::vector<TScStackEntry> stack = CallStack();

@@ -82,6 +82,8 @@ public:
     void Pause();
     // Ends a running or paused script; it stops with "Script stopped".
     void Stop();
+    // True once Stop was asked and the script has not ended yet.
+    bool Stopping() const;
 
     TKsDebugState State() const { return state; }
     // Where the paused script stands: the current-line mark.

@@ -4,6 +4,7 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_platform.h"
 #include "support/files/zv_replace_file.h"
+#include "support/text/zv_utf8.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -59,76 +60,17 @@ std::u16string_view IniTrim(std::u16string_view text)
 // Strict UTF-8 to UTF-16; none for bytes that are no UTF-8.
 std::optional<std::u16string> IniFromUtf8(std::string_view bytes)
 {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        const auto b0 = static_cast<uint8_t>(bytes[i]);
-        size_t extra = 0;
-        uint32_t code = 0;
-        if (b0 < 0x80) {
-            code = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            extra = 1;
-            code = b0 & 0x1F;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2;
-            code = b0 & 0x0F;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3;
-            code = b0 & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (extra >= bytes.size() - i)
-            return std::nullopt;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto b = static_cast<uint8_t>(bytes[i + k]);
-            if ((b & 0xC0) != 0x80)
-                return std::nullopt;
-            code = (code << 6) | (b & 0x3F);
-        }
-        constexpr uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return std::nullopt;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            text.push_back(static_cast<char16_t>(code));
-        }
-        i += extra + 1;
-    }
+    size_t malformed = 0;
+    std::u16string text = zvFromUtf8(bytes, &malformed);
+    if (malformed != 0)
+        return std::nullopt;
     return text;
 }
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 void IniAppendUtf8(std::string& out, std::u16string_view text)
 {
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
+    zvAppendUtf8(out, text);
 }
 
 } // namespace

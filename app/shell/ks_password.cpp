@@ -5,6 +5,7 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_sha256.h"
+#include "support/text/zv_utf8.h"
 
 #include <array>
 #include <optional>
@@ -20,28 +21,8 @@ constexpr char16_t kPwdHex[] = u"0123456789abcdef";
 
 std::vector<uint8_t> PwdUtf8(std::u16string_view text)
 {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (code < 0x80) {
-            out.push_back(static_cast<uint8_t>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<uint8_t>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<uint8_t>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<uint8_t>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<uint8_t>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<uint8_t>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | (code & 0x3F)));
-        }
-    }
-    return out;
+    const std::string bytes = zvToUtf8(text, TZvLoneSurrogate::Keep);
+    return {bytes.begin(), bytes.end()};
 }
 
 std::u16string PwdHex(std::span<const uint8_t> bytes)

@@ -70,10 +70,12 @@ TKsScriptRun::TKsScriptRun(TatScripter& runEngine, std::u16string_view runTitle,
     engine.SetStepBudget(tighter(budgetBefore, runs.stepBudget));
     engine.SetMemoryBound(tighter(boundBefore, runs.memoryBound));
     engine.SetPollHook([this] { Poll(); });
+    engine.BeginRun();
 }
 
 TKsScriptRun::~TKsScriptRun()
 {
+    engine.EndRun();
     engine.SetPollHook({});
     engine.SetStepBudget(budgetBefore);
     engine.SetMemoryBound(boundBefore);

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-// The most steps (loop turns and routine calls) one call into a script may take: far more than a
+// The most steps (loop turns and routine calls) one run of a script may take: far more than a
 // real program needs, so a script caught in a loop ends with "Script stopped" even unattended.
 inline constexpr uint64_t kKsScriptStepBudget = 200'000'000;
 // The most bytes a run may come to hold: its lists, string lists and arrays, and the entities it
@@ -50,7 +50,8 @@ bool ksScriptRunActive();
 void ksChargeScriptEntity();
 
 // One script run, for the scope of the calls into the engine: the budget, the bound and the poll
-// are set on the engine and taken away again. `poll`, when given, runs first at every poll (a
+// are set on the engine and taken away again, and every call made in the scope (a job's events)
+// counts against the one budget and bound. `poll`, when given, runs first at every poll (a
 // window's own pump, a progress bar's Cancel: it returns true to stop the run). Runs may nest
 // (a macro that runs a machine's job): they share one box, and Stop ends all of them.
 class TKsScriptRun {

@@ -5,10 +5,12 @@
 #include "engine/base/yqlist.h"
 #include "engine/base/yqobject.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_undo_subjects.h"
 #include "engine/geometry/ge_values.h"
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class CGePolyline;
 class ZvDbLayer;
@@ -55,7 +57,7 @@ public:
     int32_t lineweight;
 };
 
-class ZvDbViewport : public ZvDbEntity {
+class ZvDbViewport : public ZvDbEntity, public ZvUndoLayerOverrides {
 public:
     explicit ZvDbViewport(ZvDbBlock* block, uint64_t entityId = 0);
     ~ZvDbViewport() override;
@@ -133,6 +135,9 @@ public:
     bool RemoveVpLayer(const ZvDbLayer& shown);
     bool DeleteVpLayer(ZvVpLayer& override);
     void ClearVpLayers() { vpLayers.Clear(); }
+    // The overrides as bytes, and put back from them.
+    std::vector<uint8_t> GetUndoOverrides() const override;
+    bool SetUndoOverrides(std::span<const uint8_t> bytes) override;
 
 private:
     struct Values {
@@ -146,6 +151,7 @@ private:
     void Finish(const Values& before);
     void OrderPaper();
     bool LoadVpLayers(CYqStream& stream);
+    void SaveVpLayers(CYqStream& stream) const;
 
     CGeRect paper{0.0, 0.0, 10.0, 10.0};
     CGePoint viewCentre;

@@ -4,6 +4,7 @@
 
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_file.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_linetype.h"
@@ -34,6 +35,12 @@ bool ZvDbViewport::Save(CYqStream& stream) const
     for (const double v : {paper.left, paper.bottom, paper.right, paper.top, viewCentre.x, viewCentre.y, viewScale,
                            viewAngle})
         stream.WriteDouble(v);
+    SaveVpLayers(stream);
+    return !stream.Error();
+}
+
+void ZvDbViewport::SaveVpLayers(CYqStream& stream) const
+{
     stream.WriteCount<int32_t>(vpLayers.Count());
     for (auto* o = static_cast<const ZvVpLayer*>(vpLayers.First()); o; o = o->NextOverride()) {
         stream.WriteObjectId(o->layer);
@@ -43,7 +50,35 @@ bool ZvDbViewport::Save(CYqStream& stream) const
         stream.WriteObjectId(o->linetype);
         stream.WriteI16(static_cast<int16_t>(o->lineweight));
     }
-    return !stream.Error();
+}
+
+std::vector<uint8_t> ZvDbViewport::GetUndoOverrides() const
+{
+    CYqStream counting;
+    counting.OpenMemory(UINT32_MAX, nullptr);
+    counting.SetFileVersion(kZvdVersion);
+    SaveVpLayers(counting);
+    // A written memory block keeps one byte free.
+    std::vector<uint8_t> bytes(size_t{counting.ByteCount()} + 1);
+    CYqStream stream;
+    if (counting.Error() || !stream.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data()))
+        return {};
+    stream.SetFileVersion(kZvdVersion);
+    SaveVpLayers(stream);
+    if (stream.Error())
+        return {};
+    bytes.resize(counting.ByteCount());
+    return bytes;
+}
+
+bool ZvDbViewport::SetUndoOverrides(std::span<const uint8_t> bytes)
+{
+    std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+    CYqStream stream;
+    if (copy.empty() || !stream.OpenMemory(static_cast<uint32_t>(copy.size()), copy.data()))
+        return false;
+    stream.SetFileVersion(kZvdVersion);
+    return LoadVpLayers(stream);
 }
 
 bool ZvDbViewport::LoadVpLayers(CYqStream& stream)

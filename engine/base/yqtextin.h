@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/yqcfile.h"
+#include "engine/base/yqutf8.h"
 
 #include <array>
 #include <cstddef>
@@ -25,7 +26,7 @@ public:
     // Drops a UTF-8 byte-order mark at the current position; true when there was one.
     bool SkipUtf8Bom();
 
-    // UTF-16 units decoded from UTF-8 (see yqUtf8Step); kEnd at the end of the input.
+    // UTF-16 units decoded from UTF-8 (see yqUtf8Step in yqutf8.h); kEnd at the end of the input.
     int GetUnit();
     // Units handed back come out again last in, first out, before anything new is read.
     void UngetUnit(char16_t unit) { pushed.push_back(unit); }
@@ -48,11 +49,3 @@ private:
     std::vector<char16_t> pushed;
 };
 
-// Decodes the code point at the start of p (n bytes, n > 0) and sets used. Bytes that do not
-// form well-formed UTF-8 (a stray continuation byte, an overlong form, a surrogate, a code
-// above U+10FFFF, a cut sequence) are taken one by one as the character of the same code, so
-// 8-bit text in another encoding still comes through as its Latin-1 reading.
-char32_t yqUtf8Step(const unsigned char* p, size_t n, size_t& used);
-std::u16string yqUtf8ToUtf16(std::string_view bytes);
-// Appends one code point, as a surrogate pair above U+FFFF.
-void yqAppendCodePoint(std::u16string& text, char32_t c);

@@ -12,42 +12,69 @@ bool IsContinuation(uint8_t b)
     return (b & 0xC0) == 0x80;
 }
 
-// Decodes bytes (stopping at a zero byte) and hands each UTF-16 character (one or two units) to
-// put, which answers false to stop.
+// The code point of the well-formed sequence at the start of p (n bytes there) with its length in
+// used; used is 0 when the first byte starts none. `lenient` also takes an encoded surrogate (the
+// three bytes a lone surrogate is written as) and an overlong two- or three-byte form (an overlong
+// zero ends a text as a zero byte does).
+char32_t Utf8Sequence(const unsigned char* p, size_t n, size_t& used, bool lenient)
+{
+    used = 0;
+    const unsigned char b0 = p[0];
+    if (b0 < 0x80) {
+        used = 1;
+        return b0;
+    }
+    size_t length = 0;
+    char32_t c = 0;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (b0 >= (lenient ? 0xC0 : 0xC2) && b0 <= 0xDF) {
+        length = 2, c = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3, c = b0 & 0x0F;
+        if (b0 == 0xE0 && !lenient)
+            low = 0xA0; // overlong
+        else if (b0 == 0xED && !lenient)
+            high = 0x9F; // surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4, c = b0 & 0x07;
+        if (b0 == 0xF0)
+            low = 0x90; // overlong
+        else if (b0 == 0xF4)
+            high = 0x8F; // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (n < length || p[1] < low || p[1] > high)
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if (!IsContinuation(p[i]))
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    used = length;
+    return c;
+}
+
+// Decodes bytes leniently (stopping at a zero byte), skipping malformed ones, and hands each UTF-16
+// character (one or two units) to put, which answers false to stop.
 template <class Put> void DecodeUtf8(std::string_view utf8, Put put)
 {
     const size_t len = std::min(utf8.size(), utf8.find('\0'));
-    auto at = [&](size_t i) { return static_cast<uint8_t>(utf8[i]); };
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     size_t i = 0;
     while (i < len) {
-        const uint8_t b1 = at(i);
-        if (b1 < 0x80) {
-            if (!put(b1, 0))
-                return;
+        size_t used = 0;
+        const char32_t c = Utf8Sequence(p + i, len - i, used, true);
+        if (used == 0) {
             ++i;
-        } else if ((b1 & 0xE0) == 0xC0 && i + 1 < len && IsContinuation(at(i + 1))) {
-            if (!put(static_cast<char16_t>(((b1 << 6) & 0x7FF) | (at(i + 1) & 0x3F)), 0))
-                return;
-            i += 2;
-        } else if ((b1 & 0xF0) == 0xE0 && i + 2 < len && IsContinuation(at(i + 1)) && IsContinuation(at(i + 2))) {
-            if (!put(static_cast<char16_t>(((b1 & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F)), 0))
-                return;
-            i += 3;
-        } else if ((b1 & 0xF8) == 0xF0 && i + 3 < len && IsContinuation(at(i + 1)) && IsContinuation(at(i + 2)) &&
-                   IsContinuation(at(i + 3))) {
-            const uint32_t cp = ((b1 & 0x07u) << 18) | ((at(i + 1) & 0x3Fu) << 12) | ((at(i + 2) & 0x3Fu) << 6) |
-                                (at(i + 3) & 0x3Fu);
-            if (cp >= 0x10000 && cp <= 0x10FFFF) {
-                const uint32_t v = cp - 0x10000;
-                if (!put(static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))))
-                    return;
-                i += 4;
-            } else {
-                ++i; // a lead beyond the UTF-16 range: skipped like any malformed byte
-            }
-        } else {
-            ++i;
+            continue;
         }
+        const bool more = c < 0x10000 ? put(static_cast<char16_t>(c), 0)
+                                      : put(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                                            static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        if (!more)
+            return;
+        i += used;
     }
 }
 
@@ -191,4 +218,38 @@ std::u16string_view yqCutUnits(std::u16string_view text, size_t max)
     if (n > 0 && IsHighSurrogate(text[n - 1]) && IsLowSurrogate(text[n]))
         --n;
     return text.substr(0, n);
+}
+
+char32_t yqUtf8Step(const unsigned char* p, size_t n, size_t& used)
+{
+    const char32_t c = Utf8Sequence(p, n, used, false);
+    if (used != 0)
+        return c;
+    used = 1;
+    return p[0];
+}
+
+void yqAppendCodePoint(std::u16string& text, char32_t c)
+{
+    if (c < 0x10000) {
+        text += static_cast<char16_t>(c);
+        return;
+    }
+    c -= 0x10000;
+    text += static_cast<char16_t>(0xD800 + (c >> 10));
+    text += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+}
+
+std::u16string yqUtf8ToUtf16(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t used = 1;
+        yqAppendCodePoint(out, yqUtf8Step(p + i, bytes.size() - i, used));
+        i += used;
+    }
+    return out;
 }

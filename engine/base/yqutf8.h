@@ -1,5 +1,7 @@
-// UTF-8 to and from UTF-16. A surrogate pair is one four-byte sequence; malformed bytes are
-// skipped without output. Destinations hold n units or bytes, terminator included.
+// The engine's one UTF-8 coder, to and from UTF-16. A surrogate pair is one four-byte sequence, a
+// lone surrogate its own three bytes (it comes back unchanged). The yqUtf8ToWide family skips
+// malformed bytes without output; yqUtf8Step and yqUtf8ToUtf16 read them as Latin-1 (text files).
+// Destinations hold n units or bytes, terminator included.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +25,15 @@ size_t yqWideToUtf8Units(std::span<char16_t> dest, std::u16string_view text);
 // The same rules without a size limit.
 std::u16string yqUtf8ToWide(std::string_view utf8);
 std::string yqWideToUtf8(std::u16string_view text);
+
+// Decodes the code point at the start of p (n bytes, n > 0) and sets used. Bytes that do not
+// form well-formed UTF-8 (a stray continuation byte, an overlong form, a surrogate, a code
+// above U+10FFFF, a cut sequence) are taken one by one as the character of the same code, so
+// 8-bit text in another encoding still comes through as its Latin-1 reading.
+char32_t yqUtf8Step(const unsigned char* p, size_t n, size_t& used);
+std::u16string yqUtf8ToUtf16(std::string_view bytes);
+// Appends one code point, as a surrogate pair above U+FFFF.
+void yqAppendCodePoint(std::u16string& text, char32_t c);
 
 // The first units of a text, at most max of them, cut at a character boundary: a surrogate pair
 // that the limit would split is left out whole.

@@ -3,10 +3,12 @@
 #include "engine/database/db_record_edit.h"
 
 #include "engine/base/yqstream.h"
+#include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_page.h"
 #include "engine/database/db_tables.h"
 
 #include <algorithm>
@@ -19,6 +21,18 @@ bool RecordCommonOnly(const ZvDbTableRecord& record)
     return record.kind == kDbKindBlock;
 }
 
+// A block's state: its common part, and a layout's caption after it.
+bool SaveRecordState(const ZvDbTableRecord& record, CYqStream& stream)
+{
+    if (!RecordCommonOnly(record))
+        return record.Save(stream);
+    if (!record.SaveCommon(stream))
+        return false;
+    if (const ZvDbPage* page = static_cast<const ZvDbBlock&>(record).Page())
+        stream.WriteString(page->Caption());
+    return true;
+}
+
 bool LoadRecordState(ZvDbTableRecord& record, const std::vector<uint8_t>& bytes)
 {
     std::vector<uint8_t> copy(bytes);
@@ -26,7 +40,15 @@ bool LoadRecordState(ZvDbTableRecord& record, const std::vector<uint8_t>& bytes)
     if (!stream.OpenMemory(static_cast<uint32_t>(copy.size()), copy.data()))
         return false;
     stream.SetFileVersion(kZvdVersion);
-    return RecordCommonOnly(record) ? record.LoadCommon(stream) : record.Load(stream);
+    if (!RecordCommonOnly(record))
+        return record.Load(stream);
+    if (!record.LoadCommon(stream))
+        return false;
+    ZvDbPage* page = static_cast<ZvDbBlock&>(record).Page();
+    std::u16string caption;
+    if (page && stream.Remaining() > 0 && stream.ReadString(caption, kPageCaptionUnits))
+        page->SetCaption(caption);
+    return !stream.Error();
 }
 
 // Whether the bytes read back as a record of the kind; a block's common part always does.
@@ -97,11 +119,10 @@ void ReportRecordKinds(ZvDbDrawing& drawing, const std::vector<uint16_t>& kinds)
 
 std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record)
 {
-    const bool common = RecordCommonOnly(record);
     CYqStream counting;
     counting.OpenMemory(UINT32_MAX, nullptr);
     counting.SetFileVersion(kZvdVersion);
-    if (!(common ? record.SaveCommon(counting) : record.Save(counting)) || counting.Error())
+    if (!SaveRecordState(record, counting) || counting.Error())
         return {};
     const uint32_t size = counting.ByteCount();
     // A written memory block keeps one byte free.
@@ -110,7 +131,7 @@ std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record)
     if (size == 0 || !stream.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data()))
         return {};
     stream.SetFileVersion(kZvdVersion);
-    if (!(common ? record.SaveCommon(stream) : record.Save(stream)) || stream.Error())
+    if (!SaveRecordState(record, stream) || stream.Error())
         return {};
     bytes.resize(size);
     return bytes;

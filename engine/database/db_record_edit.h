@@ -40,7 +40,7 @@ public:
 };
 
 // The record's state as bytes; a block keeps only the part every record has (its entities are
-// not the table's). Empty when the record cannot be written.
+// not the table's) and a layout's caption. Empty when the record cannot be written.
 std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record);
 // Puts the records and current records of the change back as they were before it, or (redo) as
 // they were after it: a record that was not there then is destroyed (marked deleted while in
@@ -51,7 +51,7 @@ void dbApplyRecordStates(ZvDbDrawing& drawing, const CUndoRecords& change, bool 
 class DbRecordEdit {
 public:
     // Keeps the state of every record of the tables of these kinds (layers, linetypes, styles,
-    // fillings; the common part of blocks). A table whose records name another's comes after it
+    // fillings; the common part of blocks, with a layout's caption). A table whose records name another's comes after it
     // (linetypes before layers), so that a record made again finds what it names.
     DbRecordEdit(ZvDbDrawing& drawing, std::initializer_list<uint16_t> kinds);
     DbRecordEdit(const DbRecordEdit&) = delete;

@@ -387,7 +387,17 @@ void CUndoManager::AddEntGeometry(ZvDbEntity& entity, std::vector<uint8_t> oldBy
     std::vector<uint8_t> now(static_cast<size_t>(std::max(entity.GetSnapshotSize(), 0)));
     if (now.size() != oldBytes.size() || !entity.SaveSnapshot(now))
         return;
-    Append(std::make_unique<CUndoEntGeometry>(&entity, std::move(oldBytes), std::move(now)));
+    Append(std::make_unique<CUndoEntBytes>(kUndoEntGeometry, &entity, std::move(oldBytes), std::move(now)));
+}
+
+void CUndoManager::AddLayerOverrides(ZvDbEntity& viewport, std::vector<uint8_t> oldBytes)
+{
+    const auto* overrides = dynamic_cast<const ZvUndoLayerOverrides*>(&viewport);
+    if (!overrides)
+        return;
+    std::vector<uint8_t> now = overrides->GetUndoOverrides();
+    if (now != oldBytes)
+        Append(std::make_unique<CUndoEntBytes>(kUndoLayerOverrides, &viewport, std::move(oldBytes), std::move(now)));
 }
 
 // Undo and redo.

@@ -81,6 +81,9 @@ public:
     void AddResizeImage(ZvDbEntity& imageRef, const ZvUndoImageSize& oldSize);
     // After an edit of the entity: its snapshot before it; the new one is taken from the entity.
     void AddEntGeometry(ZvDbEntity& entity, std::vector<uint8_t> oldBytes);
+    // After an edit of a viewport's layer overrides (a ZvUndoLayerOverrides): their bytes before
+    // it; nothing is recorded when they did not change.
+    void AddLayerOverrides(ZvDbEntity& viewport, std::vector<uint8_t> oldBytes);
 
     // Undo and redo of one group in the block (entities named by identifier are searched there).
     // False when there was nothing to do.
@@ -106,7 +109,8 @@ public:
     void ApplySelAlign(CUndoSelAlign& record, bool redo);
     void ApplyExplode(CUndoExplode& record, bool redo);
     void ApplyJoin(CUndoJoin& record, bool redo);
-    void ApplyEntGeometry(CUndoEntGeometry& record, bool redo);
+    void ApplyEntGeometry(CUndoEntBytes& record, bool redo);
+    void ApplyLayerOverrides(CUndoEntBytes& record, bool redo);
     void ApplyOrder(CUndoOrder& record, bool redo);
     void ApplyBlockBase(const CUndoBlockBase& record, bool redo);
 

@@ -134,7 +134,10 @@ void CUndoManager::Apply(CYqObject& record, bool redo)
         ApplyResizeImage(static_cast<CUndoResizeImage&>(record), redo);
         break;
     case kUndoEntGeometry:
-        ApplyEntGeometry(static_cast<CUndoEntGeometry&>(record), redo);
+        ApplyEntGeometry(static_cast<CUndoEntBytes&>(record), redo);
+        break;
+    case kUndoLayerOverrides:
+        ApplyLayerOverrides(static_cast<CUndoEntBytes&>(record), redo);
         break;
     case kUndoRecords:
         dbApplyRecordStates(drawing, static_cast<const CUndoRecords&>(record), redo);
@@ -427,7 +430,13 @@ void CUndoManager::ApplyBlockBase(const CUndoBlockBase& record, bool redo)
         changed->SetBasePoint(redo ? record.after : record.before);
 }
 
-void CUndoManager::ApplyEntGeometry(CUndoEntGeometry& record, bool redo)
+void CUndoManager::ApplyLayerOverrides(CUndoEntBytes& record, bool redo)
+{
+    if (auto* overrides = dynamic_cast<ZvUndoLayerOverrides*>(record.entity))
+        overrides->SetUndoOverrides(redo ? record.newBytes : record.oldBytes);
+}
+
+void CUndoManager::ApplyEntGeometry(CUndoEntBytes& record, bool redo)
 {
     if (!record.entity)
         return;

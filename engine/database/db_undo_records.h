@@ -30,6 +30,8 @@ inline constexpr uint16_t kUndoResizeImage = 21;
 inline constexpr uint16_t kUndoEntGeometry = 22;
 inline constexpr uint16_t kUndoOrder = 23;
 inline constexpr uint16_t kUndoBlockBase = 24;
+// 25: table records (db_record_edit.h).
+inline constexpr uint16_t kUndoLayerOverrides = 26;
 
 // Sub-kinds of CUndoPlineVer.
 inline constexpr int32_t kUndoVerDeleted = 0;
@@ -213,12 +215,13 @@ public:
     ZvUndoImageSize newSize;
 };
 
-// The whole geometry of an entity as its snapshot holds it, before and after an edit, for
-// classes whose edits change more than their reported properties.
-class CUndoEntGeometry : public CUndoEntityRecord {
+// An entity's bytes before and after an edit: the whole geometry as its snapshot holds it
+// (kUndoEntGeometry, for classes whose edits change more than their reported properties), or a
+// viewport's layer overrides (kUndoLayerOverrides, ZvUndoLayerOverrides).
+class CUndoEntBytes : public CUndoEntityRecord {
 public:
-    CUndoEntGeometry(ZvDbEntity* subject, std::vector<uint8_t> before, std::vector<uint8_t> after)
-        : CUndoEntityRecord(kUndoEntGeometry, subject), oldBytes(std::move(before)), newBytes(std::move(after))
+    CUndoEntBytes(uint16_t recordKind, ZvDbEntity* subject, std::vector<uint8_t> before, std::vector<uint8_t> after)
+        : CUndoEntityRecord(recordKind, subject), oldBytes(std::move(before)), newBytes(std::move(after))
     {
     }
     std::vector<uint8_t> oldBytes;

@@ -1,10 +1,12 @@
 // What undo asks of the entities whose records it reverts beyond the entity base: a polyline's
-// vertices and an image reference's size. The polyline and image-reference classes implement them.
+// vertices, an image reference's size and a viewport's layer overrides. The polyline,
+// image-reference and viewport classes implement them.
 #pragma once
 
 #include "engine/geometry/ge_values.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct ZvUndoVertex {
@@ -62,4 +64,14 @@ public:
     virtual void Resize(const ZvUndoImageSize& size) = 0;
     // Takes the aspect of its loaded image, the side that is too small growing; unreported.
     virtual void FitAspect() = 0;
+};
+
+// A viewport's own states of the drawing's layers, as bytes its reader takes back: the layers
+// they name are looked up again by identifier.
+class ZvUndoLayerOverrides {
+public:
+    virtual ~ZvUndoLayerOverrides() = default;
+    virtual std::vector<uint8_t> GetUndoOverrides() const = 0;
+    // False (and the overrides as they were) for bytes that do not read back.
+    virtual bool SetUndoOverrides(std::span<const uint8_t> bytes) = 0;
 };

@@ -143,14 +143,16 @@ int32_t RunArrayDialog(CBaseWnd& window, std::u16string_view name, Data& data,
         window.AskMessageBox(refusal, yqLangText(u"DG_ARRAY"), kMbOk | kMbIconError);
         return false;
     };
-    for (int asked = 0; asked < kDlgArrayAsksMax; ++asked) {
-        const std::optional<intptr_t> answer = yqDialogAnswer(name, &data, kIdCancel);
-        if (!answer)
-            return static_cast<int32_t>(show(window, data, accept));
-        if (!dlgArrayAnswerReads(*answer) || accept(data))
-            return static_cast<int32_t>(*answer);
-    }
-    return kIdCancel;
+    return wndModal(&window, [&] {
+        for (int asked = 0; asked < kDlgArrayAsksMax; ++asked) {
+            const std::optional<intptr_t> answer = yqDialogAnswer(name, &data, kIdCancel);
+            if (!answer)
+                return static_cast<int32_t>(show(window, data, accept));
+            if (!dlgArrayAnswerReads(*answer) || accept(data))
+                return static_cast<int32_t>(*answer);
+        }
+        return static_cast<int32_t>(kIdCancel);
+    });
 }
 
 } // namespace

@@ -30,7 +30,31 @@ bool CreateBlockFieldsFit(const ZvBlockParams& p)
            p.mode <= kBlkEntDelete;
 }
 
-// The filter of the open-drawing dialog: the host's open types, else the native drawing.
+// The file asked, read and its blocks offered, the window held meanwhile.
+void AddBlocksFromFile(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& chosen)
+{
+    ZvDbDrawing* const drawing = window.ShownDrawing();
+    if (!drawing)
+        return;
+    std::u16string fileName;
+    if (!dlgOpenDrawing(owner, dlgDrawingOpenFilter(), fileName) || fileName.empty())
+        return;
+    ZvDbDrawing source;
+    source.InitNew();
+    std::u16string error;
+    if (!source.Load(fileName, error, nullptr)) {
+        yqMessageBox(owner, dlgFormatText(u"APP_CANT_OPEN_FILE", u"Can't open file %s", {u"s"}, {fileName}),
+                     wndState().messageCaption, kMbOk | kMbIconError);
+        return;
+    }
+    DlgBlockFileRows rows(source);
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgAddBlocksFromFileName, &rows, kDlgBlockFileCancel);
+    const intptr_t result = answer ? *answer : dlgShowBlockFile(owner, yqFileName(fileName, true), rows);
+    if (result != kDlgBlockFileOk || window.ShownDrawing() != drawing)
+        return;
+    if (ZvDbBlock* last = rows.Import(*drawing, owner))
+        chosen = last;
+}
 } // namespace
 
 intptr_t dlgCreateBlock(CBaseWnd& window, ZvBlockParams& params)
@@ -42,22 +66,15 @@ intptr_t dlgCreateBlock(CBaseWnd& window, ZvBlockParams& params)
     params.existing = nullptr;
     const int32_t selectionCount = source->CountSelectedEntities();
     ZvBlockParams edited = params;
-    intptr_t result = 0;
-    {
+    const intptr_t result = wndModal(&window, [&]() -> intptr_t {
         DlgPreviewBlock preview(*source, params.basePoint);
         const std::optional<intptr_t> answer = yqDialogAnswer(kCmdCreateBlockDialog, &edited, 0);
-        if (answer) {
-            result = *answer;
-            if (!CreateBlockFieldsFit(edited))
-                result = 0;
-            else if (result == kIdOk && !dlgCreateBlockAccept(window, edited, selectionCount))
-                result = 0;
-        } else if (window.IsValid()) {
-            result = dlgShowCreateBlock(window, edited, preview.Block(), selectionCount);
-        }
-    }
-    if (!window.IsValid())
-        return 0;
+        if (!answer)
+            return dlgShowCreateBlock(window, edited, preview.Block(), selectionCount);
+        if (!CreateBlockFieldsFit(edited))
+            return 0;
+        return *answer == kIdOk && !dlgCreateBlockAccept(window, edited, selectionCount) ? 0 : *answer;
+    });
     window.Focus();
     if (result != kIdOk && result != kCmdCreateBlockPick)
         return 0;
@@ -74,10 +91,10 @@ intptr_t dlgInsertBlock(CBaseWnd& window, CmdInsertBlockRecord& record)
         return 0;
     const DlgInsertKept kept = dlgKeepInsert(*reference);
     CmdInsertBlockRecord asked = record;
-    const std::optional<intptr_t> answer = yqDialogAnswer(kCmdInsertBlockDialog, &asked, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowInsertBlock(window, *reference) : 0);
-    if (!window.IsValid())
-        return 0;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kCmdInsertBlockDialog, &asked, 0);
+        return answer ? *answer : dlgShowInsertBlock(window, *reference);
+    });
     window.Focus();
     if (result != kIdOk) {
         dlgRestoreInsert(kept, *reference);
@@ -98,13 +115,14 @@ intptr_t dlgBlocks(CBaseWnd& window, CmdBlocksRecord& record)
         chosen = nullptr;
     drawing->CountRecordUsage();
     CmdBlocksRecord asked{drawing};
-    const std::optional<intptr_t> answer = yqDialogAnswer(kCmdBlocksDialog, &asked, 0);
-    const intptr_t result =
-        answer ? *answer : (window.IsValid() ? dlgShowBlocks(window, 0, *drawing, chosen) : 0);
-    if (!window.IsValid())
-        return 0;
+    bool answered = false;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kCmdBlocksDialog, &asked, 0);
+        answered = answer.has_value();
+        return answer ? *answer : dlgShowBlocks(window, 0, *drawing, chosen);
+    });
     // A host's answer chooses through the table's current block.
-    if (!answer && chosen && chosen->IsOrdinary() && !chosen->IsDeleted())
+    if (!answered && chosen && chosen->IsOrdinary() && !chosen->IsDeleted())
         table.SetCurrent(chosen);
     window.Redraw();
     window.Focus();
@@ -117,19 +135,17 @@ bool dlgSelectBlock(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& block)
     if (!drawing)
         return false;
     DlgSelectBlockRecord record{drawing, block ? block->Serial() : 0};
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSelectBlockName, &record, 0);
     ZvDbBlock* chosen = block;
-    bool ok = false;
-    if (answer) {
-        ok = *answer == kIdOk;
+    const bool ok = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSelectBlockName, &record, 0);
+        if (!answer)
+            return dlgShowSelectBlock(window, owner, *drawing, chosen);
         chosen = record.serial == 0 ? nullptr : dlgBlockBySerial(drawing->Blocks(), record.serial);
         // Only a listed block may be chosen.
-        if (record.serial != 0 && (!chosen || !chosen->IsOrdinary() || chosen->IsDeleted()))
-            ok = false;
-    } else if (window.IsValid()) {
-        ok = dlgShowSelectBlock(window, owner, *drawing, chosen);
-    }
-    if (!ok || !window.IsValid())
+        return *answer == kIdOk &&
+               (record.serial == 0 || (chosen && chosen->IsOrdinary() && !chosen->IsDeleted()));
+    });
+    if (!ok)
         return false;
     block = chosen;
     return true;
@@ -137,27 +153,7 @@ bool dlgSelectBlock(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& block)
 
 void dlgAddBlocksFromFile(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& chosen)
 {
-    ZvDbDrawing* const drawing = window.ShownDrawing();
-    if (!drawing)
-        return;
-    std::u16string fileName;
-    if (!dlgOpenDrawing(owner, dlgDrawingOpenFilter(), fileName) || fileName.empty())
-        return;
-    ZvDbDrawing source;
-    source.InitNew();
-    std::u16string error;
-    if (!source.Load(fileName, error, nullptr)) {
-        yqMessageBox(owner, dlgFormatText(u"APP_CANT_OPEN_FILE", u"Can't open file %s", {u"s"}, {fileName}),
-                     wndState().messageCaption, kMbOk | kMbIconError);
-        return;
-    }
-    DlgBlockFileRows rows(source);
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgAddBlocksFromFileName, &rows, kDlgBlockFileCancel);
-    const intptr_t result = answer ? *answer : dlgShowBlockFile(owner, yqFileName(fileName, true), rows);
-    if (result != kDlgBlockFileOk || !window.IsValid() || window.ShownDrawing() != drawing)
-        return;
-    if (ZvDbBlock* last = rows.Import(*drawing, owner))
-        chosen = last;
+    wndModal(&window, [&] { AddBlocksFromFile(window, owner, chosen); });
 }
 
 intptr_t dlgAskBlockReloadWindow(YqWindowRef owner, const DlgAskBlockReloadData& data)

@@ -153,7 +153,7 @@ bool dlgColorCommand(CBaseWnd& window, WndOneShotDialogRecord& record)
     const bool fill = record.propId == kWndColorDialogFill;
     const ZvDbDrawing& before = drawingWindow->Block()->Drawing();
     uint32_t value = fill ? before.fillColor : before.color;
-    if (!dlgSelectColor(window, value, true) || !window.IsValid())
+    if (!dlgSelectColor(window, value, true))
         return false;
     ZvDbBlock* block = drawingWindow->Block();
     if (!block)

@@ -188,7 +188,7 @@ bool dlgClipRectBitmap(ZvWindow& window)
 
     const DlgRunPlan plan{kDlgCRectBitmapName};
     const intptr_t result = dlgRun<DlgCRectBitmapData>(plan, window, data, dlgShowCRectBitmap);
-    if (result != kDlgIdOk || !window.IsValid())
+    if (result != kDlgIdOk)
         return false;
     dlgSetCRectBitmapDotSize(data.dotSize);
     ZvDbBlock* block = window.Block();
@@ -211,7 +211,11 @@ bool dlgClipRectBitmap(ZvWindow& window)
     return true;
 }
 
-bool dlgClipRectBitmapsAll(ZvWindow& window)
+namespace {
+
+// The questions, messages and renders of every clip rectangle's bitmap, the window held busy
+// throughout (dlgClipRectBitmapsAll).
+bool WriteAllClipRectBitmaps(ZvWindow& window)
 {
     ZvDbBlock* block = window.Block();
     if (!block || !annGetFirstClipRect(*block))
@@ -219,8 +223,7 @@ bool dlgClipRectBitmapsAll(ZvWindow& window)
     const ZvDbDrawing& drawing = block->Drawing();
     std::u16string text = CrbLength(drawing, dlgCRectBitmapDotSize());
     if (!dlgInputValue(window, -1, -1, yqLangText(u"DG_CRBITMAP"), yqLangText(u"DG_CRB_RES"), text,
-                       kDlgCrbAllDotChars) ||
-        !window.IsValid())
+                       kDlgCrbAllDotChars))
         return false;
     double dotSize = 0.0;
     if (!dlgReadNumber(text, kDlgCrbAllDotChars, dotSize) || !dlgSetCRectBitmapDotSize(dotSize))
@@ -249,8 +252,6 @@ bool dlgClipRectBitmapsAll(ZvWindow& window)
                 continue;
             DlgYesNoAllData question{CrbReplaceText(file), std::u16string(yqLangText(u"DG_CRBITMAP")), {}};
             const intptr_t answer = dlgYesNoAll(reinterpret_cast<YqWindowRef>(window.view), question);
-            if (!window.IsValid())
-                return false;
             replaceAll = answer == kAskYesToAll;
             keepAll = answer == kAskNoToAll;
             if (answer == kAskNo || answer == kAskNoToAll)
@@ -270,6 +271,13 @@ bool dlgClipRectBitmapsAll(ZvWindow& window)
                        dlgFormatText(u"CRBITMAPS_OK", u"%d bitmap files have been saved as\n%s", {u"d", u"s"},
                                      {written, prefix + u"*"}));
     return written == static_cast<int32_t>(files.size());
+}
+
+} // namespace
+
+bool dlgClipRectBitmapsAll(ZvWindow& window)
+{
+    return wndModal(&window, [&] { return WriteAllClipRectBitmaps(window); });
 }
 
 void dlgInstallCRectBitmapDialogs()

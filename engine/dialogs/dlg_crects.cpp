@@ -328,9 +328,9 @@ bool dlgClipRectsDelete(CBaseWnd& window, DlgClipRectsData& data, YqWindowRef ow
     const uint32_t number = row->number;
     const std::u16string question = dlgFormatText(u"DG_CR_ASKDEL", u"Are you sure to delete the rectangle (ID=%d)",
                                                   {u"d"}, {static_cast<int32_t>(number)});
-    const int32_t answer = yqMessageBox(owner, question, wndState().messageCaption, kMbYesNo | kMbIconQuestion);
-    if (!window.IsValid())
-        return false;
+    const int32_t answer = wndModal(&window, [&] {
+        return yqMessageBox(owner, question, wndState().messageCaption, kMbYesNo | kMbIconQuestion);
+    });
     window.Focus();
     if (answer != kIdYes)
         return false;
@@ -352,7 +352,7 @@ bool dlgClipRectsEditRow(CBaseWnd& window, DlgClipRectsData& data)
 
 bool dlgClipRectsDivide(CBaseWnd& window, DlgClipRectsData& data)
 {
-    if (!CRectsBlockOf(window) || dlgDivide(window) <= 0 || !window.IsValid())
+    if (!CRectsBlockOf(window) || wndModal(&window, [&] { return dlgDivide(window); }) <= 0)
         return false;
     dlgClipRectsRefill(window, data);
     return true;
@@ -363,24 +363,22 @@ intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record)
     auto* drawingWindow = dynamic_cast<ZvWindow*>(&window);
     CmdClipRectsRecord copy = record;
     copy.visible = drawingWindow && drawingWindow->ClipRectsVisible();
-    intptr_t result = kDlgCRectsClosed;
     DlgClipRectsData data;
-    if (const std::optional<intptr_t> answer = yqDialogAnswer(kCmdClipRectsDialog, &copy, kDlgCRectsClosed)) {
-        result = *answer;
-        data.editMode = copy.editMode;
-        data.visible = copy.visible;
-    } else {
+    const intptr_t result = wndModal(&window, [&]() -> intptr_t {
+        if (const std::optional<intptr_t> answer = yqDialogAnswer(kCmdClipRectsDialog, &copy, kDlgCRectsClosed)) {
+            data.editMode = copy.editMode;
+            data.visible = copy.visible;
+            return *answer;
+        }
         dlgClipRectsRefill(window, data);
         data.editMode = record.editMode;
         data.visible = copy.visible;
-        const intptr_t shown = window.IsValid() ? dlgShowClipRects(window, data) : 0;
-        result = shown == 0 ? kDlgCRectsClosed : shown;
+        const intptr_t shown = dlgShowClipRects(window, data);
         window.Focus();
-    }
-    if (!window.IsValid())
-        return kDlgCRectsClosed;
+        return shown == 0 ? kDlgCRectsClosed : shown;
+    });
     record.editMode = data.editMode;
-    // The window and its block are looked up again: the dialog may have outlived them.
+    // The block is looked up again: the dialog may have shown another.
     if (drawingWindow)
         drawingWindow->SetClipRectsVisible(data.visible);
     if (result == kDlgCRectsOk || result == kDlgCRectsAddOnScreen)

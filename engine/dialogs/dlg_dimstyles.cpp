@@ -1,5 +1,5 @@
 // The Dimension Styles manager's state on the drawing's dimension-style table, its preview block
-// outside every table, the pages opened on the chosen style, and the entry through the answer
+// in a drawing of its own, the pages opened on the chosen style, and the entry through the answer
 // seam.
 #include "engine/dialogs/dlg_dimstyles.h"
 
@@ -9,6 +9,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_table.h"
 #include "engine/database/db_tables.h"
+#include "engine/database/db_textstyle.h"
 #include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
@@ -34,10 +35,10 @@ template <class Page, class Show, class Apply>
 bool RunDimPage(CBaseWnd& window, std::u16string_view name, Page page, const Show& show, const Apply& apply,
                 ZvDbDimStyle& style)
 {
-    const std::optional<intptr_t> answer = yqDialogAnswer(name, &page, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? show(window, page) : 0);
-    if (!window.IsValid())
-        return false;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(name, &page, 0);
+        return answer ? *answer : show(window, page);
+    });
     if (result == kDlgIdOk && !apply(page, style, true))
         return true;
     apply(page, style, false);
@@ -46,14 +47,19 @@ bool RunDimPage(CBaseWnd& window, std::u16string_view name, Page page, const Sho
 
 } // namespace
 
-DlgDimStyles::DlgDimStyles(ZvWindow& shown) : window(shown), drawing(shown.GetDrawing())
+DlgDimStyles::DlgDimStyles(ZvWindow& shown)
+    : window(shown), drawing(shown.GetDrawing()), scratch(std::make_unique<ZvDbDrawing>())
 {
     if (!drawing)
         return;
     drawing->CountRecordUsage();
     const ZvDbTableRecord* current = drawing->DimStyles().CurrentRecord();
     chosenSerial = current ? current->Serial() : 0;
-    preview = std::make_unique<ZvDbBlock>(*drawing, kBlockOrdinary);
+    // The sample dimensions are made in a drawing of the dialog's own, with the units and formats
+    // of the user's, so that nothing of the user's drawing changes for them.
+    scratch->InitNew();
+    scratch->settings = drawing->settings;
+    preview = std::make_unique<ZvDbBlock>(*scratch, kBlockOrdinary);
     preview->SetName(kDlgDimPreviewBlockName);
     RebuildPreview();
 }
@@ -140,9 +146,19 @@ void DlgDimStyles::SetPreviewKind(int32_t kind)
 
 void DlgDimStyles::RebuildPreview()
 {
-    ZvDbDimStyle* style = Chosen();
-    if (style && preview)
-        style->BuildPreview(*preview, DimPreviewKind());
+    const ZvDbDimStyle* style = Chosen();
+    if (!style || !preview)
+        return;
+    // The chosen style, and the text style it names, as they are now.
+    ZvDbDimStyleTable& styles = scratch->DimStyles();
+    ZvDbTableRecord* found = styles.FindByName(style->Name());
+    auto* own = found ? static_cast<ZvDbDimStyle*>(found) : styles.AddDimStyle(style->Name());
+    if (!own)
+        return;
+    own->CopyFrom(*style);
+    if (ZvDbTextStyle* text = own->TextStyle(); text && style->TextStyle())
+        text->CopyFrom(*style->TextStyle());
+    own->BuildPreview(*preview, DimPreviewKind());
 }
 
 bool DlgDimStyles::New()
@@ -224,16 +240,15 @@ bool dlgDimStyles(ZvWindow& window)
         return false;
     intptr_t result = 0;
     ZvDbDrawing& drawing = *window.GetDrawing();
-    // The preview's entities are the dialog's own: they leave the modified flag as it was.
-    const bool wasModified = drawing.modified;
     DbRecordEdit edits(drawing, {kDbKindTextStyle, kDbKindDimStyle});
     {
         const DlgEventsOff events(true);
         DlgDimStyles styles(window);
-        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgDimStylesName, &styles, 0);
-        result = answer ? *answer : dlgShowDimStyles(styles);
+        result = wndModal(&window, [&] {
+            const std::optional<intptr_t> answer = yqDialogAnswer(kDlgDimStylesName, &styles, 0);
+            return answer ? *answer : dlgShowDimStyles(styles);
+        });
     }
-    drawing.modified = wasModified;
     edits.Finish(result == kDlgIdOk);
     window.Redraw();
     window.Focus();

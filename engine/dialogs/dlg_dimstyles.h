@@ -1,5 +1,5 @@
 // The Dimension Styles manager: the drawing's dimension styles listed with their reference
-// counts, a preview of sample dimensions of the chosen style in a block that no table holds, and
+// counts, a preview of sample dimensions of the chosen style in a drawing of its own, and
 // new, rename, set current and the three pages that edit the chosen style.
 #pragma once
 
@@ -71,6 +71,8 @@ private:
     ZvWindow& window;
     ZvDbDrawing* drawing;
     int32_t chosenSerial = 0;
+    // The preview's own drawing, with copies of the chosen style and its text style.
+    std::unique_ptr<ZvDbDrawing> scratch;
     std::unique_ptr<ZvDbBlock> preview;
 };
 

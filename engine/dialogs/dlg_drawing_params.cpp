@@ -388,13 +388,13 @@ intptr_t dlgDrawingInfo(CBaseWnd& window, WndOneShotDialogRecord& /*record*/)
     auto* drawingWindow = dynamic_cast<ZvWindow*>(&window);
     if (!drawingWindow || !drawingWindow->GetDrawing())
         return 0;
-    // The drawing is looked up again after the dialog: its loop may have closed it.
+    // The drawing is looked up again after the dialog: its loop may have shown another.
     const ApiHandle before = drawingWindow->GetDrawing()->Handle();
     DlgDrawingParams params(*drawingWindow);
-    const std::optional<intptr_t> answer = yqDialogAnswer(kWndDrawingInfoDialog, &params, 0);
-    const intptr_t result = answer ? *answer : dlgShowDrawingInfo(*drawingWindow, params);
-    if (!window.IsValid())
-        return 0;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kWndDrawingInfoDialog, &params, 0);
+        return answer ? *answer : dlgShowDrawingInfo(*drawingWindow, params);
+    });
     const ZvDbDrawing* now = drawingWindow->GetDrawing();
     const bool same = now && now->Handle() == before;
     if (result == kDlgIdGridOk && same)

@@ -112,13 +112,14 @@ intptr_t dlgRecentFiles(std::u16string& fileName, int32_t flag, int32_t smallIco
 intptr_t dlgPlugins(CBaseWnd& window)
 {
     WndOneShotDialogRecord record;
-    if (!yqDialogAnswer(kDlgPluginsName, &record, kIdOk) && window.IsValid())
-        dlgShowPlugins(window);
+    wndModal(&window, [&] {
+        if (!yqDialogAnswer(kDlgPluginsName, &record, kIdOk))
+            dlgShowPlugins(window);
+    });
     // The enabled flags changed at once; the type lists follow them.
     if (dlgFileHost().pluginsChanged)
         dlgFileHost().pluginsChanged();
-    if (window.IsValid())
-        window.Focus();
+    window.Focus();
     return kIdOk;
 }
 

@@ -234,16 +234,17 @@ intptr_t dlgHatch(CBaseWnd& window, ZvHatchParams& params)
         });
     if (shown)
         params.patternFile = annHatchCurrentFile();
-    if (window.IsValid())
-        window.Redraw();
+    window.Redraw();
     return refused ? 0 : result;
 }
 
 bool dlgSelectHatchPattern(CBaseWnd& window, YqWindowRef owner, std::u16string& name)
 {
     DlgSelectPatternRecord record{name};
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSelectPatternName, &record, 0);
-    const intptr_t result = answer ? *answer : dlgShowSelectHatchPattern(window, owner, record);
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSelectPatternName, &record, 0);
+        return answer ? *answer : dlgShowSelectHatchPattern(window, owner, record);
+    });
     if (result != kDlgIdOk)
         return false;
     name = record.name == kDlgHatchSolidRow ? std::u16string() : dlgHatchRowName(record.name);

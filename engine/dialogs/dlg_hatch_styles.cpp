@@ -313,11 +313,14 @@ bool dlgHatchStyles(ZvWindow& window)
     {
         const DlgEventsOff events(true);
         DlgHatchStyles styles(window);
-        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgHatchStylesName, &styles, 0);
-        result = answer ? *answer : dlgShowHatchStyles(styles);
-        // A host's OK writes what it typed as the window's OK does.
-        if (answer && result == kDlgIdGridOk)
-            styles.WriteTyped();
+        result = wndModal(&window, [&] {
+            const std::optional<intptr_t> answer = yqDialogAnswer(kDlgHatchStylesName, &styles, 0);
+            const intptr_t ended = answer ? *answer : dlgShowHatchStyles(styles);
+            // A host's OK writes what it typed as the window's OK does.
+            if (answer && ended == kDlgIdGridOk)
+                styles.WriteTyped();
+            return ended;
+        });
         styles.Finish();
     }
     edits.Finish(result == kDlgIdGridOk);

@@ -423,7 +423,7 @@ intptr_t dlgImageResolution(CBaseWnd& window, ZvDbImageRef& reference)
         return ended;
     };
     const intptr_t result = dlgRun<DlgImageResState>(plan, window, state, show);
-    if (result != kDlgIdOk || !window.IsValid())
+    if (result != kDlgIdOk)
         return 0;
     dlgImageResConstrain() = state.constrain;
     ZvDbImageRef* const shown = IresFindReference(window, id);

@@ -157,7 +157,7 @@ int32_t dlgImageCompare(const ZvDbImage& a, const ZvDbImage& b, int32_t column)
 
 ZvDbDrawing* dlgImagesDrawing(CBaseWnd& window)
 {
-    return window.IsValid() ? window.ShownDrawing() : nullptr;
+    return window.ShownDrawing();
 }
 
 ZvDbImage* dlgImagesFind(CBaseWnd& window, uint64_t id)
@@ -394,20 +394,20 @@ DlgKeptLayout& dlgImagesKept()
 
 intptr_t dlgImages(CBaseWnd& window, CmdImagesRecord& record)
 {
-    if (const std::optional<intptr_t> answer = yqDialogAnswer(kCmdImagesDialog, &record, 0))
-        return window.IsValid() ? *answer : 0;
-    ZvDbDrawing* const drawing = dlgImagesDrawing(window);
-    if (!drawing)
-        return 0;
-    drawing->CountRecordUsage();
-    DlgImagesData data;
-    dlgImagesRefill(window, data);
-    const intptr_t shown = dlgShowImages(window, data);
-    if (!window.IsValid())
-        return 0;
-    window.Focus();
-    if (data.changed)
-        if (ZvDbDrawing* const after = dlgImagesDrawing(window))
-            after->UpdateImageRefs();
-    return shown == 0 ? kDlgImagesCancel : shown;
+    return wndModal(&window, [&]() -> intptr_t {
+        if (const std::optional<intptr_t> answer = yqDialogAnswer(kCmdImagesDialog, &record, 0))
+            return *answer;
+        ZvDbDrawing* const drawing = dlgImagesDrawing(window);
+        if (!drawing)
+            return 0;
+        drawing->CountRecordUsage();
+        DlgImagesData data;
+        dlgImagesRefill(window, data);
+        const intptr_t shown = dlgShowImages(window, data);
+        window.Focus();
+        if (data.changed)
+            if (ZvDbDrawing* const after = dlgImagesDrawing(window))
+                after->UpdateImageRefs();
+        return shown == 0 ? kDlgImagesCancel : shown;
+    });
 }

@@ -10,6 +10,7 @@
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_record_edit.h"
+#include "engine/database/db_undo.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_resize.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -443,15 +445,37 @@ bool dlgLayers(CBaseWnd& window, WndOneShotDialogRecord& record)
     ZvDbDrawing& drawing = *record.drawing;
     drawing.CountRecordUsage();
     DlgLayersData data{&drawing, record.viewport};
-    // The rows change the layers at once, so that the drawing shows them; what the dialog ends
-    // with decides whether they stay, as one step of undo, or go back.
+    // The rows change the layers, and the viewport's overrides of them, at once, so that the
+    // drawing shows them; what the dialog ends with decides whether they stay, as one step of
+    // undo, or go back.
     DbRecordEdit edits(drawing, {kDbKindLinetype, kDbKindLayer});
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLayersName, &data, 0);
-    const intptr_t result = answer ? *answer : dlgShowLayers(window, data);
+    ZvDbViewport* const viewport = record.viewport;
+    const std::vector<uint8_t> overrides = viewport ? viewport->GetUndoOverrides() : std::vector<uint8_t>{};
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLayersName, &data, 0);
+        return answer ? *answer : dlgShowLayers(window, data);
+    });
     const bool ok = result == kDlgIdGridOk;
-    if (ok)
+    if (ok) {
+        // The overrides after the records: undo gives them back first, so that a layer the
+        // dialog made is named by none of them when it goes.
+        CUndoManager& undo = drawing.UndoManager();
+        const DbUndoGroup group(undo);
         dlgLayersPurge(drawing);
-    edits.Finish(ok);
+        const bool reported = edits.Commit();
+        if (viewport && viewport->GetUndoOverrides() != overrides) {
+            if (undo.IsRecording())
+                undo.AddLayerOverrides(*viewport, overrides);
+            drawing.modified = true;
+            if (!reported)
+                drawing.OnLayersChanged(0);
+        }
+    } else {
+        // The overrides first: a layer the dialog made and an override names is not used then.
+        if (viewport)
+            viewport->SetUndoOverrides(overrides);
+        edits.Finish(false);
+    }
     window.Redraw();
     window.Focus();
     return ok;

@@ -244,18 +244,26 @@ bool dlgLayouts(ZvWindow& window)
 {
     if (!window.GetDrawing())
         return false;
+    ZvDbDrawing& drawing = *window.GetDrawing();
     DlgLayoutsManager manager(window);
-    // The layouts' marks and new layouts stay whatever the dialog ends with (the window may show
-    // them), as one step of undo.
-    DbRecordEdit edits(*window.GetDrawing(), {kDbKindBlock});
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLayoutsName, &manager, 0);
-    const intptr_t result = answer ? *answer : dlgShowLayouts(manager);
-    if (result == kDlgIdGridOk)
+    // The layouts' marks, captions and new layouts show at once; OK keeps them as one step of
+    // undo, anything else puts them back and the window on the block it showed.
+    DbRecordEdit edits(drawing, {kDbKindBlock});
+    const uint64_t shown = window.Block() ? window.Block()->id : 0;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLayoutsName, &manager, 0);
+        return answer ? *answer : dlgShowLayouts(manager);
+    });
+    const bool ok = result == kDlgIdGridOk;
+    if (ok)
         manager.Apply();
-    edits.Commit();
+    edits.Finish(ok);
+    if (auto* block = static_cast<ZvDbBlock*>(drawing.Blocks().FindById(shown));
+        !ok && block && !block->IsDeleted() && block != window.Block())
+        window.SetBlock(block, true);
     window.Redraw();
     window.Focus();
-    return result == kDlgIdGridOk;
+    return ok;
 }
 
 void dlgInstallLayoutDialogs()

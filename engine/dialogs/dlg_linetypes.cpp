@@ -465,8 +465,10 @@ bool dlgLinetypes(CBaseWnd& window, WndOneShotDialogRecord& record)
     drawing.CountRecordUsage();
     DlgLinetypesData data{&drawing};
     DbRecordEdit edits(drawing, {kDbKindLinetype});
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLinetypesName, &data, 0);
-    const intptr_t result = answer ? *answer : dlgShowLinetypes(window, data);
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLinetypesName, &data, 0);
+        return answer ? *answer : dlgShowLinetypes(window, data);
+    });
     const bool ok = result == kDlgIdGridOk;
     if (ok)
         dlgLtPurge(drawing);
@@ -481,8 +483,10 @@ bool dlgLoadLinetypes(CBaseWnd* window, DlgLoadLtData& data)
     data.result = {};
     if (!data.drawing || data.drawing->readOnly)
         return false;
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLoadLtName, &data, 0);
-    const intptr_t result = answer ? *answer : dlgShowLoadLinetypes(window, data);
+    const intptr_t result = wndModal(window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgLoadLtName, &data, 0);
+        return answer ? *answer : dlgShowLoadLinetypes(window, data);
+    });
     return result == kDlgIdOk && data.result.count > 0;
 }
 
@@ -490,8 +494,10 @@ bool dlgSelectLinetype(CBaseWnd& window, YqWindowRef owner, ZvDbDrawing& drawing
 {
     drawing.CountRecordUsage();
     DlgSelLtData data{&drawing, linetype ? linetype->id : 0};
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSelLtName, &data, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowSelectLinetype(window, owner, data) : 0);
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSelLtName, &data, 0);
+        return answer ? *answer : dlgShowSelectLinetype(window, owner, data);
+    });
     if (result != kDlgIdGridOk)
         return false;
     ZvDbLinetype* chosen = LtById(drawing, data.chosenId);

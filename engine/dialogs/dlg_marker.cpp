@@ -50,7 +50,7 @@ intptr_t dlgMarker(CBaseWnd& window, WndOneShotDialogRecord& record)
 
 intptr_t dlgMesh(CBaseWnd& window, WndOneShotDialogRecord& /*record*/)
 {
-    return window.IsValid() && dlgShowMesh(window) == kDlgIdOk ? kIdOk : 0;
+    return wndModal(&window, [&] { return dlgShowMesh(window); }) == kDlgIdOk ? kIdOk : 0;
 }
 
 void dlgInstallMarkerDialogs()

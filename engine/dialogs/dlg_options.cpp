@@ -99,10 +99,10 @@ intptr_t dlgOptions(CBaseWnd& window, WndOneShotDialogRecord& /*record*/)
     auto* drawingWindow = dynamic_cast<ZvWindow*>(&window);
     if (!drawingWindow)
         return 0;
-    const std::optional<intptr_t> answer = yqDialogAnswer(kWndOptionsDialog, drawingWindow, 0);
-    const intptr_t result = answer ? *answer : dlgShowOptions(*drawingWindow);
-    if (!window.IsValid())
-        return 0;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kWndOptionsDialog, drawingWindow, 0);
+        return answer ? *answer : dlgShowOptions(*drawingWindow);
+    });
     window.Redraw();
     window.Focus();
     return result == kDlgIdGridOk ? kIdOk : 0;

@@ -18,10 +18,12 @@ bool dlgPolygonValid(const CmdPolygonParams& params)
 bool dlgPolygon(CBaseWnd& window, CmdPolygonParams& params)
 {
     CmdPolygonParams data = params;
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgPolygonName, &data, 0);
-    const intptr_t result = answer ? *answer : dlgShowPolygon(window, data);
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgPolygonName, &data, 0);
+        return answer ? *answer : dlgShowPolygon(window, data);
+    });
     // A host's answer is checked as the dialog's own fields are.
-    if (result == 0 || !window.IsValid() || !dlgPolygonValid(data))
+    if (result == 0 || !dlgPolygonValid(data))
         return false;
     params = data;
     return true;

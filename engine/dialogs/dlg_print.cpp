@@ -30,15 +30,17 @@ DlgPrintAreas dlgPrintAreasOf(const CBaseWnd& window)
 intptr_t dlgPrint(CBaseWnd& window, ZvPrintParams& params)
 {
     ZvPrintParams edited = params;
-    const std::optional<intptr_t> answer = yqDialogAnswer(kCmdPrintDialog, &edited, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowPrint(window, edited) : 0);
-    if (!window.IsValid())
-        return 0;
+    bool answered = false;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kCmdPrintDialog, &edited, 0);
+        answered = answer.has_value();
+        return answer ? *answer : dlgShowPrint(window, edited);
+    });
     // A scale that cannot be printed with keeps the one before.
     if (!(edited.scale > 0.0))
         edited.scale = params.scale;
     // The window's own dialog edits in place; a host's answer counts only when not cancelled.
-    if (!answer || result != kDlgPrintCancel)
+    if (!answered || result != kDlgPrintCancel)
         params = edited;
     return result < 0 ? kDlgPrintCancel : result;
 }
@@ -47,9 +49,11 @@ bool dlgPrintRaster(CBaseWnd& window)
 {
     ZvPrinterSetup& setup = wndPrinterSetup();
     DlgPrintRasterRecord record{setup.rasterPrint, setup.saveRasterFile, setup.rasterFile};
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgPrintRasterName, &record, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowPrintRaster(window, record) : 0);
-    if (result != 1 || !window.IsValid())
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgPrintRasterName, &record, 0);
+        return answer ? *answer : dlgShowPrintRaster(window, record);
+    });
+    if (result != 1)
         return false;
     setup.rasterPrint = record.rasterPrint;
     setup.saveRasterFile = record.saveFile;
@@ -62,9 +66,11 @@ intptr_t dlgRasterExport(CBaseWnd& window, ZvRasterParams& params)
 {
     dlgRasterOpenResolution(params, window.View().pixelSize);
     ZvRasterParams edited = params;
-    const std::optional<intptr_t> answer = yqDialogAnswer(kCmdRasterDialog, &edited, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowRasterExport(window, edited) : 0);
-    if (!window.IsValid() || (result != kDlgRasterOk && result != kDlgRasterPick))
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kCmdRasterDialog, &edited, 0);
+        return answer ? *answer : dlgShowRasterExport(window, edited);
+    });
+    if (result != kDlgRasterOk && result != kDlgRasterPick)
         return kDlgRasterCancel;
     // An export at a resolution that is not above 0 would divide by it: refused, whoever answered.
     if (result == kDlgRasterOk && !wndRasterResolutionOk(edited.resolution))

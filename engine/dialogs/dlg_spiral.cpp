@@ -17,10 +17,12 @@ bool dlgSpiralValid(const CmdSpiralParams& params)
 bool dlgSpiral(CBaseWnd& window, CmdSpiralParams& params)
 {
     CmdSpiralParams data = params;
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSpiralName, &data, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowSpiral(window, data) : 0);
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSpiralName, &data, 0);
+        return answer ? *answer : dlgShowSpiral(window, data);
+    });
     // A host's answer is checked as the dialog's own fields would be.
-    if (result != kIdOk || !window.IsValid() || !dlgSpiralValid(data))
+    if (result != kIdOk || !dlgSpiralValid(data))
         return false;
     params = data;
     return true;

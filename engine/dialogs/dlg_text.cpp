@@ -89,14 +89,15 @@ bool DlgBlank(std::u16string_view text)
     return std::ranges::all_of(text, [](char16_t c) { return c == u' '; });
 }
 
-// The seam first, then the dialog's own window; a confirmed answer counts only while the window
-// and the prototype are still there.
+// The seam first, then the dialog's own window, the window held meanwhile.
 template <class Record, class Show>
 intptr_t DlgAsk(std::u16string_view name, CBaseWnd& window, Record& record, Show show)
 {
-    const std::optional<intptr_t> answer = yqDialogAnswer(name, &record, 0);
-    const intptr_t result = answer ? *answer : show(window, record);
-    return result == kIdOk && window.IsValid() ? kIdOk : 0;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(name, &record, 0);
+        return answer ? *answer : show(window, record);
+    });
+    return result == kIdOk ? kIdOk : 0;
 }
 
 } // namespace
@@ -237,8 +238,7 @@ intptr_t dlgArcText(CBaseWnd& window, CmdArcTextDialogRecord& record)
     if (!record.text)
         return 0;
     const intptr_t result = DlgAsk(kCmdArcTextDialog, window, record, dlgShowArcText);
-    if (window.IsValid())
-        window.Focus();
+    window.Focus();
     return result;
 }
 

@@ -76,9 +76,11 @@ int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_vie
 
 intptr_t dlgAskMagnifier(CBaseWnd& window, DlgMagnifierData& data)
 {
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgMagnifierName, &data, 0);
-    const intptr_t result = answer ? *answer : dlgShowMagnifier(window, data);
-    return result != 0 && window.IsValid() ? 1 : 0;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgMagnifierName, &data, 0);
+        return answer ? *answer : dlgShowMagnifier(window, data);
+    });
+    return result != 0 ? 1 : 0;
 }
 
 bool dlgMagnifier(CBaseWnd& window)

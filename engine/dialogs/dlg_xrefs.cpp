@@ -173,7 +173,7 @@ bool DlgXrefs::ReloadFile(YqWindowRef owner)
                kMbOk | kMbIconError);
         return false;
     }
-    if (ZvDbDrawing* drawing = window.IsValid() ? window.GetDrawing() : nullptr) {
+    if (ZvDbDrawing* drawing = window.GetDrawing()) {
         drawing->UpdateXrefs(record->Drawing());
         window.Redraw();
     }
@@ -191,7 +191,7 @@ bool DlgXrefs::ReloadFolder(YqWindowRef owner)
         return false;
     if (dbXrefMoveFolder(old, folder) <= 0)
         return false;
-    if (ZvDbDrawing* drawing = window.IsValid() ? window.GetDrawing() : nullptr) {
+    if (ZvDbDrawing* drawing = window.GetDrawing()) {
         drawing->UpdateXrefs(nullptr);
         window.Redraw();
     }
@@ -203,7 +203,7 @@ bool DlgXrefs::Unload()
     ZvXrefDrw* record = XreCurrentInList();
     if (!record || !record->Unload())
         return false;
-    if (ZvDbDrawing* drawing = window.IsValid() ? window.GetDrawing() : nullptr) {
+    if (ZvDbDrawing* drawing = window.GetDrawing()) {
         drawing->UpdateXrefs(nullptr);
         window.Redraw();
     }
@@ -220,7 +220,7 @@ bool DlgXrefs::Delete(YqWindowRef owner)
     if (yqMessageBox(owner, ask, wndState().messageCaption, kMbYesNo | kMbIconQuestion) != kIdYes)
         return false;
     ZvXrefDrw* record = XreCurrentInList();
-    ZvDbDrawing* drawing = window.IsValid() ? window.GetDrawing() : nullptr;
+    ZvDbDrawing* drawing = window.GetDrawing();
     if (!record || !drawing)
         return false;
     const int32_t deleted = dbXrefDeleteEntities(*drawing, record);
@@ -235,10 +235,10 @@ bool DlgXrefs::Delete(YqWindowRef owner)
 bool dlgXrefs(ZvWindow& window)
 {
     DlgXrefs state(window);
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgXrefsName, &state, kDlgIdCancel);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowXrefs(state) : 0);
-    if (!window.IsValid())
-        return false;
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kDlgXrefsName, &state, kDlgIdCancel);
+        return answer ? *answer : dlgShowXrefs(state);
+    });
     window.Focus();
     return result == kDlgIdOk;
 }

@@ -197,15 +197,16 @@ std::u16string_view gbrBitmapRefusal(const ZvRasterParams& params)
     return {};
 }
 
-bool gbrDlgBitmap(CBaseWnd& window, WndGerberViewer& viewer, const CGbrImage& image)
+namespace {
+
+// The dialog, its message and the progress box of the save: the window, whose viewer this is, is
+// held busy throughout (gbrDlgBitmap).
+bool AskAndSaveBitmap(CBaseWnd& window, WndGerberViewer& viewer, const CGbrImage& image)
 {
     ZvRasterParams params = gbrBitmapParamsOf(viewer);
     GbrBitmapForm form(params, image.GetExtents(), window.View().pixelSize);
     const std::optional<intptr_t> answer = yqDialogAnswer(kGbrBitmapDialogName, &params, 0);
-    const intptr_t result = answer ? *answer : (window.IsValid() ? gbrShowBitmap(window, form) : 0);
-    // The viewer belongs to the window: nothing is stored when the window went away meanwhile.
-    if (!window.IsValid())
-        return false;
+    const intptr_t result = answer ? *answer : gbrShowBitmap(window, form);
     gbrStoreBitmapParams(params, viewer);
     window.Focus();
     if (result != kDlgIdOk)
@@ -221,7 +222,13 @@ bool gbrDlgBitmap(CBaseWnd& window, WndGerberViewer& viewer, const CGbrImage& im
     progress.Create(kGbrBmpProgressHeight, kGbrBmpProgressWidth, window.view, wndState().messageCaption);
     const bool saved = CGbrLayerSet(viewer).SaveBitmap(image, &progress);
     progress.Close();
-    if (window.IsValid())
-        window.Focus();
+    window.Focus();
     return saved;
+}
+
+} // namespace
+
+bool gbrDlgBitmap(CBaseWnd& window, WndGerberViewer& viewer, const CGbrImage& image)
+{
+    return wndModal(&window, [&] { return AskAndSaveBitmap(window, viewer, image); });
 }

@@ -88,10 +88,11 @@ GbrApersData gbrApersOf(const CGbrImage& image)
 bool gbrDlgApertures(CBaseWnd& window, const CGbrImage& image)
 {
     GbrApersData data = gbrApersOf(image);
-    if (!yqDialogAnswer(kGbrApersDialogName, &data, 0) && window.IsValid())
-        gbrShowApertures(window, data);
-    if (window.IsValid())
-        window.Focus();
+    wndModal(&window, [&] {
+        if (!yqDialogAnswer(kGbrApersDialogName, &data, 0))
+            gbrShowApertures(window, data);
+    });
+    window.Focus();
     return false;
 }
 

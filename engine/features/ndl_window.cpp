@@ -194,7 +194,10 @@ bool ndlCmdLoad(ZvWindow& window)
         folder = wndState().util.defaultFolder;
     std::u16string fileName;
     int32_t filterIndex = 1;
-    if (!yqOpenFileDialog(folder, reinterpret_cast<YqWindowRef>(window.view), kNdlFileFilter, u"nmd", fileName, filterIndex)) {
+    if (!wndModal(&window, [&] {
+            return yqOpenFileDialog(folder, reinterpret_cast<YqWindowRef>(window.view), kNdlFileFilter, u"nmd", fileName,
+                                    filterIndex);
+        })) {
         window.Focus();
         return false;
     }
@@ -262,7 +265,10 @@ bool ndlCmdSaveContours(ZvWindow& window, int32_t param)
         folder = wndState().util.defaultFolder;
     std::u16string fileName;
     int32_t filterIndex = 1;
-    if (!yqSaveFileDialog(kNdlContourFilter, folder, reinterpret_cast<YqWindowRef>(window.view), u"txt", fileName, &filterIndex)) {
+    if (!wndModal(&window, [&] {
+            return yqSaveFileDialog(kNdlContourFilter, folder, reinterpret_cast<YqWindowRef>(window.view), u"txt",
+                                    fileName, &filterIndex);
+        })) {
         window.Focus();
         return false;
     }

@@ -2,6 +2,7 @@
 // path of point numbers, its polygon, and the deletion of points and triangles inside it.
 #include "engine/features/tin_model.h"
 
+#include "engine/features/tin_bnd_index.h"
 #include "engine/features/tin_polygon.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_intersect.h"
@@ -21,25 +22,42 @@ constexpr double kTinBndSecondMin = -2.356194490192345;
 // A continuation turns by more than this and less than kTinBndTurnMax.
 constexpr double kTinBndTurnMin = kGePi / 4.0;
 constexpr double kTinBndTurnMax = 6.284;
-// Points this far away are never taken.
-constexpr double kTinBndFar = 1e23;
 // The first stored segment's start moves this part of its length towards its end for the test,
 // so that the closing segment, which ends at the start, does not count as a crossing.
 constexpr double kTinBndStartShift = 0.001;
 constexpr size_t kTinBndAutoMax = 3000;
 
-constexpr uint8_t kMarkFree = 0;
-constexpr uint8_t kMarkStart = 1;
-constexpr uint8_t kMarkTaken = 2;
-constexpr uint8_t kMarkRefused = 3;
-
-bool Within(const CTinPoint& a, const CTinPoint& b, double d)
+// Points at the place of an earlier point are that point: they are never taken.
+void TinBndRefuseRepeatedPlaces(const std::vector<CTinPoint*>& listed)
 {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double d2 = dx * dx + dy * dy;
-    if (!(d2 <= kTinBndFar * kTinBndFar))
-        return false;
-    return d <= 0.0 || d2 <= d * d;
+    const bool ordered = std::none_of(listed.begin(), listed.end(),
+                                      [](const CTinPoint* p) { return std::isnan(p->x) || std::isnan(p->y); });
+    if (ordered) {
+        // The coordinates sorted beside their places in the list, the earliest first at each place.
+        struct Place {
+            double x, y;
+            uint32_t order;
+        };
+        std::vector<Place> places;
+        places.reserve(listed.size());
+        for (size_t i = 0; i < listed.size(); ++i)
+            places.push_back({listed[i]->x, listed[i]->y, static_cast<uint32_t>(i)});
+        std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+            return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.order < b.order)));
+        });
+        for (size_t i = 1; i < places.size(); ++i)
+            if (places[i].x == places[i - 1].x && places[i].y == places[i - 1].y)
+                listed[places[i].order]->mark = kTinBndRefused;
+        return;
+    }
+    // A NaN coordinate leaves the places without an order: there the list's stable sort decides.
+    std::vector<CTinPoint*> byPlace = listed;
+    std::stable_sort(byPlace.begin(), byPlace.end(), [](const CTinPoint* a, const CTinPoint* b) {
+        return a->x < b->x || (a->x == b->x && a->y < b->y);
+    });
+    for (size_t i = 1; i < byPlace.size(); ++i)
+        if (byPlace[i]->x == byPlace[i - 1]->x && byPlace[i]->y == byPlace[i - 1]->y)
+            byPlace[i]->mark = kTinBndRefused;
 }
 
 } // namespace
@@ -65,32 +83,24 @@ bool CTinModel::BndAuto(double d)
     bndDistance = d;
     CTinPoint* first = nullptr;
     for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint()) {
-        p->mark = kMarkFree;
+        p->mark = kTinBndFree;
         if (!first || p->x < first->x || (p->x == first->x && p->y < first->y))
             first = p;
     }
     if (!first)
         return false;
-    // Points at the place of an earlier point are that point: they are never taken.
-    {
-        std::vector<CTinPoint*> byPlace;
-        byPlace.reserve(pointCount);
-        for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
-            byPlace.push_back(p);
-        std::stable_sort(byPlace.begin(), byPlace.end(), [](const CTinPoint* a, const CTinPoint* b) {
-            return a->x < b->x || (a->x == b->x && a->y < b->y);
-        });
-        for (size_t i = 1; i < byPlace.size(); ++i)
-            if (byPlace[i]->x == byPlace[i - 1]->x && byPlace[i]->y == byPlace[i - 1]->y)
-                byPlace[i]->mark = kMarkRefused;
-    }
-    first->mark = kMarkStart;
+    std::vector<CTinPoint*> listed;
+    listed.reserve(pointCount);
+    for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
+        listed.push_back(p);
+    TinBndRefuseRepeatedPlaces(listed);
+    first->mark = kTinBndStart;
 
     CTinPoint* second = nullptr;
     for (double reach = d;; reach *= 2.0) {
         double bestAngle = 0.0;
         for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint()) {
-            if (p->mark != kMarkFree || p == first || !Within(*first, *p, reach))
+            if (p->mark != kTinBndFree || p == first || !tinBndWithin(*first, *p, reach))
                 continue;
             double angle = geAngle({first->x, first->y}, {p->x, p->y});
             if (angle > kGePi)
@@ -105,35 +115,24 @@ bool CTinModel::BndAuto(double d)
     }
     if (!second)
         return false;
-    second->mark = kMarkTaken;
+    second->mark = kTinBndTaken;
     boundary = {first, second};
+    TinBndIndex index(std::move(listed));
     CTinPoint* previous = first;
     CTinPoint* current = second;
     for (;;) {
         CTinPoint* next = nullptr;
         for (double reach = d;; reach *= 2.0) {
             const double back = geAngle({current->x, current->y}, {previous->x, previous->y});
-            double bestTurn = 0.0;
-            for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint()) {
-                if ((p->mark != kMarkFree && p->mark != kMarkStart) || p == previous || p == current ||
-                    !Within(*current, *p, reach))
-                    continue;
-                double o = back - geAngle({current->x, current->y}, {p->x, p->y});
-                if (o < 0.0)
-                    o += kGeTwoPi;
-                if (o > kTinBndTurnMin && o < kTinBndTurnMax && (!next || o < bestTurn)) {
-                    bestTurn = o;
-                    next = p;
-                }
-            }
+            next = index.Next(*previous, *current, back, reach, kTinBndTurnMin, kTinBndTurnMax);
             if (next || d <= 0.0 || reach > d)
                 break;
         }
         if (!next)
             return false;
-        next->mark = kMarkTaken;
+        next->mark = kTinBndTaken;
         if (boundary.size() > 2 && BndSegmentCrosses(*current, *next)) {
-            next->mark = kMarkRefused;
+            next->mark = kTinBndRefused;
             continue;
         }
         if (next == first) {
@@ -218,6 +217,7 @@ int32_t CTinModel::DeletePointsInBoundary()
         if (t->pt[0]->id == kTinDeleteMark || t->pt[1]->id == kTinDeleteMark || t->pt[2]->id == kTinDeleteMark)
             t->id = kTinDeleteMark;
     trianCount -= static_cast<size_t>(triangles.DeleteById(kTinDeleteMark));
+    Edited();
     const int32_t n = points.DeleteById(kTinDeleteMark);
     pointCount -= static_cast<size_t>(n);
     return n;
@@ -230,7 +230,8 @@ int32_t CTinModel::DeleteTrianglesInBoundary()
     const TinPolygon polygon(*this);
     for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian()) {
         t->flags = static_cast<uint8_t>(t->flags & ~1u);
-        if (polygon.Contains(t->xc, t->yc) == kGeInside)
+        const TinTrianPlane plane = t->Plane();
+        if (polygon.Contains(plane.xc, plane.yc) == kGeInside)
             t->flags |= 1u;
     }
     return DeleteMarkedTriangles();

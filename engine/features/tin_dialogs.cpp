@@ -63,7 +63,7 @@ TinPointFieldsRecord tinPointFieldsShown(const CTinModel& model, const CTinPoint
     if (const auto lines = point.SplitAttributes())
         for (size_t i = 0; i < kTinAttrLines; ++i)
             shown.lines[i] = Cut((*lines)[i], kTinFieldChars);
-    shown.imageFile = Cut(point.imageFile, kTinFieldChars);
+    shown.imageFile = Cut(point.ImageFile(), kTinFieldChars);
     shown.folder = Cut(model.imageFolder, kTinFolderChars);
     return shown;
 }

@@ -227,13 +227,17 @@ void PointRecord(TinIo& io, CTinPoint& p)
     } else if (io.version >= kPointIdVersion) {
         io.stream.ReadI32();
     }
-    std::u16string text = p.name;
+    std::u16string text = p.Name();
     io.OptText(text, kNameUnits);
     p.SetName(text);
-    io.OptText(p.description, kLongTextUnits);
+    text = p.Description();
+    io.OptText(text, kLongTextUnits);
+    p.SetDescription(text);
     if (io.version >= kPointFilesVersion) {
-        io.OptText(p.imageFile, kLongTextUnits);
-        text = p.attributes;
+        text = p.ImageFile();
+        io.OptText(text, kLongTextUnits);
+        p.SetImageFile(text);
+        text = p.Attributes();
         io.OptText(text, kLongTextUnits);
         p.SetAttributeText(text);
     }

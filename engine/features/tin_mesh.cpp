@@ -5,6 +5,7 @@
 #include "engine/geometry/ge_exact.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -15,8 +16,8 @@ constexpr uint8_t kMeshRingOdd = 2;
 int32_t MeshNext(int32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
 int32_t MeshPrev(int32_t c) { return c % 3 == 0 ? c + 2 : c - 1; }
 
-// Sorts the points along a Hilbert curve drawn through medians, so that the curve follows the
-// points' own density: clusters and far outliers cost no more than an even spread.
+// Sorts points along a Hilbert curve drawn through medians, so that the curve follows the
+// points' own density: used for the points that share one cell of the grid below.
 struct MeshKey {
     double x, y;
     int32_t index;
@@ -54,34 +55,82 @@ struct MeshHilbert {
     }
 };
 
+// The cells of a 2^16 x 2^16 grid over the points' box, numbered along a Hilbert curve.
+constexpr int kMeshGridBits = 16;
+constexpr double kMeshGridTop = static_cast<double>((1u << kMeshGridBits) - 1);
+// Points sharing a cell in larger numbers than this are ordered by medians among themselves.
+constexpr size_t kMeshCellCrowd = 8;
+
+uint32_t MeshHilbertCell(uint32_t x, uint32_t y)
+{
+    constexpr uint32_t n = 1u << kMeshGridBits;
+    uint32_t d = 0;
+    for (uint32_t s = n / 2; s > 0; s /= 2) {
+        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+        d += s * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = n - 1 - x;
+                y = n - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+// Sorts 64-bit keys by their upper 32 bits, keeping the order of equal ones (two passes of 16 bits).
+void MeshRadixSort(std::vector<uint64_t>& keys)
+{
+    std::vector<uint64_t> other(keys.size());
+    std::vector<size_t> count(size_t{1} << 16);
+    for (const int shift : {32, 48}) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const uint64_t k : keys)
+            ++count[(k >> shift) & 0xFFFF];
+        size_t sum = 0;
+        for (size_t& c : count) {
+            const size_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (const uint64_t k : keys)
+            other[count[(k >> shift) & 0xFFFF]++] = k;
+        keys.swap(other);
+    }
+}
+
 } // namespace
 
 TinMesh::TinMesh(std::vector<Xy> points) : pts(std::move(points)) {}
 
-bool TinMesh::IsGhost(int32_t t) const
+inline bool TinMesh::IsGhost(int32_t t) const
 {
     const int32_t inf = Inf();
     const auto k = static_cast<size_t>(3 * t);
     return tv[k] == inf || tv[k + 1] == inf || tv[k + 2] == inf;
 }
 
-int TinMesh::Orient(int32_t a, int32_t b, int32_t c) const
+inline int TinMesh::Orient(int32_t a, int32_t b, int32_t c) const
 {
     const Xy &pa = pts[static_cast<size_t>(a)], &pb = pts[static_cast<size_t>(b)], &pc = pts[static_cast<size_t>(c)];
     return geOrientExact(pa.x, pa.y, pb.x, pb.y, pc.x, pc.y);
 }
 
-int TinMesh::InCircle(int32_t a, int32_t b, int32_t c, int32_t d) const
+inline int TinMesh::InCircle(int32_t a, int32_t b, int32_t c, int32_t d) const
 {
     const Xy &pa = pts[static_cast<size_t>(a)], &pb = pts[static_cast<size_t>(b)];
     const Xy &pc = pts[static_cast<size_t>(c)], &pd = pts[static_cast<size_t>(d)];
     const int s = geInCircleExact(pa.x, pa.y, pb.x, pb.y, pc.x, pc.y, pd.x, pd.y);
-    if (s != 0)
-        return s;
+    return s != 0 ? s : OnCircle(a, b, c, d);
+}
+
+int TinMesh::OnCircle(int32_t a, int32_t b, int32_t c, int32_t d) const
+{
     // On one circle: the earliest of the four points whose lowering moves the answer decides;
     // lowering a point's height pulls it into the circle of the other three.
     std::array<int32_t, 4> order{a, b, c, d};
-    std::sort(order.begin(), order.end());
+    std::sort(order.begin(), order.end(), [&](int32_t u, int32_t v) { return Rank(u) < Rank(v); });
     for (const int32_t w : order) {
         int moved = 0; // how the determinant grows with the height of w
         if (w == a)
@@ -122,9 +171,11 @@ bool TinMesh::Conflict(int32_t t, int32_t p) const
 int32_t TinMesh::NewTriangle(int32_t a, int32_t b, int32_t c)
 {
     const auto t = static_cast<int32_t>(tv.size() / 3);
-    tv.insert(tv.end(), {a, b, c});
-    tn.insert(tn.end(), {-1, -1, -1});
-    flags.insert(flags.end(), {0, 0, 0});
+    for (const int32_t v : {a, b, c}) {
+        tv.push_back(v);
+        tn.push_back(-1);
+        flags.push_back(0);
+    }
     return t;
 }
 
@@ -137,13 +188,49 @@ void TinMesh::Link(int32_t c, int32_t d)
 
 std::vector<int32_t> TinMesh::Order() const
 {
-    std::vector<MeshKey> keys(pts.size());
+    std::vector<int32_t> order(pts.size());
+    if (pts.empty())
+        return order;
+    double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (const Xy& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // A box too narrow or too wide for a finite scale puts every point into one cell.
+    const auto scale = [](double low, double high) {
+        const double f = (kMeshGridTop + 0.5) / (high - low);
+        return high > low && std::isfinite(f) ? f : 0.0;
+    };
+    const double fx = scale(x0, x1), fy = scale(y0, y1);
+    const auto cell = [](double v) { return v > 0.0 ? static_cast<uint32_t>(std::min(v, kMeshGridTop)) : 0u; };
+    std::vector<uint64_t> keys(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const uint32_t h = MeshHilbertCell(cell((pts[i].x - x0) * fx), cell((pts[i].y - y0) * fy));
+        keys[i] = (uint64_t{h} << 32) | static_cast<uint32_t>(i);
+    }
+    MeshRadixSort(keys);
     for (size_t i = 0; i < keys.size(); ++i)
-        keys[i] = {pts[i].x, pts[i].y, static_cast<int32_t>(i)};
-    MeshHilbert::Sort(keys.begin(), keys.end(), 0, true, true);
-    std::vector<int32_t> order(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        order[i] = keys[i].index;
+        order[i] = static_cast<int32_t>(keys[i] & 0xFFFFFFFFu);
+    // Crowded cells (a tight cluster far from the rest) are ordered by medians within.
+    std::vector<MeshKey> crowd;
+    for (size_t i = 0; i < keys.size();) {
+        size_t j = i + 1;
+        while (j < keys.size() && (keys[j] >> 32) == (keys[i] >> 32))
+            ++j;
+        if (j - i > kMeshCellCrowd) {
+            crowd.clear();
+            for (size_t k = i; k < j; ++k) {
+                const Xy& p = pts[static_cast<size_t>(order[k])];
+                crowd.push_back({p.x, p.y, order[k]});
+            }
+            MeshHilbert::Sort(crowd.begin(), crowd.end(), 0, true, true);
+            for (size_t k = i; k < j; ++k)
+                order[k] = crowd[k - i].index;
+        }
+        i = j;
+    }
     return order;
 }
 
@@ -164,8 +251,32 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
         return false;
     std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
                 order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
-    int32_t a = order[0], b = order[1];
-    const int32_t c = order[2];
+    // The points renumbered in their order of insertion, so that neighbours in the mesh lie near
+    // each other in memory; their first numbers stay their priority in ties.
+    slot.resize(pts.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        slot[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+    // In place, cycle by cycle: the points are the largest of the mesh's arrays.
+    std::vector<bool> placed(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (placed[i])
+            continue;
+        const Xy first = pts[i];
+        size_t j = i;
+        for (;;) {
+            placed[j] = true;
+            const auto from = static_cast<size_t>(order[j]);
+            if (from == i) {
+                pts[j] = first;
+                break;
+            }
+            pts[j] = pts[from];
+            j = from;
+        }
+    }
+    rank = std::move(order);
+    int32_t a = 0, b = 1;
+    const int32_t c = 2;
     if (Orient(a, b, c) < 0)
         std::swap(a, b);
     const size_t reserve = 2 * pts.size() + 8;
@@ -185,8 +296,8 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     Link(3 * gab + 1, 3 * gbc);
     Link(3 * gbc + 1, 3 * gca);
     last = t;
-    for (size_t i = 3; i < order.size(); ++i) {
-        Insert(order[i]);
+    for (size_t i = 3; i < pts.size(); ++i) {
+        Insert(static_cast<int32_t>(i));
         if (every > 0 && i % every == 0 && goOn && !goOn(i))
             return false;
     }
@@ -379,10 +490,12 @@ void TinMesh::MarkEdge(int32_t c)
 
 bool TinMesh::Constrain(int32_t a0, int32_t b0)
 {
+    if (a0 < 0 || b0 < 0 || static_cast<size_t>(a0) >= slot.size() || static_cast<size_t>(b0) >= slot.size())
+        return false;
     if (vtri.empty())
         IndexVertices();
     const int32_t inf = Inf();
-    std::vector<std::pair<int32_t, int32_t>> work{{a0, b0}};
+    std::vector<std::pair<int32_t, int32_t>> work{{slot[static_cast<size_t>(a0)], slot[static_cast<size_t>(b0)]}};
     while (!work.empty()) {
         const auto [a, b] = work.back();
         work.pop_back();
@@ -541,7 +654,7 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) const
         const int32_t a = tv[3 * t], b = tv[3 * t + 1], c = tv[3 * t + 2];
         if (maxEdge2 > 0.0 && (longEdge(a, b) || longEdge(b, c) || longEdge(c, a)))
             continue;
-        out.push_back({a, c, b});
+        out.push_back({Rank(a), Rank(c), Rank(b)});
     }
     return out;
 }

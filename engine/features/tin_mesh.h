@@ -41,6 +41,8 @@ private:
     // its edge, or on the edge between its ends), ties settled by the fixed rule.
     bool Conflict(int32_t t, int32_t p) const;
     int InCircle(int32_t a, int32_t b, int32_t c, int32_t d) const;
+    // The fixed rule for four points on one circle.
+    int OnCircle(int32_t a, int32_t b, int32_t c, int32_t d) const;
     int32_t NewTriangle(int32_t a, int32_t b, int32_t c);
     void Link(int32_t c, int32_t d);
     int32_t Locate(int32_t p);
@@ -55,7 +57,11 @@ private:
     void MarkEdge(int32_t c);
     std::vector<int32_t> Order() const;
 
-    std::vector<Xy> pts;
+    int32_t Rank(int32_t v) const { return rank[static_cast<size_t>(v)]; }
+
+    std::vector<Xy> pts;     // in order of insertion once built
+    std::vector<int32_t> rank; // for each vertex, its number as given
+    std::vector<int32_t> slot; // for each number as given, the vertex
     std::vector<int32_t> tv; // three vertices a triangle, counter-clockwise
     std::vector<int32_t> tn; // for each corner, the corner across its opposite edge
     std::vector<uint8_t> flags; // for each corner: its opposite edge forced (1), in the ring an odd number of times (2)

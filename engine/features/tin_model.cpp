@@ -5,6 +5,7 @@
 #include "engine/features/tin_commands.h"
 #include "engine/features/tin_dialogs.h"
 #include "engine/features/tin_interactive.h"
+#include "engine/features/tin_trian_grid.h"
 #include "engine/features/tin_triangulator.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -14,27 +15,54 @@
 #include <cmath>
 #include <limits>
 
+const std::u16string& CTinPoint::NoText()
+{
+    static const std::u16string none;
+    return none;
+}
+
+std::u16string& CTinPoint::Text(std::u16string TinPointTexts::*field)
+{
+    if (!texts)
+        texts = std::make_unique<TinPointTexts>();
+    return (*texts).*field;
+}
+
 void CTinPoint::SetName(std::u16string_view text)
 {
-    if (text.empty() || text.size() > kTinNameMax)
-        name.clear();
-    else
-        name = text;
+    if (text.empty() || text.size() > kTinNameMax) {
+        if (texts)
+            texts->name.clear();
+    } else {
+        Text(&TinPointTexts::name) = text;
+    }
+}
+
+void CTinPoint::SetDescription(std::u16string_view text)
+{
+    if (!text.empty() || texts)
+        Text(&TinPointTexts::description) = text;
+}
+
+void CTinPoint::SetImageFile(std::u16string_view text)
+{
+    if (!text.empty() || texts)
+        Text(&TinPointTexts::imageFile) = text;
 }
 
 void CTinPoint::SetAttributeText(std::u16string_view text)
 {
     if (text.size() >= 2)
-        attributes = text;
-    else
-        attributes.clear();
+        Text(&TinPointTexts::attributes) = text;
+    else if (texts)
+        texts->attributes.clear();
 }
 
 std::optional<std::array<std::u16string, kTinAttrLines>> CTinPoint::SplitAttributes() const
 {
     std::array<std::u16string, kTinAttrLines> lines;
     size_t line = 0;
-    for (const char16_t c : attributes) {
+    for (const char16_t c : Attributes()) {
         if (c == u'\n') {
             if (++line == kTinAttrLines)
                 return std::nullopt;
@@ -72,12 +100,9 @@ bool CTinPoint::SetAttribute(size_t line, std::u16string_view text)
 
 void CTinPoint::CopyFrom(const CTinPoint& o)
 {
-    name = o.name;
-    description = o.description;
+    texts = o.texts ? std::make_unique<TinPointTexts>(*o.texts) : nullptr;
     number = o.number;
     mark = o.mark;
-    imageFile = o.imageFile;
-    attributes = o.attributes;
     colourIndex = o.colourIndex;
     x = o.x;
     y = o.y;
@@ -85,18 +110,16 @@ void CTinPoint::CopyFrom(const CTinPoint& o)
     triClass = o.triClass;
 }
 
-void CTinTrian::UpdateExtents()
+TinTrianBox CTinTrian::Box() const
 {
-    xmin = std::min({pt[0]->x, pt[1]->x, pt[2]->x});
-    ymin = std::min({pt[0]->y, pt[1]->y, pt[2]->y});
-    zmin = std::min({pt[0]->z, pt[1]->z, pt[2]->z});
-    xmax = std::max({pt[0]->x, pt[1]->x, pt[2]->x});
-    ymax = std::max({pt[0]->y, pt[1]->y, pt[2]->y});
-    zmax = std::max({pt[0]->z, pt[1]->z, pt[2]->z});
+    return {std::min({pt[0]->x, pt[1]->x, pt[2]->x}), std::min({pt[0]->y, pt[1]->y, pt[2]->y}),
+            std::min({pt[0]->z, pt[1]->z, pt[2]->z}), std::max({pt[0]->x, pt[1]->x, pt[2]->x}),
+            std::max({pt[0]->y, pt[1]->y, pt[2]->y}), std::max({pt[0]->z, pt[1]->z, pt[2]->z})};
 }
 
-bool CTinTrian::UpdatePlane()
+TinTrianPlane CTinTrian::Plane() const
 {
+    TinTrianPlane out;
     const double x1 = pt[0]->x, y1 = pt[0]->y, z1 = pt[0]->z;
     const double x2 = pt[1]->x, y2 = pt[1]->y, z2 = pt[1]->z;
     const double x3 = pt[2]->x, y3 = pt[2]->y, z3 = pt[2]->z;
@@ -104,24 +127,22 @@ bool CTinTrian::UpdatePlane()
     // their digits (the same values as the sums over the three vertices).
     const double ux = x2 - x1, uy = y2 - y1, uz = z2 - z1;
     const double vx = x3 - x1, vy = y3 - y1, vz = z3 - z1;
-    a = uy * vz - uz * vy;
-    b = uz * vx - ux * vz;
-    c = ux * vy - uy * vx;
-    d = a * x1 + b * y1 + c * z1;
-    const double n = std::sqrt(a * a + b * b + c * c);
+    out.a = uy * vz - uz * vy;
+    out.b = uz * vx - ux * vz;
+    out.c = ux * vy - uy * vx;
+    out.d = out.a * x1 + out.b * y1 + out.c * z1;
+    const double n = std::sqrt(out.a * out.a + out.b * out.b + out.c * out.c);
     // A triangle of no area has no direction: its normal stays zero.
     if (n > 0.0 && std::isfinite(n)) {
-        nx = a / n;
-        ny = b / n;
-        nz = c / n;
-    } else {
-        nx = ny = nz = 0.0;
+        out.nx = out.a / n;
+        out.ny = out.b / n;
+        out.nz = out.c / n;
     }
-    xc = (x1 + x2 + x3) / 3.0;
-    yc = (y1 + y2 + y3) / 3.0;
-    zc = (z1 + z2 + z3) / 3.0;
-    flat = z1 == z2 && z3 == z2;
-    return flat;
+    out.xc = (x1 + x2 + x3) / 3.0;
+    out.yc = (y1 + y2 + y3) / 3.0;
+    out.zc = (z1 + z2 + z3) / 3.0;
+    out.flat = z1 == z2 && z3 == z2;
+    return out;
 }
 
 CTinModel::CTinModel() = default;
@@ -141,6 +162,7 @@ void CTinModel::Clear()
     triangles.Clear();
     points.Clear();
     pointCount = trianCount = 0;
+    Edited();
     xmin = ymin = xmax = ymax = zmin = zmax = 0.0;
     nextPoint = nextTriangle = 0;
     boundary.clear();
@@ -184,11 +206,10 @@ CTinTrian* CTinModel::AddTriangle(CTinPoint* p0, CTinPoint* p1, CTinPoint* p2, b
     auto t = std::make_unique<CTinTrian>();
     t->pt = {p0, p1, p2};
     t->number = static_cast<int32_t>(nextTriangle++);
-    t->UpdateExtents();
-    t->UpdatePlane();
     CTinTrian* taken = triangles.Append(std::move(t));
     if (taken)
         ++trianCount;
+    Edited();
     return taken;
 }
 
@@ -209,6 +230,7 @@ void CTinModel::DeleteTrianglesOf(const CTinPoint* p)
         if (t->HasPoint(p))
             t->id = kTinDeleteMark;
     trianCount -= static_cast<size_t>(triangles.DeleteById(kTinDeleteMark));
+    Edited();
 }
 
 bool CTinModel::DeletePoint(CTinPoint* p)
@@ -228,6 +250,7 @@ bool CTinModel::DeleteTriangle(CTinTrian* t)
     if (!triangles.Delete(t))
         return false;
     --trianCount;
+    Edited();
     return true;
 }
 
@@ -286,6 +309,7 @@ int32_t CTinModel::DeleteDupPoints(double delta)
                 t->pt[2]->id == kTinDuplicateMark)
                 t->id = kTinDeleteMark;
         trianCount -= static_cast<size_t>(triangles.DeleteById(kTinDeleteMark));
+        Edited();
     }
     if (boundaryHit)
         ClearBoundary();
@@ -300,6 +324,7 @@ int32_t CTinModel::DeleteMarkedTriangles()
             t->id = kTinDeleteMark;
     const int32_t n = triangles.DeleteById(kTinDeleteMark);
     trianCount -= static_cast<size_t>(n);
+    Edited();
     return n;
 }
 
@@ -346,23 +371,17 @@ void CTinModel::UpdateExtents()
 
 void CTinModel::UpdateAll()
 {
-    for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian()) {
-        t->UpdateExtents();
-        t->UpdatePlane();
-    }
+    // The triangles' numbers follow their corners by themselves.
+    Edited();
     UpdateExtents();
 }
 
 int32_t CTinModel::UpdatePointTriangles(CTinPoint* p)
 {
+    Edited();
     int32_t n = 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian()) {
-        if (!t->HasPoint(p))
-            continue;
-        t->UpdateExtents();
-        t->UpdatePlane();
-        ++n;
-    }
+    for (const CTinTrian* t = FirstTrian(); t; t = t->NextTrian())
+        n += t->HasPoint(p) ? 1 : 0;
     if (n > 0)
         UpdateExtents();
     return n;
@@ -396,6 +415,7 @@ void CTinModel::TakeLoaded(CTinModel& loaded)
         if (points.Append(std::move(item)))
             ++pointCount;
     loaded.pointCount = loaded.trianCount = 0;
+    Edited();
     boundary = std::move(loaded.boundary);
     bndValid = loaded.bndValid;
     loaded.boundary.clear();

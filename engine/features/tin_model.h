@@ -17,6 +17,7 @@
 
 class CGePolyline;
 class CTinTriangulator;
+class TinTrianGrid;
 
 inline constexpr uint16_t kTinObjectKind = 2206;
 inline constexpr uint16_t kTinPointFamily = 11351;
@@ -66,6 +67,14 @@ enum TinColour : size_t {
     kTinColourCount
 };
 
+// The texts of a point, kept apart from it: most points of a survey have none.
+struct TinPointTexts {
+    std::u16string name;
+    std::u16string description;
+    std::u16string imageFile;
+    std::u16string attributes;
+};
+
 class CTinPoint : public CYqObject {
 public:
     static constexpr ApiHandleKind kHandleKind = ApiHandleKind::TerrainPoint;
@@ -75,10 +84,14 @@ public:
     CTinPoint* NextPoint() const { return static_cast<CTinPoint*>(Next()); }
     ApiHandle Handle() { return handleReg.Acquire(this); }
 
+    const std::u16string& Name() const { return texts ? texts->name : NoText(); }
+    const std::u16string& Description() const { return texts ? texts->description : NoText(); }
+    const std::u16string& ImageFile() const { return texts ? texts->imageFile : NoText(); }
+    const std::u16string& Attributes() const { return texts ? texts->attributes : NoText(); }
     // Names of 1 to 99 characters are kept; any other leaves the point without a name.
     void SetName(std::u16string_view text);
-    void SetDescription(std::u16string_view text) { description = text; }
-    void SetImageFile(std::u16string_view text) { imageFile = text; }
+    void SetDescription(std::u16string_view text);
+    void SetImageFile(std::u16string_view text);
     // Kept only when it has two or more characters.
     void SetAttributeText(std::u16string_view text);
     // The ten attribute lines; none when a line reaches 32 characters or a line feed ends the
@@ -89,20 +102,26 @@ public:
     // Every field but the links and the handle.
     void CopyFrom(const CTinPoint& other);
 
-    std::u16string name;
-    std::u16string description;
     int32_t number = 0;
     uint8_t mark = 0;
-    std::u16string imageFile;
-    std::u16string attributes;
     uint8_t colourIndex = 0;
+    int8_t triClass = 0; // 0 not taken, 1 boundary vertex, 2 inner point
+
+private:
+    // Here, so that it takes the space before the coordinates: a model holds millions of points.
+    ApiHandleReg handleReg;
+
+public:
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
-    int32_t triClass = 0; // 0 not taken, 1 boundary vertex, 2 inner point
 
 private:
-    ApiHandleReg handleReg;
+    static const std::u16string& NoText();
+    // The texts, made when one is first set.
+    std::u16string& Text(std::u16string TinPointTexts::*field);
+
+    std::unique_ptr<TinPointTexts> texts;
 };
 
 // One isoline segment of a triangle.
@@ -113,6 +132,18 @@ struct TinIsoSegment {
 };
 inline constexpr size_t kTinIsoSegmentsMax = 50;
 
+// What follows from a triangle's corners, computed when asked, so that it always matches them.
+struct TinTrianPlane {
+    double a = 0, b = 0, c = 0, d = 0; // the plane a x + b y + c z = d
+    double nx = 0, ny = 0, nz = 0;     // its unit normal; zero for a triangle of no area
+    double xc = 0, yc = 0, zc = 0;     // the centroid
+    bool flat = false;                 // all corners at one height
+};
+
+struct TinTrianBox {
+    double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
+};
+
 class CTinTrian : public CYqObject {
 public:
     static constexpr ApiHandleKind kHandleKind = ApiHandleKind::TerrainTriangle;
@@ -122,10 +153,8 @@ public:
     CTinTrian* NextTrian() const { return static_cast<CTinTrian*>(Next()); }
     ApiHandle Handle() { return handleReg.Acquire(this); }
 
-    void UpdateExtents();
-    // The plane, unit normal and centroid; a triangle of no area has a zero normal. Returns the
-    // flat flag.
-    bool UpdatePlane();
+    TinTrianBox Box() const;
+    TinTrianPlane Plane() const;
     // Strictly inside, in X and Y.
     bool Contains(double px, double py) const;
     bool HasPoint(const CTinPoint* p) const { return p && (pt[0] == p || pt[1] == p || pt[2] == p); }
@@ -134,18 +163,16 @@ public:
     // The isoline segments of the triangle, at most kTinIsoSegmentsMax.
     std::vector<TinIsoSegment> Isolines(int32_t boldInterval, double step) const;
 
-    double a = 0, b = 0, c = 0, d = 0;
-    double nx = 0, ny = 0, nz = 0;
-    double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
-    double xc = 0, yc = 0, zc = 0;
-    bool flat = false;
     int32_t number = 0;
     uint8_t flags = 0; // bit 0: the mark
     uint8_t paintMarks = 0; // kWndTinMark*, written by the last paint
-    std::array<CTinPoint*, 3> pt{};
 
 private:
+    // Here, so that it takes the space before the corners: a model holds millions of triangles.
     ApiHandleReg handleReg;
+
+public:
+    std::array<CTinPoint*, 3> pt{};
 };
 
 // One crossing of a line with a triangle edge.
@@ -290,6 +317,9 @@ public:
     bool savedSelect = true;
 
     // Queries.
+    // Counts a change of the triangles or of the points' places, after which FindTriangle
+    // makes its grid again.
+    void Edited() { ++edits; }
     CTinTrian* FindTriangle(double px, double py) const;
     bool GetZ(double px, double py, double* zOut, CTinTrian** trianOut) const;
     CTinPoint* NearestPoint(double px, double py) const;
@@ -330,6 +360,10 @@ private:
     std::vector<ApiHandle> stepHandles;
     bool StepPointsLive() const;
     void StepAbandon();
+    uint64_t edits = 0;
+    mutable uint64_t gridEdits = 0;
+    mutable uint64_t gridAsked = ~uint64_t{0};
+    mutable std::unique_ptr<TinTrianGrid> trianGrid;
 };
 
 // The one model of the process.

@@ -40,7 +40,7 @@ WndTinDisplay CTinModel::Display() const
 void CTinModel::VisitPoints(const std::function<void(const WndTinPaintPoint&)>& visit) const
 {
     for (const CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
-        visit(WndTinPaintPoint{p->x, p->y, p->z, p->name, p->number, p->colourIndex});
+        visit(WndTinPaintPoint{p->x, p->y, p->z, p->Name(), p->number, p->colourIndex});
 }
 
 void CTinModel::VisitTriangles(
@@ -49,15 +49,17 @@ void CTinModel::VisitTriangles(
     std::vector<WndTinContour> segments;
     for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian()) {
         WndTinPaintTriangle item{};
-        item.extents = {t->xmin, t->ymin, t->xmax, t->ymax};
-        item.centroid = {t->xc, t->yc};
+        const TinTrianBox box = t->Box();
+        const TinTrianPlane plane = t->Plane();
+        item.extents = {box.xmin, box.ymin, box.xmax, box.ymax};
+        item.centroid = {plane.xc, plane.yc};
         item.number = t->number;
         for (size_t k = 0; k < 3; ++k) {
             item.corners[k] = {t->pt[k]->x, t->pt[k]->y};
             item.z[k] = t->pt[k]->z;
         }
-        if (t->nz != 0.0)
-            item.gradient = {-t->nx / t->nz, -t->ny / t->nz};
+        if (plane.nz != 0.0)
+            item.gradient = {-plane.nx / plane.nz, -plane.ny / plane.nz};
         item.marks = t->paintMarks;
         segments.clear();
         if (contours)

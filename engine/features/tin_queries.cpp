@@ -3,6 +3,8 @@
 // operations: the diagonal swap and the orientation of all triangles.
 #include "engine/features/tin_model.h"
 
+#include "engine/features/tin_trian_grid.h"
+
 #include "engine/geometry/ge_clip.h"
 #include "engine/geometry/ge_exact.h"
 #include "engine/geometry/ge_intersect.h"
@@ -54,10 +56,26 @@ bool CTinTrian::Contains(double x, double y) const
 
 CTinTrian* CTinModel::FindTriangle(double px, double py) const
 {
-    for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian())
-        if (px >= t->xmin && px <= t->xmax && py >= t->ymin && py <= t->ymax && t->Contains(px, py))
-            return t;
-    return nullptr;
+    // The first look after a change walks the list; the second makes the grid, which answers
+    // every further one from a few triangles.
+    if (!trianGrid || gridEdits != edits) {
+        if (gridAsked != edits) {
+            gridAsked = edits;
+            for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian()) {
+                const TinTrianBox b = t->Box();
+                if (px >= b.xmin && px <= b.xmax && py >= b.ymin && py <= b.ymax && t->Contains(px, py))
+                    return t;
+            }
+            return nullptr;
+        }
+        std::vector<CTinTrian*> list;
+        list.reserve(trianCount);
+        for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian())
+            list.push_back(t);
+        trianGrid = std::make_unique<TinTrianGrid>(list);
+        gridEdits = edits;
+    }
+    return trianGrid->Find(px, py);
 }
 
 bool CTinModel::GetZ(double px, double py, double* zOut, CTinTrian** trianOut) const
@@ -67,9 +85,11 @@ bool CTinModel::GetZ(double px, double py, double* zOut, CTinTrian** trianOut) c
         *trianOut = t;
     if (!t)
         return false;
-    if (zOut)
+    if (zOut) {
         // The plane through the first vertex: (D - A x - B y) / C without its cancellation.
-        *zOut = t->c == 0.0 ? 0.0 : t->pt[0]->z - (t->a * (px - t->pt[0]->x) + t->b * (py - t->pt[0]->y)) / t->c;
+        const TinTrianPlane e = t->Plane();
+        *zOut = e.c == 0.0 ? 0.0 : t->pt[0]->z - (e.a * (px - t->pt[0]->x) + e.b * (py - t->pt[0]->y)) / e.c;
+    }
     return true;
 }
 
@@ -105,8 +125,9 @@ int32_t CTinModel::InterLine(double x0, double y0, double x1, double y1)
     for (const CTinTrian* t = FirstTrian(); t; t = t->NextTrian()) {
         // A triangle apart from the line's box has no crossing (segments meet within 1e-5 of
         // their ends at most, far inside this margin).
-        const double m = 1e-4 * (1.0 + (lx1 - lx0) + (ly1 - ly0) + (t->xmax - t->xmin) + (t->ymax - t->ymin));
-        if (t->xmin > lx1 + m || t->xmax < lx0 - m || t->ymin > ly1 + m || t->ymax < ly0 - m)
+        const TinTrianBox b = t->Box();
+        const double m = 1e-4 * (1.0 + (lx1 - lx0) + (ly1 - ly0) + (b.xmax - b.xmin) + (b.ymax - b.ymin));
+        if (b.xmin > lx1 + m || b.xmax < lx0 - m || b.ymin > ly1 + m || b.ymax < ly0 - m)
             continue;
         for (int e = 0; e < 3; ++e) {
             CTinPoint* p = t->pt[static_cast<size_t>(e)];
@@ -144,7 +165,8 @@ bool CTinModel::FindEdgeInBox(double left, double bottom, double right, double t
 {
     const CGeRect box{left, bottom, right, top};
     for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian()) {
-        if (!(t->xmin <= right && t->xmax >= left && t->ymax >= bottom && t->ymin <= top))
+        const TinTrianBox b = t->Box();
+        if (!(b.xmin <= right && b.xmax >= left && b.ymax >= bottom && b.ymin <= top))
             continue;
         for (int e = 0; e < 3; ++e) {
             CTinPoint* p = t->pt[static_cast<size_t>(e)];
@@ -205,10 +227,7 @@ bool CTinModel::SwapDiagonal(CTinTrian* t1, CTinTrian* t2)
     // In each triangle the shared point after the other one gives way to the opposite point.
     t1->pt[sv] = s;
     t2->pt[static_cast<size_t>((jv + 1) % 3)] = r;
-    t1->UpdateExtents();
-    t1->UpdatePlane();
-    t2->UpdateExtents();
-    t2->UpdatePlane();
+    Edited();
     return true;
 }
 
@@ -221,7 +240,7 @@ void CTinModel::NormTriangles()
         const double c = (p1.y - p2.y) * p0.x + (p2.y - p0.y) * p1.x + (p0.y - p1.y) * p2.x;
         if (c > 0.0) {
             std::swap(t->pt[1], t->pt[2]);
-            t->UpdatePlane();
+            Edited();
         }
     }
 }
@@ -259,6 +278,9 @@ std::vector<TinIsoSegment> CTinTrian::Isolines(int32_t n, double step) const
     std::vector<TinIsoSegment> out;
     if (n <= 0)
         n = 1;
+    const TinTrianBox box = Box();
+    const double zmin = box.zmin, zmax = box.zmax;
+    const bool flat = pt[0]->z == pt[1]->z && pt[2]->z == pt[1]->z;
     // A step that does not advance the level would never end; a triangle of no area in X and Y
     // has no level lines.
     if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(zmin) || !std::isfinite(zmax) ||

@@ -8,6 +8,7 @@
 #include "engine/geometry/ge_polyline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -19,80 +20,136 @@ constexpr int32_t kClassInner = 2;
 // One-shot runs refuse edges longer than this many search distances of the automatic boundary.
 constexpr double kTinEdgeLimitFactor = 3.0;
 
+// The vertices by place, in a table of open addressing: finds the vertex at a place in constant
+// time, so that points at one place are found without sorting the points.
+class TinPlaces {
+public:
+    explicit TinPlaces(size_t points)
+    {
+        size_t size = 16;
+        while (size < 2 * points)
+            size *= 2;
+        slots.assign(size, -1);
+    }
+    // The vertex at the place, or -1.
+    int32_t Find(const std::vector<TinVertex>& vertices, double x, double y) const
+    {
+        for (size_t k = Slot(x, y);; k = (k + 1) & (slots.size() - 1)) {
+            const int32_t v = slots[k];
+            if (v < 0)
+                return -1;
+            const TinVertex& w = vertices[static_cast<size_t>(v)];
+            if (w.x == x && w.y == y)
+                return v;
+        }
+    }
+    // The vertex at the place; when there is none, the next vertex made (the vertex count) is
+    // entered for it and -1 returned.
+    int32_t Take(const std::vector<TinVertex>& vertices, double x, double y)
+    {
+        for (size_t k = Slot(x, y);; k = (k + 1) & (slots.size() - 1)) {
+            const int32_t v = slots[k];
+            if (v < 0) {
+                slots[k] = static_cast<int32_t>(vertices.size());
+                return -1;
+            }
+            const TinVertex& w = vertices[static_cast<size_t>(v)];
+            if (w.x == x && w.y == y)
+                return v;
+        }
+    }
+
+    // Ask the memory early for what a later look-up reads: in list order the places are far
+    // apart in the table. First the slot of the place, later the vertex the slot holds.
+    void PrefetchSlot(double x, double y) const { __builtin_prefetch(&slots[Slot(x, y)]); }
+    void PrefetchVertex(const std::vector<TinVertex>& vertices, double x, double y) const
+    {
+        const int32_t v = slots[Slot(x, y)];
+        if (v >= 0 && static_cast<size_t>(v) < vertices.size())
+            __builtin_prefetch(&vertices[static_cast<size_t>(v)]);
+    }
+
+private:
+    size_t Slot(double x, double y) const
+    {
+        // 0 and -0 are one place.
+        const uint64_t hx = std::bit_cast<uint64_t>(x == 0.0 ? 0.0 : x);
+        const uint64_t hy = std::bit_cast<uint64_t>(y == 0.0 ? 0.0 : y);
+        uint64_t h = hx * 0x9E3779B97F4A7C15ull ^ (hy + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        return static_cast<size_t>(h) & (slots.size() - 1);
+    }
+
+    std::vector<int32_t> slots;
+};
+
 } // namespace
 
 bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& classes) const
 {
     if (boundary.size() < 3)
         return false;
-    std::vector<const CTinPoint*> order;
-    order.reserve(pointCount);
-    for (const CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
-        order.push_back(p);
-    classes.assign(order.size(), kClassFree);
+    // The boundary points' positions in the list.
+    std::unordered_map<const CTinPoint*, size_t> position;
+    for (const CTinPoint* b : boundary)
+        position.emplace(b, pointCount);
+    classes.assign(pointCount, kClassFree);
 
     CGePolyline line;
     for (const CTinPoint* b : boundary)
         line.AddPoint(b->x, b->y, 0.0);
     line.SetClosed(true);
-    // The boundary points' positions in the list.
-    std::unordered_map<const CTinPoint*, size_t> position;
-    for (const CTinPoint* b : boundary)
-        position.emplace(b, order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        if (const auto it = position.find(order[i]); it != position.end())
-            it->second = i;
-    for (const CTinPoint* b : boundary)
-        if (const auto it = position.find(b); it != position.end() && it->second < order.size())
-            classes[it->second] = kClassBoundary;
     std::vector<CGePoint> polygonRing;
     for (const CGeVertex* v = line.FirstVertex(); v; v = v->NextVertex())
         polygonRing.push_back(v->point);
     const TinPolygon polygon(std::move(polygonRing));
-    for (size_t i = 0; i < order.size(); ++i)
-        if (classes[i] == kClassFree && polygon.Contains(order[i]->x, order[i]->y) == kGeInside)
-            classes[i] = kClassInner;
 
     // Points at one place are one vertex: the first in list order stays, as when duplicates are
     // deleted with no distance.
-    struct Place {
-        double x, y;
-        size_t i;
-    };
-    std::vector<Place> taken;
-    for (size_t i = 0; i < order.size(); ++i)
-        if (classes[i] != kClassFree)
-            taken.push_back({order[i]->x, order[i]->y, i});
-    std::sort(taken.begin(), taken.end(), [](const Place& p, const Place& q) {
-        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.i < q.i)));
-    });
-    std::vector<size_t> keeper(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        keeper[i] = i;
-    for (size_t k = 1; k < taken.size(); ++k) {
-        const Place &p = taken[k], &q = taken[k - 1];
-        if (p.x == q.x && p.y == q.y) {
-            keeper[p.i] = keeper[q.i];
-            classes[p.i] = kClassFree;
+    TinPlaces places(pointCount);
+    t.Reserve(pointCount);
+    // The slots of the points 16 ahead in the list are asked for, and the vertices in the slots
+    // of those 8 ahead, whose slots have come by then.
+    constexpr int kTinPlacesAhead = 8;
+    const CTinPoint* soon = FirstPoint();
+    for (int k = 0; k < kTinPlacesAhead && soon; ++k)
+        soon = soon->NextPoint();
+    const CTinPoint* later = soon;
+    for (int k = 0; k < kTinPlacesAhead && later; ++k)
+        later = later->NextPoint();
+    size_t at = 0;
+    for (const CTinPoint* p = FirstPoint(); p && at < pointCount; p = p->NextPoint(), ++at) {
+        if (later) {
+            places.PrefetchSlot(later->x, later->y);
+            later = later->NextPoint();
         }
+        if (soon) {
+            places.PrefetchVertex(t.Vertices(), soon->x, soon->y);
+            soon = soon->NextPoint();
+        }
+        int32_t& kind = classes[at];
+        if (const auto it = position.find(p); it != position.end()) {
+            it->second = at;
+            kind = kClassBoundary;
+        } else if (polygon.Contains(p->x, p->y) == kGeInside) {
+            kind = kClassInner;
+        } else {
+            continue;
+        }
+        if (places.Take(t.Vertices(), p->x, p->y) >= 0)
+            kind = kClassFree;
+        else
+            t.AddVertex(const_cast<CTinPoint*>(p), p->x, p->y);
     }
-
-    std::vector<int32_t> vertexOf(order.size(), -1);
-    t.Reserve(taken.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        if (classes[i] != kClassFree) {
-            vertexOf[i] = static_cast<int32_t>(t.VertexCount());
-            t.AddVertex(const_cast<CTinPoint*>(order[i]), order[i]->x, order[i]->y);
-        }
 
     // The ring on the vertices, clockwise (a counter-clockwise one is turned round, its first
     // vertex kept first), without repeats.
     std::vector<int32_t> ring;
     for (const CTinPoint* b : boundary) {
         const auto it = position.find(b);
-        if (it == position.end() || it->second >= order.size())
+        if (it == position.end() || it->second >= pointCount)
             return false;
-        const int32_t v = vertexOf[keeper[it->second]];
+        const int32_t v = places.Find(t.Vertices(), b->x, b->y);
         if (v >= 0 && (ring.empty() || ring.back() != v))
             ring.push_back(v);
     }

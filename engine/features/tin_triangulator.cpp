@@ -21,7 +21,7 @@ uint64_t TinDirected(int32_t from, int32_t to)
 
 void CTinTriangulator::AddVertex(CTinPoint* p, double x, double y)
 {
-    vertices.push_back({p, x, y, static_cast<int32_t>(vertices.size())});
+    vertices.push_back({p, x, y});
 }
 
 bool CTinTriangulator::AddFrontEdge(int32_t from, int32_t to)

@@ -15,7 +15,6 @@ struct TinVertex {
     CTinPoint* point = nullptr;
     double x = 0.0;
     double y = 0.0;
-    int32_t index = 0;
 };
 
 // The progress is told after this many vertices are taken in.

@@ -57,12 +57,12 @@ bool tspDlg(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern)
     for (ZvDbLayer* l : data.layers)
         handles.push_back(l->Handle());
 
-    const std::optional<intptr_t> answer = yqDialogAnswer(kTspDlgName, &data, 0);
-    const intptr_t result = answer ? *answer : tspShowDialog(window, data);
-    if (window.IsValid()) {
-        window.Focus();
-        window.Redraw();
-    }
+    const intptr_t result = wndModal(&window, [&] {
+        const std::optional<intptr_t> answer = yqDialogAnswer(kTspDlgName, &data, 0);
+        return answer ? *answer : tspShowDialog(window, data);
+    });
+    window.Focus();
+    window.Redraw();
     // Only layers the dialog listed are taken (an answer cannot hand in another drawing's layer),
     // each looked up again by its handle: a layer deleted while the dialog was open is gone.
     const auto again = [&](const ZvDbLayer* chosen) -> ZvDbLayer* {

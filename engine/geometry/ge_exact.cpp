@@ -9,10 +9,7 @@
 
 namespace {
 
-constexpr double kExactEps = 1.1102230246251565e-16; // 2^-53
 constexpr double kExactSplitter = 134217729.0;        // 2^27 + 1
-constexpr double kOrientBound = (3.0 + 16.0 * kExactEps) * kExactEps;
-constexpr double kInCircleBound = (10.0 + 96.0 * kExactEps) * kExactEps;
 
 using Expansion = std::vector<double>;
 
@@ -228,17 +225,10 @@ bool ExactDiffers(double a, double b)
 }
 } // namespace
 
-int geOrientExact(double ax, double ay, double bx, double by, double cx, double cy)
+int geOrientSettle(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    const double left = (ax - cx) * (by - cy);
-    const double right = (ay - cy) * (bx - cx);
-    const double det = left - right;
-    const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-    if (det > bound)
-        return 1;
-    if (-det > bound)
-        return -1;
-    if (left == 0.0 && right == 0.0)
+    // The filter (ge_exact.h) left the sign open.
+    if ((ax - cx) * (by - cy) == 0.0 && (ay - cy) * (bx - cx) == 0.0)
         return 0;
     if (!ExactDiffers(ax, cx) && !ExactDiffers(by, cy) && !ExactDiffers(ay, cy) && !ExactDiffers(bx, cx)) {
         double cross[4];
@@ -250,26 +240,9 @@ int geOrientExact(double ax, double ay, double bx, double by, double cx, double 
     return ExactSign(ExactSum(ExactProduct(acx, bcy), ExactNegate(ExactProduct(acy, bcx))));
 }
 
-int geInCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+int geInCircleSettle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
-    const double adx = ax - dx, ady = ay - dy;
-    const double bdx = bx - dx, bdy = by - dy;
-    const double cdx = cx - dx, cdy = cy - dy;
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady;
-    const double alift = adx * adx + ady * ady;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-    const double bound = kInCircleBound * permanent;
-    if (det > bound)
-        return 1;
-    if (-det > bound)
-        return -1;
+    // The filter (ge_exact.h) left the sign open.
     const double adx0 = ax - dx, ady0 = ay - dy, bdx0 = bx - dx, bdy0 = by - dy, cdx0 = cx - dx, cdy0 = cy - dy;
     if (!ExactDiffers(ax, dx) && !ExactDiffers(ay, dy) && !ExactDiffers(bx, dx) && !ExactDiffers(by, dy) &&
         !ExactDiffers(cx, dx) && !ExactDiffers(cy, dy)) {

@@ -3,8 +3,51 @@
 // collinear and cocircular points are decided the same way every time.
 #pragma once
 
+#include <cmath>
+
+// The exact tests behind the filters below: what the filter leaves open is settled here.
+int geOrientSettle(double ax, double ay, double bx, double by, double cx, double cy);
+int geInCircleSettle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy);
+
 // +1 when c lies to the left of a -> b (a, b, c counter-clockwise), -1 to the right, 0 on the line.
-int geOrientExact(double ax, double ay, double bx, double by, double cx, double cy);
+// The filter is inline, as mesh building asks it millions of times.
+inline int geOrientExact(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    constexpr double eps = 1.1102230246251565e-16; // 2^-53
+    constexpr double bound = (3.0 + 16.0 * eps) * eps;
+    const double left = (ax - cx) * (by - cy);
+    const double right = (ay - cy) * (bx - cx);
+    const double det = left - right;
+    const double limit = bound * (std::fabs(left) + std::fabs(right));
+    if (det > limit)
+        return 1;
+    if (-det > limit)
+        return -1;
+    return geOrientSettle(ax, ay, bx, by, cx, cy);
+}
 
 // +1 when d lies inside the circle through a, b, c (given counter-clockwise), -1 outside, 0 on it.
-int geInCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy);
+inline int geInCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+{
+    constexpr double eps = 1.1102230246251565e-16;
+    constexpr double bound = (10.0 + 96.0 * eps) * eps;
+    const double adx = ax - dx, ady = ay - dy;
+    const double bdx = bx - dx, bdy = by - dy;
+    const double cdx = cx - dx, cdy = cy - dy;
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+    const double alift = adx * adx + ady * ady;
+    const double blift = bdx * bdx + bdy * bdy;
+    const double clift = cdx * cdx + cdy * cdy;
+    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
+                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
+                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
+    const double limit = bound * permanent;
+    if (det > limit)
+        return 1;
+    if (-det > limit)
+        return -1;
+    return geInCircleSettle(ax, ay, bx, by, cx, cy, dx, dy);
+}

@@ -1,6 +1,7 @@
 // CGePolyline queries: points, lengths, area, centroid, points along, nearest points and feet,
 // the even-odd containment rule and the chord test.
 #include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_ring_edges.h"
 
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_clip.h"
@@ -260,6 +261,20 @@ int gePointInPolygon(const CGePoint& p, std::span<const CGePoint> points)
         if (!rule.Edge(*previous, q))
             return kGeOnBorder;
         previous = &q;
+    }
+    return rule.Result();
+}
+
+int gePointInPolygon(const CGePoint& p, std::span<const CGePoint> points, std::span<const uint32_t> edges)
+{
+    if (points.size() < 3)
+        return kGeOutside;
+    CEvenOdd rule(p);
+    for (const uint32_t k : edges) {
+        if (k >= points.size())
+            continue;
+        if (!rule.Edge(points[k == 0 ? points.size() - 1 : k - 1], points[k]))
+            return kGeOnBorder;
     }
     return rule.Result();
 }

@@ -47,8 +47,6 @@ std::optional<double> AskValueBox(ZvWindow& window, std::u16string_view titleKey
     WndInputValueRecord asked{window.MousePos().x, window.MousePos().y, std::u16string(yqLangText(titleKey)),
                               std::move(prompt), std::move(text), kWndValueBoxChars};
     const intptr_t answer = wndDialogs().Open(kWndInputValueDialog, window, asked, 0);
-    if (!window.IsValid())
-        return std::nullopt;
     window.Redraw();
     if (answer != kIdOk || asked.text.size() > kWndValueBoxChars)
         return std::nullopt;
@@ -168,12 +166,10 @@ bool ZvWindow::OpenEcwImage(YqWindowHandle /*window*/)
     std::u16string folder = StartFolder();
     std::u16string file;
     int32_t filterIndex = 1;
-    bool chosen = false;
-    {
-        const WndBusyScope busyScope(*this);
-        chosen = yqOpenFileDialog(folder, reinterpret_cast<YqWindowRef>(view), kEcwFilter, u"ecw", file, filterIndex);
-    }
-    if (!IsValid() || !chosen || !block)
+    const bool chosen = wndModal(this, [&] {
+        return yqOpenFileDialog(folder, reinterpret_cast<YqWindowRef>(view), kEcwFilter, u"ecw", file, filterIndex);
+    });
+    if (!chosen || !block)
         return false;
     wndState().imageFolder = folder;
     ZvDbECW* image = annAddEcw(*block, file);
@@ -201,27 +197,22 @@ bool ZvWindow::OpenPointsArray(ZvDbPtArray* array, YqWindowHandle /*window*/)
         folder = StartFolder();
     }
     int32_t filterIndex = 1;
-    bool chosen = false;
-    {
-        const WndBusyScope busyScope(*this);
-        chosen = yqOpenFileDialog(folder, reinterpret_cast<YqWindowRef>(view), kPointsFilter, u"txt", file, filterIndex);
-    }
-    if (!IsValid() || !chosen || !block)
+    const bool chosen = wndModal(this, [&] {
+        return yqOpenFileDialog(folder, reinterpret_cast<YqWindowRef>(view), kPointsFilter, u"txt", file, filterIndex);
+    });
+    if (!chosen || !block)
         return false;
     wndState().imageFolder = folder;
     const auto makeView = wndHooks().progressView;
     ProgressBox progress(makeView ? makeView() : nullptr);
     progress.Create(kPointsProgressHeight, kPointsProgressWidth, view, wndState().messageCaption);
     progress.SetRange(0, kPointsProgressRange);
-    ZvDbEntity* loaded = nullptr;
-    {
-        const WndBusyScope busyScope(*this);
+    ZvDbEntity* const loaded = wndModal(this, [&]() -> ZvDbEntity* {
         if (array)
-            loaded = array->LoadFile(file, &progress) ? array : nullptr;
-        else
-            loaded = annAddPtArray(*block, file, &progress);
-    }
-    if (loaded && IsValid() && block) {
+            return array->LoadFile(file, &progress) ? array : nullptr;
+        return annAddPtArray(*block, file, &progress);
+    });
+    if (loaded && block) {
         block->UpdateExtents(loaded);
         ZoomToEntity(*this, *loaded, 1.0);
     }

@@ -73,14 +73,12 @@ bool ZvWindow::LoadStlModel()
     if (!block)
         return false;
     std::u16string fileName;
-    bool picked = false;
-    {
-        const WndBusyScope busyScope(*this);
+    bool picked = wndModal(this, [&] {
         int32_t filterIndex = 1;
-        picked = yqOpenFileDialog(stl.folder, reinterpret_cast<YqWindowRef>(view), kWndStlFilter, kWndStlExt,
-                                  fileName, filterIndex);
-    }
-    if (!IsValid() || !block)
+        return yqOpenFileDialog(stl.folder, reinterpret_cast<YqWindowRef>(view), kWndStlFilter, kWndStlExt, fileName,
+                                filterIndex);
+    });
+    if (!block)
         return false;
     // The model is read into a record of its own: a file that cannot be read whole leaves the
     // loaded model, its slice and the slice layer as they were.
@@ -168,8 +166,6 @@ bool ZvWindow::AskSliceZ()
     std::optional<double> z;
     while (!z) {
         const intptr_t answer = wndDialogs().Open(kWndInputValueDialog, *this, asked, 0);
-        if (!IsValid())
-            return false;
         if (answer != kIdOk || !block || !stl.Loaded()) {
             Focus();
             return false;

@@ -189,6 +189,15 @@ struct TScBinary : TScExpr {
     bool EvalBool(TScExec& x) const override;
 };
 
+// a + b + c ...: three or more operands added from the left, as the binary operator adds them;
+// a text on the left grows in place instead of being copied at each step. `sites[k]` places the
+// error of adding part k.
+struct TScAddChain : TScExpr {
+    std::vector<TScExprPtr> parts;
+    std::vector<TScNode> sites;
+    TScValue Eval(TScExec& x) const override;
+};
+
 // An operand of a fast operation, read straight from a variable's slot or a literal where it
 // is one, otherwise evaluated; set by the resolver.
 struct TScOperand {
@@ -198,6 +207,9 @@ struct TScOperand {
     int32_t index = 0;
     int64_t wholeValue = 0;
     double realValue = 0;
+    // A literal divisor from 2 to 2^31 - 1: its reciprocal scaled by 2^64, rounded up, so that
+    // 32-bit dividends divide by multiplying. 0 for other operands.
+    uint64_t reciprocal = 0;
     const TScExpr* expr = nullptr;
     void Bind(const TScExpr& e);
 };
@@ -229,6 +241,21 @@ struct TScNumCompare : TScExpr {
     TScValue Eval(TScExec& x) const override { return TScValue::Bool(EvalBool(x)); }
     bool EvalBool(TScExec& x) const override;
 };
+
+// The fast operators, specialised for the operator and for where each operand is read (a
+// local, a global, a literal or an expression).
+std::unique_ptr<TScIntOp> ScNewIntOp(TScBinOp op, const TScOperand& a, const TScOperand& b);
+std::unique_ptr<TScRealOp> ScNewRealOp(TScBinOp op, const TScOperand& a, const TScOperand& b);
+std::unique_ptr<TScNumCompare> ScNewNumCompare(TScBinOp op, bool whole, const TScOperand& a, const TScOperand& b);
+
+// Statements in one node with their operation: a whole-number operation stored into a local
+// (the caller sets the rest of the assignment), and an if on a comparison of numbers. Null for an
+// operator without such a form.
+std::unique_ptr<struct TScAssign> ScNewStoreWhole(const TScIntOp& value);
+std::unique_ptr<struct TScIf> ScNewIfCompare(const TScNumCompare& cond);
+
+// Two values combined by an operator as the general operators do; errors are placed at `site`.
+TScValue ScCombineAt(const TScNode& site, TScBinOp op, const TScValue& a, const TScValue& b);
 
 // and / or: short-circuit on booleans, bitwise on integers.
 struct TScLogical : TScExpr {
@@ -432,3 +459,11 @@ struct TScProgram {
     std::unordered_map<std::u16string, TGlobalName> globalNames;  // lower-case names
     std::vector<TScInit> inits;  // in the order they run
 };
+
+// Calls `visit` with every statement slot directly inside `s` (the statements of blocks, loop
+// bodies, branches and handlers), so that a walk of the tree can replace them.
+void ScVisitInnerStatements(TScStmt& s, void (*visit)(TScStmtPtr&));
+
+// Replaces statements of a resolved program by forms specialised for what the resolver found:
+// stores of computed numbers into local variables, and texts that grow a local text in place.
+void ScSpecialize(TScProgram& program);

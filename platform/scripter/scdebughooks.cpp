@@ -42,35 +42,9 @@ void Instrument(TScStmtPtr& s)
     if (!s)
         return;
     TScStmt* raw = s.get();
-    if (auto* c = dynamic_cast<TScCompound*>(raw)) {
-        InstrumentList(c->body);
+    ScVisitInnerStatements(*raw, Instrument);
+    if (dynamic_cast<TScCompound*>(raw) != nullptr)
         return;
-    }
-    if (auto* i = dynamic_cast<TScIf*>(raw)) {
-        Instrument(i->thenPart);
-        Instrument(i->elsePart);
-    } else if (auto* k = dynamic_cast<TScCase*>(raw)) {
-        for (auto& b : k->branches)
-            Instrument(b.body);
-        Instrument(k->elsePart);
-    } else if (auto* w = dynamic_cast<TScWhile*>(raw)) {
-        Instrument(w->body);
-    } else if (auto* r = dynamic_cast<TScRepeat*>(raw)) {
-        InstrumentList(r->body);
-    } else if (auto* f = dynamic_cast<TScFor*>(raw)) {
-        Instrument(f->body);
-    } else if (auto* ws = dynamic_cast<TScWith*>(raw)) {
-        Instrument(ws->body);
-    } else if (auto* t = dynamic_cast<TScTryExcept*>(raw)) {
-        InstrumentList(t->body);
-        InstrumentList(t->handler);
-        for (auto& on : t->ons)
-            Instrument(on.body);
-        Instrument(t->onElse);
-    } else if (auto* tf = dynamic_cast<TScTryFinally*>(raw)) {
-        InstrumentList(tf->body);
-        InstrumentList(tf->finalPart);
-    }
     auto hook = std::make_unique<TScDebugStmt>();
     hook->line = raw->line;
     hook->col = raw->col;

@@ -8,11 +8,11 @@
 
 #include <array>
 #include <new>
-#include <optional>
+#include <typeinfo>
 
 namespace {
 
-TScFlow ExecList(TScExec& x, const std::vector<TScStmtPtr>& body)
+inline TScFlow ExecList(TScExec& x, const std::vector<TScStmtPtr>& body)
 {
     for (const auto& s : body) {
         TScFlow f;
@@ -170,11 +170,6 @@ void ScCallWrapper(const TatWrapper& w, TatVirtualMachine& vm, const TScNode& si
     }
 }
 
-void TScExec::CheckStop() const
-{
-    engine.CountStep();
-}
-
 TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs, const TScFrame* outer)
 {
     int32_t& depth = engine.CallDepth();
@@ -259,6 +254,9 @@ TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>&
         const TScParam& p = r.params[i];
         if (p.byRef) {
             refs[static_cast<size_t>(p.slot)] = args[i]->Ref(*this);
+        } else if (p.type != nullptr && p.type->code == TScType::Real && args[i]->stat != TScStatic::Unknown) {
+            // A number into a real parameter: no value is built on the way.
+            slots[static_cast<size_t>(p.slot)].StoreReal(args[i]->EvalReal(*this));
         } else {
             TScValue v = args[i]->Eval(*this);
             if (v.Kind() == TScKind::Array)
@@ -303,12 +301,9 @@ TScValue TScExec::CallLibrary(const TatMethod& m, const std::vector<TScExprPtr>&
     const size_t n = args.size();
     TFrameStore<TScValue, kInlineArgs> temps(n);
     TFrameStore<const TScValue*, kInlineArgs> pointers(n);
-    std::optional<TFrameStore<TScLRef, kInlineArgs>> refStore;
-    TScLRef* refs = nullptr;
-    if (!m.varArgs.empty()) {
-        refStore.emplace(n);
-        refs = refStore->Data();
-    }
+    // References only for routines with by-reference arguments.
+    TFrameStore<TScLRef, kInlineArgs> refStore(m.varArgs.empty() ? 0 : n);
+    TScLRef* refs = m.varArgs.empty() ? nullptr : refStore.Data();
     // An argument is read in place only when no later argument can change it.
     size_t firstInPlace = n;
     while (firstInPlace > 0 && (firstInPlace == n || args[firstInPlace]->HasNoEffects()))
@@ -367,7 +362,7 @@ TScLRef TScExpr::Ref(TScExec&) const
 void TScExpr::Assign(TScExec& x, TScValue v) const
 {
     const TScLRef r = Ref(x);
-    *r.slot = ScCoerce(r.type, std::move(v));
+    ScStoreThrough(r, std::move(v));
 }
 
 // Names.
@@ -456,6 +451,10 @@ void TScName::Assign(TScExec& x, TScValue v) const
             slot.StoreWhole(v.RawInt(), v.Kind() == TScKind::Int64);
             return;
         }
+        if (type->code == TScType::Text && v.IsText()) {
+            slot = std::move(v);
+            return;
+        }
     }
     if (v.Kind() == TScKind::Array)
         v = v.DeepCopy();
@@ -465,7 +464,7 @@ void TScName::Assign(TScExec& x, TScValue v) const
     }
     const TScLRef r = Ref(x);
     try {
-        *r.slot = ScCoerce(r.type, std::move(v));
+        ScStoreThrough(r, std::move(v));
     } catch (TScError& e) {
         ScLocate(e, *this);
         throw;
@@ -666,7 +665,7 @@ void TScIndex::Assign(TScExec& x, TScValue v) const
             r.type = r.type != nullptr && r.type->code == TScType::Array ? r.type->element : nullptr;
             if (last) {
                 try {
-                    *r.slot = ScCoerce(r.type, std::move(v));
+                    ScStoreThrough(r, std::move(v));
                 } catch (TScError& e) {
                     ScLocate(e, *this);
                     throw;
@@ -729,7 +728,7 @@ void TScField::Assign(TScExec& x, TScValue v) const
         v = v.DeepCopy();
     const TScLRef r = Ref(x);
     try {
-        *r.slot = ScCoerce(r.type, std::move(v));
+        ScStoreThrough(r, std::move(v));
     } catch (TScError& e) {
         ScLocate(e, *this);
         throw;
@@ -893,6 +892,22 @@ TScFlow ForPass(TScExec& x, const TScLRef& r, int64_t i, bool whole, bool int64K
     return body ? body->Exec(x) : TScFlow::Normal;
 }
 
+// The passes of a For loop from a to b (already known not to be past each other), each by `pass`.
+template <class F>
+inline TScFlow CountedLoop(int64_t a, int64_t b, bool down, F&& pass)
+{
+    for (int64_t i = a;; down ? --i : ++i) {
+        const TScFlow f = pass(i);
+        if (f == TScFlow::Break)
+            break;
+        if (f == TScFlow::Exit)
+            return f;
+        if (i == b)
+            break;
+    }
+    return TScFlow::Normal;
+}
+
 }  // namespace
 
 TScFlow TScFor::Exec(TScExec& x) const
@@ -906,16 +921,22 @@ TScFlow TScFor::Exec(TScExec& x) const
         return ExecStepped(x, r, a, b, whole, int64Kind);
     if (down ? a < b : a > b)
         return TScFlow::Normal;
-    for (int64_t i = a;; down ? --i : ++i) {
-        const TScFlow f = ForPass(x, r, i, whole, int64Kind, body.get());
-        if (f == TScFlow::Break)
-            break;
-        if (f == TScFlow::Exit)
-            return f;
-        if (i == b)
-            break;
+    if (whole) {
+        // A whole-number counter: stored in place each pass; a plain block's statements run
+        // straight from here.
+        TScValue& counter = *r.slot;
+        const TScStmt* pass = body.get();
+        const auto* block = pass != nullptr && typeid(*pass) == typeid(TScCompound) ? static_cast<const TScCompound*>(pass)
+                                                                                    : nullptr;
+        return CountedLoop(a, b, down, [&](int64_t i) {
+            counter.StoreWhole(i, int64Kind);
+            x.CheckStop();
+            if (block != nullptr)
+                return ExecList(x, block->body);
+            return pass != nullptr ? pass->Exec(x) : TScFlow::Normal;
+        });
     }
-    return TScFlow::Normal;
+    return CountedLoop(a, b, down, [&](int64_t i) { return ForPass(x, r, i, whole, int64Kind, body.get()); });
 }
 
 TScFlow TScFor::ExecStepped(TScExec& x, const TScLRef& r, int64_t a, int64_t b, bool whole, bool int64Kind) const

@@ -36,7 +36,7 @@ public:
                      const TScNode& site);
     void SetProp(const TatProperty& p, const std::vector<TScValue>& indexes, int32_t object,
                  TScValue v, const TScNode& site);
-    void CheckStop() const;
+    void CheckStop() const { engine.CountStep(); }
 
 private:
     TScValue RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs, const TScFrame* outer);

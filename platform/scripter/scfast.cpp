@@ -5,6 +5,9 @@
 
 #include "platform/scripter/scerror.h"
 
+#include <memory>
+#include <type_traits>
+
 namespace {
 
 // A comparison's outcome from the order of its operands (-1, 0, 1).
@@ -52,6 +55,8 @@ void TScOperand::Bind(const TScExpr& e)
         from = TFrom::Const;
         wholeValue = whole ? lit->value.RawInt() : 0;
         realValue = whole ? static_cast<double>(lit->value.RawInt()) : lit->value.RawReal();
+        if (whole && wholeValue >= 2 && wholeValue <= INT32_MAX)
+            reciprocal = UINT64_MAX / static_cast<uint64_t>(wholeValue) + 1;
         return;
     }
     const auto* n = dynamic_cast<const TScName*>(&e);
@@ -132,40 +137,348 @@ double TScUnary::EvalReal(TScExec& x) const
     return op == TOp::Neg ? -v : v;
 }
 
+namespace {
+
+using TFrom = TScOperand::TFrom;
+
+// Operands read where the resolver found them; the specialised nodes below know it at compile time.
+template <TFrom F>
+inline int64_t IntAt(const TScOperand& o, TScExec& x)
+{
+    if constexpr (F == TFrom::Local)
+        return x.frame.slots[o.index].RawInt();
+    else if constexpr (F == TFrom::Global)
+        return x.globals[static_cast<size_t>(o.index)].RawInt();
+    else if constexpr (F == TFrom::Const)
+        return o.wholeValue;
+    else
+        return o.expr->EvalInt(x);
+}
+
+template <TFrom F>
+inline double RealAt(const TScOperand& o, TScExec& x)
+{
+    if constexpr (F == TFrom::Local || F == TFrom::Global) {
+        const TScValue& v = F == TFrom::Local ? x.frame.slots[o.index] : x.globals[static_cast<size_t>(o.index)];
+        return o.whole ? static_cast<double>(v.RawInt()) : v.RawReal();
+    } else if constexpr (F == TFrom::Const) {
+        return o.realValue;
+    } else {
+        return o.expr->EvalReal(x);
+    }
+}
+
+template <TScBinOp Op>
+inline int64_t CombineWhole(int64_t l, int64_t m, const TScNode& site)
+{
+    int64_t r = 0;
+    if constexpr (Op == TScBinOp::Add) {
+        if (__builtin_add_overflow(l, m, &r))
+            ScFailAt(site, u"Integer overflow");
+        return r;
+    } else if constexpr (Op == TScBinOp::Sub) {
+        if (__builtin_sub_overflow(l, m, &r))
+            ScFailAt(site, u"Integer overflow");
+        return r;
+    } else if constexpr (Op == TScBinOp::Mul) {
+        if (__builtin_mul_overflow(l, m, &r))
+            ScFailAt(site, u"Integer overflow");
+        return r;
+    } else if constexpr (Op == TScBinOp::IntDiv || Op == TScBinOp::Mod) {
+        if (m == 0)
+            ScFailAt(site, u"Division by zero");
+        if (m == -1) {
+            if (Op == TScBinOp::Mod)
+                return 0;
+            if (l == INT64_MIN)
+                ScFailAt(site, u"Integer overflow");
+            return -l;
+        }
+        // Operands of 32 bits divide faster as such, with the same result.
+        if (l == static_cast<int32_t>(l) && m == static_cast<int32_t>(m)) {
+            const auto p = static_cast<int32_t>(l), q = static_cast<int32_t>(m);
+            return Op == TScBinOp::IntDiv ? p / q : p % q;
+        }
+        return Op == TScBinOp::IntDiv ? l / m : l % m;
+    } else if constexpr (Op == TScBinOp::Shl) {
+        return m < 0 || m > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) << m);
+    } else if constexpr (Op == TScBinOp::Shr) {
+        return m < 0 || m > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) >> m);
+    } else {
+        ScFailAt(site, u"Invalid variant operation");
+    }
+}
+
+template <TScBinOp Op>
+inline double CombineReal(double l, double m, const TScNode& site)
+{
+    if constexpr (Op == TScBinOp::Add)
+        return l + m;
+    else if constexpr (Op == TScBinOp::Sub)
+        return l - m;
+    else if constexpr (Op == TScBinOp::Mul)
+        return l * m;
+    else if constexpr (Op == TScBinOp::Divide) {
+        if (m == 0.0)
+            ScFailAt(site, u"Division by zero");
+        return l / m;
+    } else {
+        ScFailAt(site, u"Invalid variant operation");
+    }
+}
+
+// The order of two numbers (-1, 0, 1) read by the comparison; a real NaN orders as equal.
+template <TScBinOp Op, class T>
+inline bool CompareNumbers(T l, T m)
+{
+    const int c = l < m ? -1 : l > m ? 1 : 0;
+    if constexpr (Op == TScBinOp::Eq)
+        return c == 0;
+    else if constexpr (Op == TScBinOp::Ne)
+        return c != 0;
+    else if constexpr (Op == TScBinOp::Lt)
+        return c < 0;
+    else if constexpr (Op == TScBinOp::Le)
+        return c <= 0;
+    else if constexpr (Op == TScBinOp::Gt)
+        return c > 0;
+    else
+        return c >= 0;
+}
+
+__extension__ typedef unsigned __int128 TUnsigned128;
+
+// n div d and n mod d for a literal d from 2 to 2^31 - 1 and a 32-bit n, by multiplying with
+// d's reciprocal (exact for every 32-bit n: Lemire, Kaser and Kurz, "Faster remainder by direct
+// computation", 2019); truncated toward zero as the division is.
+template <TScBinOp Op>
+inline int64_t DivideByLiteral(int64_t n, const TScOperand& d)
+{
+    const uint32_t magnitude = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    uint64_t r = 0;
+    if constexpr (Op == TScBinOp::IntDiv)
+        r = static_cast<uint64_t>((static_cast<TUnsigned128>(d.reciprocal) * magnitude) >> 64);
+    else
+        r = static_cast<uint64_t>((static_cast<TUnsigned128>(d.reciprocal * magnitude) * static_cast<uint64_t>(d.wholeValue)) >> 64);
+    return n < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r);
+}
+
+template <TScBinOp Op, TFrom A, TFrom B>
+inline int64_t WholeOf(const TScOperand& a, const TScOperand& b, TScExec& x, const TScNode& site)
+{
+    if constexpr (B == TFrom::Const && (Op == TScBinOp::IntDiv || Op == TScBinOp::Mod)) {
+        const int64_t l = IntAt<A>(a, x);
+        if (b.reciprocal != 0 && l == static_cast<int32_t>(l))
+            return DivideByLiteral<Op>(l, b);
+        return CombineWhole<Op>(l, b.wholeValue, site);
+    } else {
+        return CombineWhole<Op>(IntAt<A>(a, x), IntAt<B>(b, x), site);
+    }
+}
+
+template <TScBinOp Op, bool Whole, TFrom A, TFrom B>
+inline bool CompareOf(const TScOperand& a, const TScOperand& b, TScExec& x)
+{
+    if constexpr (Whole)
+        return CompareNumbers<Op>(IntAt<A>(a, x), IntAt<B>(b, x));
+    else
+        return CompareNumbers<Op>(RealAt<A>(a, x), RealAt<B>(b, x));
+}
+
+template <TScBinOp Op, TFrom A, TFrom B>
+struct TIntOpAt final : TScIntOp {
+    int64_t EvalInt(TScExec& x) const override { return WholeOf<Op, A, B>(a, b, x, *this); }
+};
+
+// A whole-number operation stored into a local declared as a whole number, in one node.
+template <TScBinOp Op, TFrom A, TFrom B>
+struct TStoreWholeAt final : TScAssign {
+    TScOperand a, b;
+    const TScNode* site = nullptr;  // the operation, where its errors are placed
+    TScFlow Exec(TScExec& x) const override
+    {
+        x.frame.slots[directIndex].StoreWhole(WholeOf<Op, A, B>(a, b, x, *site), direct == TDirect::Int64);
+        return TScFlow::Normal;
+    }
+};
+
+// An if whose condition compares two numbers, in one node.
+template <TScBinOp Op, bool Whole, TFrom A, TFrom B>
+struct TIfCompareAt final : TScIf {
+    TScOperand a, b;
+    TScFlow Exec(TScExec& x) const override
+    {
+        if (CompareOf<Op, Whole, A, B>(a, b, x))
+            return thenPart ? thenPart->Exec(x) : TScFlow::Normal;
+        return elsePart ? elsePart->Exec(x) : TScFlow::Normal;
+    }
+};
+
+template <TScBinOp Op, TFrom A, TFrom B>
+struct TRealOpAt final : TScRealOp {
+    double EvalReal(TScExec& x) const override { return CombineReal<Op>(RealAt<A>(a, x), RealAt<B>(b, x), *this); }
+};
+
+template <TScBinOp Op, bool Whole, TFrom A, TFrom B>
+struct TCompareAt final : TScNumCompare {
+    bool EvalBool(TScExec& x) const override { return CompareOf<Op, Whole, A, B>(a, b, x); }
+};
+
+template <class F>
+auto WithFrom(TFrom from, F&& make)
+{
+    switch (from) {
+    case TFrom::Local: return make(std::integral_constant<TFrom, TFrom::Local>{});
+    case TFrom::Global: return make(std::integral_constant<TFrom, TFrom::Global>{});
+    case TFrom::Const: return make(std::integral_constant<TFrom, TFrom::Const>{});
+    default: return make(std::integral_constant<TFrom, TFrom::Expr>{});
+    }
+}
+
+// Calls make with the operator as a compile-time constant; an operator no fast node has gives null.
+template <class Node, class F>
+std::unique_ptr<Node> WithOp(TScBinOp op, F&& make)
+{
+#define ZV_SC_OP(name) \
+    case TScBinOp::name: return make(std::integral_constant<TScBinOp, TScBinOp::name>{});
+    switch (op) {
+        ZV_SC_OP(Add) ZV_SC_OP(Sub) ZV_SC_OP(Mul) ZV_SC_OP(Divide) ZV_SC_OP(IntDiv) ZV_SC_OP(Mod) ZV_SC_OP(Shl)
+        ZV_SC_OP(Shr) ZV_SC_OP(Eq) ZV_SC_OP(Ne) ZV_SC_OP(Lt) ZV_SC_OP(Le) ZV_SC_OP(Gt) ZV_SC_OP(Ge)
+    default: return nullptr;
+    }
+#undef ZV_SC_OP
+}
+
+}  // namespace
+
+namespace {
+
+// Builds the node `Make` chooses for the operator and the operands' places as compile-time
+// constants; null where it has none.
+template <class Base, class Make>
+std::unique_ptr<Base> ForOperands(TScBinOp op, const TScOperand& a, const TScOperand& b, Make&& make)
+{
+    return WithOp<Base>(op, [&](auto o) {
+        return WithFrom(a.from, [&](auto fa) {
+            return WithFrom(b.from, [&](auto fb) -> std::unique_ptr<Base> { return make(o, fa, fb); });
+        });
+    });
+}
+
+constexpr bool IsWholeOp(TScBinOp op)
+{
+    return op == TScBinOp::Add || op == TScBinOp::Sub || op == TScBinOp::Mul || op == TScBinOp::IntDiv ||
+           op == TScBinOp::Mod || op == TScBinOp::Shl || op == TScBinOp::Shr;
+}
+
+constexpr bool IsRealOp(TScBinOp op)
+{
+    return op == TScBinOp::Add || op == TScBinOp::Sub || op == TScBinOp::Mul || op == TScBinOp::Divide;
+}
+
+// The operator and operands of a fast node; the general node where no specialised one exists.
+template <class Node>
+std::unique_ptr<Node> Completed(std::unique_ptr<Node> r, TScBinOp op, const TScOperand& a, const TScOperand& b)
+{
+    if (r == nullptr)
+        r = std::make_unique<Node>();
+    r->op = op;
+    r->a = a;
+    r->b = b;
+    return r;
+}
+
+}  // namespace
+
+namespace {
+
+// A fast operator node: `Node` where the operator has one (`Has`), else the general `Base`.
+template <class Base, template <TScBinOp, TFrom, TFrom> class Node, bool (*Has)(TScBinOp)>
+std::unique_ptr<Base> NewFastOp(TScBinOp op, const TScOperand& a, const TScOperand& b)
+{
+    return Completed(ForOperands<Base>(op, a, b, [](auto o, auto fa, auto fb) -> std::unique_ptr<Base> {
+                         if constexpr (Has(o.value))
+                             return std::make_unique<Node<o.value, fa.value, fb.value>>();
+                         return nullptr;
+                     }),
+                     op, a, b);
+}
+
+}  // namespace
+
+std::unique_ptr<TScIntOp> ScNewIntOp(TScBinOp op, const TScOperand& a, const TScOperand& b)
+{
+    return NewFastOp<TScIntOp, TIntOpAt, IsWholeOp>(op, a, b);
+}
+
+std::unique_ptr<TScRealOp> ScNewRealOp(TScBinOp op, const TScOperand& a, const TScOperand& b)
+{
+    return NewFastOp<TScRealOp, TRealOpAt, IsRealOp>(op, a, b);
+}
+
+std::unique_ptr<TScNumCompare> ScNewNumCompare(TScBinOp op, bool whole, const TScOperand& a, const TScOperand& b)
+{
+    auto r = ForOperands<TScNumCompare>(op, a, b, [&](auto o, auto fa, auto fb) -> std::unique_ptr<TScNumCompare> {
+        if constexpr (o.value >= TScBinOp::Eq) {
+            if (whole)
+                return std::make_unique<TCompareAt<o.value, true, fa.value, fb.value>>();
+            return std::make_unique<TCompareAt<o.value, false, fa.value, fb.value>>();
+        }
+        return nullptr;
+    });
+    r = Completed(std::move(r), op, a, b);
+    r->whole = whole;
+    return r;
+}
+
+std::unique_ptr<TScAssign> ScNewStoreWhole(const TScIntOp& value)
+{
+    return ForOperands<TScAssign>(value.op, value.a, value.b, [&](auto o, auto fa, auto fb) -> std::unique_ptr<TScAssign> {
+        if constexpr (IsWholeOp(o.value)) {
+            auto r = std::make_unique<TStoreWholeAt<o.value, fa.value, fb.value>>();
+            r->a = value.a;
+            r->b = value.b;
+            r->site = &value;
+            return r;
+        }
+        return nullptr;
+    });
+}
+
+namespace {
+
+template <bool Whole, class O, class A, class B>
+std::unique_ptr<TScIf> IfCompare(const TScNumCompare& cond, O, A, B)
+{
+    auto r = std::make_unique<TIfCompareAt<O::value, Whole, A::value, B::value>>();
+    r->a = cond.a;
+    r->b = cond.b;
+    return r;
+}
+
+}  // namespace
+
+std::unique_ptr<TScIf> ScNewIfCompare(const TScNumCompare& cond)
+{
+    return ForOperands<TScIf>(cond.op, cond.a, cond.b, [&](auto o, auto fa, auto fb) -> std::unique_ptr<TScIf> {
+        if constexpr (o.value >= TScBinOp::Eq)
+            return cond.whole ? IfCompare<true>(cond, o, fa, fb) : IfCompare<false>(cond, o, fa, fb);
+        return nullptr;
+    });
+}
+
 int64_t TScIntOp::EvalInt(TScExec& x) const
 {
     const int64_t l = IntOf(a, x);
     const int64_t m = IntOf(b, x);
-    int64_t r = 0;
     switch (op) {
-    case TScBinOp::Add:
-        if (__builtin_add_overflow(l, m, &r))
-            ScFailAt(*this, u"Integer overflow");
-        return r;
-    case TScBinOp::Sub:
-        if (__builtin_sub_overflow(l, m, &r))
-            ScFailAt(*this, u"Integer overflow");
-        return r;
-    case TScBinOp::Mul:
-        if (__builtin_mul_overflow(l, m, &r))
-            ScFailAt(*this, u"Integer overflow");
-        return r;
-    case TScBinOp::IntDiv:
-    case TScBinOp::Mod:
-        if (m == 0)
-            ScFailAt(*this, u"Division by zero");
-        if (m == -1) {
-            if (op == TScBinOp::Mod)
-                return 0;
-            if (l == INT64_MIN)
-                ScFailAt(*this, u"Integer overflow");
-            return -l;
-        }
-        return op == TScBinOp::IntDiv ? l / m : l % m;
-    case TScBinOp::Shl:
-        return m < 0 || m > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) << m);
-    case TScBinOp::Shr:
-        return m < 0 || m > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) >> m);
+    case TScBinOp::Add: return CombineWhole<TScBinOp::Add>(l, m, *this);
+    case TScBinOp::Sub: return CombineWhole<TScBinOp::Sub>(l, m, *this);
+    case TScBinOp::Mul: return CombineWhole<TScBinOp::Mul>(l, m, *this);
+    case TScBinOp::IntDiv: return CombineWhole<TScBinOp::IntDiv>(l, m, *this);
+    case TScBinOp::Mod: return CombineWhole<TScBinOp::Mod>(l, m, *this);
+    case TScBinOp::Shl: return CombineWhole<TScBinOp::Shl>(l, m, *this);
+    case TScBinOp::Shr: return CombineWhole<TScBinOp::Shr>(l, m, *this);
     default: break;
     }
     ScFailAt(*this, u"Invalid variant operation");
@@ -179,10 +492,7 @@ double TScRealOp::EvalReal(TScExec& x) const
     case TScBinOp::Add: return l + m;
     case TScBinOp::Sub: return l - m;
     case TScBinOp::Mul: return l * m;
-    case TScBinOp::Divide:
-        if (m == 0.0)
-            ScFailAt(*this, u"Division by zero");
-        return l / m;
+    case TScBinOp::Divide: return CombineReal<TScBinOp::Divide>(l, m, *this);
     default: break;
     }
     ScFailAt(*this, u"Invalid variant operation");
@@ -272,6 +582,26 @@ bool FastBinary(TScBinOp op, const TScValue& a, const TScValue& b, TScValue& out
 
 }  // namespace
 
+TScValue ScCombineAt(const TScNode& site, TScBinOp op, const TScValue& a, const TScValue& b)
+{
+    TScValue r;
+    if (FastBinary(op, a, b, r))
+        return r;
+    if (op == TScBinOp::Add && a.IsText() && b.IsText() && a.RawText().size() + b.RawText().size() <= ScMaxTextUnits()) {
+        std::u16string t;
+        t.reserve(a.RawText().size() + b.RawText().size());
+        t += a.RawText();
+        t += b.RawText();
+        return TScValue::Text(std::move(t));
+    }
+    try {
+        return ScBinary(op, a, b);
+    } catch (TScError& e) {
+        ScLocate(e, site);
+        throw;
+    }
+}
+
 TScValue TScBinary::Eval(TScExec& x) const
 {
     // The left operand is read in place only when the right one cannot change it.
@@ -284,28 +614,27 @@ TScValue TScBinary::Eval(TScExec& x) const
         a = &ta;
     }
     const TScValue& b = right->EvalRef(x, tb);
-    TScValue r;
-    if (FastBinary(op, *a, b, r))
-        return r;
     // Chains of text additions grow the left operand in place.
-    if (op == TScBinOp::Add && a->IsText() && b.IsText() &&
-        a->RawText().size() + b.RawText().size() <= ScMaxTextUnits()) {
-        if (a == &ta) {
-            ta.MutableText() += b.RawText();
-            return ta;
-        }
-        std::u16string t;
-        t.reserve(a->RawText().size() + b.RawText().size());
-        t += a->RawText();
-        t += b.RawText();
-        return TScValue::Text(std::move(t));
+    if (a == &ta && op == TScBinOp::Add && ta.IsText() && b.IsText() &&
+        ta.RawText().size() + b.RawText().size() <= ScMaxTextUnits()) {
+        ta.MutableText() += b.RawText();
+        return ta;
     }
-    try {
-        return ScBinary(op, *a, b);
-    } catch (TScError& e) {
-        ScLocate(e, *this);
-        throw;
+    return ScCombineAt(*this, op, *a, b);
+}
+
+TScValue TScAddChain::Eval(TScExec& x) const
+{
+    TScValue sum = parts[0]->Eval(x);
+    for (size_t k = 1; k < parts.size(); ++k) {
+        TScValue temp;
+        const TScValue& v = parts[k]->EvalRef(x, temp);
+        if (sum.IsText() && v.IsText() && sum.RawText().size() + v.RawText().size() <= ScMaxTextUnits())
+            sum.MutableText() += v.RawText();
+        else
+            sum = ScCombineAt(sites[k], TScBinOp::Add, sum, v);
     }
+    return sum;
 }
 
 bool TScBinary::EvalBool(TScExec& x) const

@@ -5,6 +5,7 @@ namespace {
 
 // Scripts run on the user-interface thread only.
 int64_t gScHeld = 0;
+TScHeldAlarm gAlarm;
 
 }  // namespace
 
@@ -16,4 +17,13 @@ int64_t ScHeldBytes()
 void ScChargeHeld(int64_t bytes)
 {
     gScHeld += bytes;
+    if (bytes > 0 && gScHeld > gAlarm.limit && gAlarm.raise != nullptr)
+        gAlarm.raise(gAlarm.context);
+}
+
+TScHeldAlarm ScSetHeldAlarm(const TScHeldAlarm& alarm)
+{
+    const TScHeldAlarm before = gAlarm;
+    gAlarm = alarm;
+    return before;
 }

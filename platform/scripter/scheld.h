@@ -1,6 +1,6 @@
 // What scripts hold: one process-wide count of the bytes in script objects (lists, string lists,
-// arrays) and of what a host charges for a run (the entities it adds). A run's engine compares
-// the growth since its start with its memory bound at every step.
+// arrays) and of what a host charges for a run (the entities it adds). A running engine sets an
+// alarm at its memory bound; a charge that passes it makes the engine check at its next step.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,15 @@
 int64_t ScHeldBytes();
 // Adds (or, negative, gives back) bytes; never throws.
 void ScChargeHeld(int64_t bytes);
+
+// Raised, on the charging thread, by every charge that leaves the held bytes above `limit`.
+struct TScHeldAlarm {
+    int64_t limit = INT64_MAX;
+    void (*raise)(void* context) = nullptr;
+    void* context = nullptr;
+};
+// Sets the alarm in force and returns the one before.
+TScHeldAlarm ScSetHeldAlarm(const TScHeldAlarm& alarm);
 
 // The share of one object: charged while it lives, given back with it; a copy charges again.
 class TScHeld {

@@ -111,12 +111,23 @@ void TatVirtualMachine::BadArgIndex(int32_t i)
     throw TScError(u"Argument index out of range (" + ScIntToStr(i) + u")");
 }
 
+void ScStoreThrough(const TScLRef& r, TScValue v)
+{
+    if (!r.keepAlive) {
+        *r.slot = ScCoerce(r.type, std::move(v));
+        return;
+    }
+    const int64_t before = ScValueBytes(*r.slot);
+    *r.slot = ScCoerce(r.type, std::move(v));
+    r.keepAlive->held.Add(ScValueBytes(*r.slot) - before);
+}
+
 void TatVirtualMachine::SetInputArg(int32_t i, TScValue v)
 {
     if (i < 0 || i >= count)
         throw TScError(u"Argument index out of range (" + ScIntToStr(i) + u")");
     if (varRefs != nullptr && varRefs[i].slot != nullptr) {
-        *varRefs[i].slot = ScCoerce(varRefs[i].type, std::move(v));
+        ScStoreThrough(varRefs[i], std::move(v));
         inputs[i] = varRefs[i].slot;
         return;
     }

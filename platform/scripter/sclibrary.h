@@ -160,6 +160,10 @@ struct TScLRef {
     std::shared_ptr<TScArray> keepAlive;   // the array that holds the element
 };
 
+// Stores a value, converted to the variable's type, through a reference; an element of an array
+// or a record charges the array's share of the run's memory for what its text grew by.
+void ScStoreThrough(const TScLRef& r, TScValue v);
+
 // What a wrapper sees of one call.
 class TatVirtualMachine {
 public:

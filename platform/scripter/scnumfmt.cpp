@@ -127,9 +127,65 @@ char16_t ThousandSeparator()
 // Integer and fraction digits of |v| rounded to `decimals` fraction digits, and to at most
 // `significant` significant digits when that comes first; the fraction part has exactly
 // `decimals` digits.
+// |v| in units of 10^-decimals, rounded half away from zero on the exact binary value: the
+// significand times 10^decimals needs at most 83 bits, so 128-bit integers (GCC's) hold it exactly.
+// False where the result would not fit 64 bits or more decimals are asked for.
+__extension__ typedef unsigned __int128 TWide;
+
+bool ScaledUnits(double v, int decimals, uint64_t& units)
+{
+    constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    if (decimals < 0 || decimals > 9)
+        return false;
+    const double a = std::fabs(v);
+    if (a == 0.0) {
+        units = 0;
+        return true;
+    }
+    // a = mant * 2^e, read from the bits of the double.
+    const auto bits = std::bit_cast<uint64_t>(a);
+    const auto biased = static_cast<int>(bits >> 52);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t mant = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    const int e = biased == 0 ? -1074 : biased - 1075;
+    TWide p = static_cast<TWide>(mant) * kPow10[decimals];
+    if (e >= 0) {
+        if (e > 11)
+            return false;
+        p <<= e;
+    } else if (-e >= 100) {
+        p = 0;  // below half a unit: p < 2^83
+    } else {
+        const int shift = -e;
+        const TWide q = p >> shift;
+        const bool up = ((p >> (shift - 1)) & 1) != 0;  // the first bit below the unit: half or more
+        p = q + (up ? 1 : 0);
+    }
+    if ((p >> 64) != 0)
+        return false;
+    units = static_cast<uint64_t>(p);
+    return true;
+}
+
 void FixedParts(double v, int decimals, std::string& intPart, std::string& fracPart, bool& zero,
                 int significant = kMaxSignificant)
 {
+    uint64_t units = 0;
+    if (significant == kMaxSignificant && ScaledUnits(v, decimals, units)) {
+        constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+        const uint64_t scale = kPow10[decimals];
+        zero = units == 0;
+        char buf[24];
+        auto res = std::to_chars(buf, buf + sizeof buf, units / scale);
+        intPart.assign(buf, res.ptr);
+        fracPart.clear();
+        if (decimals > 0) {
+            res = std::to_chars(buf, buf + sizeof buf, units % scale);
+            fracPart.assign(static_cast<size_t>(decimals) - static_cast<size_t>(res.ptr - buf), '0');
+            fracPart.append(buf, res.ptr);
+        }
+        return;
+    }
     TDigits d = ExactDigits(v);
     RoundDigits(d, std::min(significant, d.point + decimals));
     zero = IsZero(d);
@@ -428,19 +484,21 @@ std::u16string FormatSection(const TPicture& p, double v, bool withSign)
         intPart.clear();
     while (static_cast<int>(intPart.size()) < p.intMin)
         intPart.insert(intPart.begin(), '0');
+    r.reserve(r.size() + intPart.size() + intPart.size() / 3 + fracPart.size() + 1 + p.suffix.size());
     if (p.thousands)
         Group(intPart, ThousandSeparator(), r);
     else
-        r += Widen(intPart);
+        r.append(intPart.begin(), intPart.end());
     while (static_cast<int>(fracPart.size()) > p.decMin && !fracPart.empty() && fracPart.back() == '0')
         fracPart.pop_back();
     while (static_cast<int>(fracPart.size()) < p.decMin)
         fracPart.push_back('0');
     if (!fracPart.empty()) {
         r.push_back(ScDecimalSeparator());
-        r += Widen(fracPart);
+        r.append(fracPart.begin(), fracPart.end());
     }
-    return r + p.suffix;
+    r += p.suffix;
+    return r;
 }
 
 }  // namespace

@@ -288,6 +288,37 @@ private:
         return s == TScStatic::Int || s == TScStatic::Real;
     }
 
+    // A sum of three or more operands of unknown kinds becomes one chain that adds them in turn.
+    static void JoinAddChain(TScExprPtr& e)
+    {
+        auto* b = static_cast<TScBinary*>(e.get());
+        TScNode site;
+        site.line = b->line;
+        site.col = b->col;
+        if (dynamic_cast<TScAddChain*>(b->left.get()) != nullptr) {
+            TScExprPtr chain = std::move(b->left);
+            auto* c = static_cast<TScAddChain*>(chain.get());
+            c->parts.push_back(std::move(b->right));
+            c->sites.push_back(site);
+            e = std::move(chain);
+            return;
+        }
+        auto* inner = dynamic_cast<TScBinary*>(b->left.get());
+        if (inner == nullptr || inner->op != TScBinOp::Add)
+            return;
+        auto c = std::make_unique<TScAddChain>();
+        c->line = b->line;
+        c->col = b->col;
+        TScNode innerSite;
+        innerSite.line = inner->line;
+        innerSite.col = inner->col;
+        c->parts.push_back(std::move(inner->left));
+        c->parts.push_back(std::move(inner->right));
+        c->parts.push_back(std::move(b->right));
+        c->sites = {innerSite, innerSite, site};
+        e = std::move(c);
+    }
+
     // What the value of a resolved expression is known to be, and the fast form of operators
     // whose operands are known numbers.
     static void SetStatic(TScExprPtr& e)
@@ -311,39 +342,35 @@ private:
                 u->stat = u->operand->stat;
         } else if (auto* b = dynamic_cast<TScBinary*>(raw)) {
             const TScStatic l = b->left->stat, r = b->right->stat;
-            if (!Numeric(l) || !Numeric(r))
+            if (!Numeric(l) || !Numeric(r)) {
+                if (b->op == TScBinOp::Add)
+                    JoinAddChain(e);
                 return;
+            }
             const bool ints = l == TScStatic::Int && r == TScStatic::Int;
             const TScBinOp op = b->op;
             TScExprPtr fast;
+            TScOperand opA, opB;
+            opA.Bind(*b->left);
+            opB.Bind(*b->right);
             if (op >= TScBinOp::Eq) {
-                auto cmp = std::make_unique<TScNumCompare>();
-                cmp->op = op;
-                cmp->whole = ints;
+                auto cmp = ScNewNumCompare(op, ints, opA, opB);
                 cmp->left = std::move(b->left);
                 cmp->right = std::move(b->right);
-                cmp->a.Bind(*cmp->left);
-                cmp->b.Bind(*cmp->right);
                 fast = std::move(cmp);
             } else if (ints && (op == TScBinOp::Add || op == TScBinOp::Sub || op == TScBinOp::Mul ||
                                 op == TScBinOp::IntDiv || op == TScBinOp::Mod || op == TScBinOp::Shl ||
                                 op == TScBinOp::Shr)) {
-                auto i = std::make_unique<TScIntOp>();
-                i->op = op;
+                auto i = ScNewIntOp(op, opA, opB);
                 i->left = std::move(b->left);
                 i->right = std::move(b->right);
-                i->a.Bind(*i->left);
-                i->b.Bind(*i->right);
                 i->stat = TScStatic::Int;
                 fast = std::move(i);
             } else if (op == TScBinOp::Divide || (!ints && (op == TScBinOp::Add || op == TScBinOp::Sub ||
                                                             op == TScBinOp::Mul))) {
-                auto f = std::make_unique<TScRealOp>();
-                f->op = op;
+                auto f = ScNewRealOp(op, opA, opB);
                 f->left = std::move(b->left);
                 f->right = std::move(b->right);
-                f->a.Bind(*f->left);
-                f->b.Bind(*f->right);
                 f->stat = TScStatic::Real;
                 fast = std::move(f);
             } else {

@@ -21,20 +21,51 @@ TatScripter::~TatScripter()
         lib.second->Finalize();
 }
 
+void TatScripter::StartRun()
+{
+    stopRequested = false;
+    stopMessage.clear();
+    steps = 0;
+    heldAtStart = ScHeldBytes();
+}
+
+void TatScripter::BeginRun()
+{
+    if (heldRuns++ == 0 && runDepth == 0)
+        StartRun();
+}
+
+void TatScripter::EndRun()
+{
+    if (heldRuns > 0)
+        --heldRuns;
+}
+
 template <class F>
 bool TatScripter::Guarded(TScErrorKind kind, F&& body)
 {
     if (runDepth == 0) {
-        stopRequested = false;
-        stopMessage.clear();
-        steps = 0;
-        heldAtStart = ScHeldBytes();
+        if (heldRuns == 0)
+            StartRun();
+        // A Stop made between the calls of one run ends the next call at its first step.
+        if (!stopRequested)
+            StartStepBlock();
+        alarmBefore = ScSetHeldAlarm(HeldAlarmAtBound());
     }
     ++runDepth;
     struct TLeave {
-        int32_t& depth;
-        ~TLeave() { --depth; }
-    } leave{runDepth};
+        TatScripter& e;
+        ~TLeave()
+        {
+            if (--e.runDepth > 0)
+                return;
+            e.EndStepBlock(); // the steps so far stay counted for the next call of the run
+            ScSetHeldAlarm(e.alarmBefore);
+            // The engine that called this one meets its own bound at its next step.
+            if (e.alarmBefore.raise != nullptr && ScHeldBytes() > e.alarmBefore.limit)
+                e.alarmBefore.raise(e.alarmBefore.context);
+        }
+    } leave{*this};
     TScStackAnchor anchor;
     try {
         body();
@@ -57,9 +88,50 @@ bool TatScripter::Guarded(TScErrorKind kind, F&& body)
     return false;
 }
 
-void TatScripter::CountStep()
+TScHeldAlarm TatScripter::HeldAlarmAtBound()
 {
-    ++steps;
+    int64_t limit = INT64_MAX;
+    if (memoryBound != 0 && __builtin_add_overflow(heldAtStart, memoryBound, &limit))
+        limit = INT64_MAX;
+    return {limit, &TatScripter::HeldAlarm, this};
+}
+
+void TatScripter::HeldAlarm(void* engine)
+{
+    static_cast<TatScripter*>(engine)->EndStepBlock();
+}
+
+void TatScripter::SetMemoryBound(int64_t bytes)
+{
+    memoryBound = bytes;
+    if (runDepth > 0) {
+        ScSetHeldAlarm(HeldAlarmAtBound());
+        EndStepBlock();
+    }
+}
+
+void TatScripter::StartStepBlock()
+{
+    uint64_t next = kScPollSteps - steps % kScPollSteps;
+    // The block ends on the step that passes the budget.
+    if (stepBudget != 0 && steps <= stepBudget && stepBudget - steps < next - 1)
+        next = stepBudget - steps + 1;
+    stepBlock = static_cast<int64_t>(next);
+    stepCountdown.store(stepBlock, std::memory_order_relaxed);
+}
+
+void TatScripter::EndStepBlock()
+{
+    steps += static_cast<uint64_t>(stepBlock - stepCountdown.load(std::memory_order_relaxed));
+    stepBlock = 0;
+    stepCountdown.store(0, std::memory_order_relaxed);
+}
+
+void TatScripter::StepBlockDone()
+{
+    // The steps of the block, this one included.
+    steps += static_cast<uint64_t>(stepBlock - stepCountdown.load(std::memory_order_relaxed));
+    StartStepBlock();
     if (pollHook && steps % kScPollSteps == 0)
         pollHook();
     if (stepBudget != 0 && steps > stepBudget && !stopRequested) {
@@ -208,6 +280,7 @@ bool TatScripter::Compile()
             scope.Add(*lib);
         }
         ScResolve(*prog, scope);
+        ScSpecialize(*prog);
         if (debugHooks != nullptr)
             ScInstrumentForDebugging(*prog);
         globals.assign(static_cast<size_t>(prog->globalCount), TScValue());

@@ -71,17 +71,31 @@ public:
 
     const TScErrorInfo& LastError() const { return lastError; }
     // Asks a running script to stop: it ends with the run-time error "Script stopped".
-    void Stop() { stopRequested = true; }
+    void Stop()
+    {
+        stopRequested = true;
+        stepCountdown.store(0, std::memory_order_relaxed);
+    }
     bool Running() const { return runDepth > 0; }
 
-    // The most steps (loop turns and routine calls) one outermost call may take; past it the
-    // script ends with "Script stopped: ..." as if Stop had been called. 0, the default, is none.
-    void SetStepBudget(uint64_t budget) { stepBudget = budget; }
+    // Makes the calls from BeginRun to its EndRun one run (a host raising many events of one job):
+    // the step budget and the memory bound count from BeginRun, and a Stop holds until EndRun.
+    // Pairs nest; without them each outermost call is a run of its own.
+    void BeginRun();
+    void EndRun();
+
+    // The most steps (loop turns and routine calls) one run may take; past it the script ends
+    // with "Script stopped: ..." as if Stop had been called. 0, the default, is none.
+    void SetStepBudget(uint64_t budget)
+    {
+        stepBudget = budget;
+        EndStepBlock();
+    }
     uint64_t StepBudget() const { return stepBudget; }
     // The most bytes a run's objects (texts of lists, string lists, arrays) and a host's charges
-    // for it (ScChargeHeld) may grow by from its outermost call; past it the script ends with
+    // for it (ScChargeHeld) may grow by from its start; past it the script ends with
     // "Script stopped: ..." as if Stop had been called. 0, the default, is none.
-    void SetMemoryBound(int64_t bytes) { memoryBound = bytes; }
+    void SetMemoryBound(int64_t bytes);
     int64_t MemoryBound() const { return memoryBound; }
     // Called every kScPollSteps steps while a script runs, on the running thread: the host lets
     // its window messages through there, and a Cancel it shows calls Stop.
@@ -99,17 +113,32 @@ public:
     bool StopRequested() const { return stopRequested; }
     // Why the running script was stopped: Stop, or the reason the engine gave.
     std::u16string StopMessage() const { return stopMessage.empty() ? std::u16string(u"Script stopped") : stopMessage; }
-    // Counts one step: polls the host, ends a run past its budget, and honours Stop.
-    void CountStep();
+    // Counts one step. Steps are counted down in blocks that end at the next poll and at the
+    // budget; the block's end polls the host, ends a run past its budget or its memory bound, and
+    // honours Stop. Stop and a charge past the memory bound end the block at once.
+    void CountStep()
+    {
+        const int64_t left = stepCountdown.load(std::memory_order_relaxed) - 1;
+        stepCountdown.store(left, std::memory_order_relaxed);
+        if (left <= 0) [[unlikely]]
+            StepBlockDone();
+    }
     int32_t& CallDepth() { return callDepth; }
 
 private:
     template <class F>
     bool Guarded(TScErrorKind kind, F&& body);
     bool EnsureCompiled();
+    void StartRun();
     void RunInits();
 
     void DropProgram();
+    // Ends the block of steps now, keeping the count exact: the next step runs the checks.
+    void EndStepBlock();
+    void StepBlockDone();
+    void StartStepBlock();
+    static void HeldAlarm(void* engine);
+    TScHeldAlarm HeldAlarmAtBound();
 
     std::u16string source;
     TScDialect language = TScDialect::Pascal;
@@ -128,10 +157,14 @@ private:
     std::atomic<bool> stopRequested{false};
     std::u16string stopMessage;
     uint64_t stepBudget = 0;
-    uint64_t steps = 0;
+    uint64_t steps = 0;       // counted up to the block that runs
+    int64_t stepBlock = 0;    // steps of the block that runs
+    std::atomic<int64_t> stepCountdown{0};
+    TScHeldAlarm alarmBefore;  // the alarm in force before this engine's outermost call
     int64_t memoryBound = 0;
     int64_t heldAtStart = 0;
     std::function<void()> pollHook;
     int32_t runDepth = 0;
+    int32_t heldRuns = 0;  // BeginRun without its EndRun yet
     int32_t callDepth = 0;
 };

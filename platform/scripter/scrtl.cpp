@@ -121,7 +121,11 @@ void DefineRoutines(TatClass& c)
         vm.ReturnOutputArg(TScValue::Text(ScFloatToStr(vm.GetInputArg(0).ToReal())));
     }, false, u"Value: Double");
     c.DefineMethod(u"FormatFloat", 2, tkVariant, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Text(ScFormatFloat(vm.GetInputArg(0).ToText(), vm.GetInputArg(1).ToReal())));
+        // The picture is read in place where it is a text already.
+        const TScValue& picture = vm.GetInputArg(0);
+        const std::u16string converted = picture.IsText() ? std::u16string() : picture.ToText();
+        const double value = vm.GetInputArg(1).ToReal();
+        vm.ReturnOutputArg(TScValue::Text(ScFormatFloat(picture.IsText() ? picture.RawText() : converted, value)));
     }, false, u"Format: string; Value: Double");
     c.DefineMethod(u"Format", 2, tkVariant, {}, [](VM& vm) {
         const TScValue& a = vm.GetInputArg(1);

@@ -277,6 +277,12 @@ TScValue TScValue::DeepCopy() const
     return r;
 }
 
+[[gnu::noinline]] void TScValue::DropStorage()
+{
+    std::u16string().swap(text);
+    array.reset();
+}
+
 void TScArray::Charge()
 {
     int64_t bytes = 0;

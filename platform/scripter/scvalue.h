@@ -111,13 +111,15 @@ public:
     // (variables declared as whole numbers or reals).
     void StoreWhole(int64_t v, bool int64Kind)
     {
-        Adopt(TScKind::Integer);
+        if (kind == TScKind::Text || kind == TScKind::Array) [[unlikely]]
+            DropStorage();
         kind = int64Kind || v < INT32_MIN || v > INT32_MAX ? TScKind::Int64 : TScKind::Integer;
         num = v;
     }
     void StoreReal(double v)
     {
-        Adopt(TScKind::Real);
+        if (kind == TScKind::Text || kind == TScKind::Array) [[unlikely]]
+            DropStorage();
         kind = TScKind::Real;
         real = v;
     }
@@ -127,6 +129,8 @@ public:
     std::u16string_view KindName() const;
 
 private:
+    // Frees the text and the array, out of the stores' way (they hold numbers almost always).
+    void DropStorage();
     // Drops the text or the array that a value of kind `next` does not keep.
     void Adopt(TScKind next)
     {

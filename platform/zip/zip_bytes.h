@@ -44,8 +44,5 @@ inline constexpr size_t kZip64LocatorSize = 20;
 inline constexpr uint32_t kZip32Max = 0xFFFFFFFF;
 inline constexpr uint16_t kZipUtf8Flag = 0x0800;
 
-// UTF-8 of a UTF-16 text (a lone surrogate becomes U+FFFD), and back (bad sequences give U+FFFD).
-std::string zipUtf8(std::u16string_view text);
-std::u16string zipFromUtf8(std::string_view bytes);
 // Code page 437 for names stored without the UTF-8 flag.
 std::u16string zipFromCp437(std::string_view bytes);

@@ -2,6 +2,7 @@
 #include "platform/zip/zip_reader.h"
 
 #include "platform/zip/zip_bytes.h"
+#include "support/text/zv_utf8.h"
 
 #include <zlib.h>
 
@@ -118,7 +119,7 @@ bool ReadZip64Extra(std::span<const uint8_t> extra, TZipEntry& entry, bool sizeM
 std::u16string NameOf(std::span<const uint8_t> bytes, uint16_t flags)
 {
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return flags & kZipUtf8Flag ? zipFromUtf8(raw) : zipFromCp437(raw);
+    return flags & kZipUtf8Flag ? zvFromUtf8(raw) : zipFromCp437(raw);
 }
 
 // An entry whose header or data lies within another's (one entry's bytes read as many files).

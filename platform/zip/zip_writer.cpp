@@ -1,6 +1,7 @@
 #include "platform/zip/zip_writer.h"
 
 #include "platform/zip/zip_bytes.h"
+#include "support/text/zv_utf8.h"
 #include "platform/zip/zip_reader.h"
 
 #include <zlib.h>
@@ -50,7 +51,7 @@ std::string LocalHeader(const TZipEntry& e, const std::string& name, bool zip64)
 
 std::string CentralHeader(const TZipEntry& e)
 {
-    const std::string name = zipUtf8(e.name);
+    const std::string name = zvToUtf8(e.name);
     std::string extra;
     if (e.size >= kZip32Max)
         zipPut64(extra, e.size);
@@ -208,7 +209,7 @@ bool TZipWriter::AddStream(Reader&& read, uint64_t size, TZipEntry entry, int32_
     entry.versionNeeded = zip64 ? 45 : 20;
     entry.size = size;
     entry.headerOffset = position;
-    const std::string name = zipUtf8(entry.name);
+    const std::string name = zvToUtf8(entry.name);
     // A small entry is packed in memory and written once; a large one streams and its header is
     // written again with the CRC and sizes.
     const bool streamed = size > kWholeEntry;
@@ -338,7 +339,7 @@ bool TZipWriter::AddFolder(std::u16string_view storedName, uint16_t dosDate, uin
     entry.externalAttributes = 0x10;
     entry.headerOffset = position;
     entry.crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
-    Write(LocalHeader(entry, zipUtf8(entry.name), false));
+    Write(LocalHeader(entry, zvToUtf8(entry.name), false));
     Take(std::move(entry));
     return out.Ok();
 }

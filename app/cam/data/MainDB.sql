@@ -95,7 +95,8 @@ VALUES (1, 'Plasma G-code', 'Sample plasma cutter with a G-code control', 'Kelva
 
 INSERT INTO PpExtFields (ppID, FieldName, FieldValue, Description) VALUES
   (1, 'PierceHeight', '3.8', 'Torch height while piercing, mm'),
-  (1, 'CutHeight', '1.5', 'Torch height while cutting, mm');
+  (1, 'CutHeight', '1.5', 'Torch height while cutting, mm'),
+  (1, 'LeadInLength', '3', 'Lead-in and lead-out of a contour with a kerf, mm (longer than half the kerf)');
 
 INSERT INTO ProcessTable (id, Name, ToolTableName) VALUES (1, 'Plasma mild steel', 'PlasmaTools');
 

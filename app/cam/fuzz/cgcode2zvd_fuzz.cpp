@@ -23,8 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         reader.PgmType = data[1] & 1 ? ptIncremental : ptAbsolute;
         reader.DecSeparator = static_cast<char16_t>(data[2]);
         reader.Import();
+        reader.PreCalc();
         if (ScDecimalSeparator() != u'.' || reader.MoveTable().size() != reader.NCText.size() + 10)
             std::abort();
+        for (const TNcLineReport& line : reader.Report())
+            if (line.reason.empty() || line.lineNumber < 1 || static_cast<size_t>(line.lineNumber) > reader.NCText.size())
+                std::abort();
     }
     camNcFuzzCheckBlock(block);
     zvDeleteDrawing(drawing);

@@ -5,6 +5,7 @@
 #include "app/cam/fuzz/cam_nc_fuzz_support.h"
 #include "platform/scripter/scstate.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         reader.ArcCenterAbsolut = data[0] & 2;
         reader.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
         reader.Import();
-        if (ScDecimalSeparator() != u'.')
+        if (ScDecimalSeparator() != u'.' || !std::isfinite(reader.LastX()) || !std::isfinite(reader.LastY()))
             std::abort();
+        for (const TNcLineReport& line : reader.Report())
+            if (line.reason.empty() || line.lineNumber < 1)
+                std::abort();
     }
     const ZVHANDLE block = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);
     camNcFuzzCheckBlock(block);

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 // One entity as the readers make it: 'L' line, 'A' arc, 'C' circle.
 struct NcDrawnEntity {
     char kind = 0;
@@ -78,12 +82,14 @@ inline void NcWriteFuzzSeed(const std::string& target, const std::string& name, 
     std::ofstream(folder / name, std::ios::binary) << bytes;
 }
 
-// A feed move of rs274's canonical output: 'L' straight, 'A' arc (a full circle ends where it
-// starts), with its end point, and for an arc its centre and direction.
+// A feed move of rs274's canonical output that moves in the plane: 'L' straight, 'A' arc (a full
+// circle ends where it starts), with its end point in millimetres, for an arc its centre and
+// direction, and the N number of the program line that made it.
 struct NcCanonMove {
     char kind = 0;
     double x = 0, y = 0, cx = 0, cy = 0;
     bool ccw = false;
+    int line = 0;
 };
 
 inline bool NcRs274Installed()
@@ -91,7 +97,8 @@ inline bool NcRs274Installed()
     return std::system("command -v rs274 >/dev/null 2>&1") == 0;
 }
 
-// The feed moves rs274 makes of the program; false when it refuses it.
+// The feed moves rs274 makes of the program; false when it refuses it (the moves before the
+// refusal stay). Said holds what it printed.
 inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& moves, std::string& said)
 {
     // A folder of the test's own: ctest runs suites side by side, and two suites may name a test alike.
@@ -102,28 +109,47 @@ inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& m
     std::filesystem::create_directories(work);
     std::ofstream(work / "tools.tbl") << "T1 P1 D0\n";
     std::ofstream(work / "program.ngc", std::ios::binary) << program;
-    const std::string command = "cd '" + work.string() + "' && rs274 -g -t tools.tbl program.ngc canon.txt </dev/null >said.txt 2>&1";
-    const int status = std::system(command.c_str());
+    // rs274 instances running at once may end in a bus error: they take turns through a lock
+    // file, and one that ends so anyway (a run outside the lock) runs again.
+    const std::string command = "cd '" + work.string() + "' && flock \"${TMPDIR:-/tmp}/zv_rs274.lock\" " +
+                                "rs274 -g -t tools.tbl program.ngc canon.txt </dev/null >said.txt 2>&1";
+    int status = std::system(command.c_str());
+#ifndef _WIN32
+    constexpr int kBusError = 128 + 7;
+    for (int attempt = 1; attempt < 5 && WIFEXITED(status) && WEXITSTATUS(status) == kBusError; ++attempt)
+        status = std::system(command.c_str());
+#endif
     std::ifstream saidFile(work / "said.txt");
     said.assign(std::istreambuf_iterator<char>(saidFile), std::istreambuf_iterator<char>());
     std::ifstream canon(work / "canon.txt");
-    static const std::regex kFeed(R"(^\s*\d+\s+N\S*\s+(STRAIGHT_FEED|ARC_FEED)\(([^)]*)\))");
+    static const std::regex kMove(R"(^\s*\d+\s+N(\S*)\s+(STRAIGHT_FEED|ARC_FEED|STRAIGHT_TRAVERSE)\(([^)]*)\))");
     std::string line;
+    double scale = 1, x = 0, y = 0;
     while (std::getline(canon, line)) {
+        if (line.find("USE_LENGTH_UNITS(CANON_UNITS_INCHES)") != std::string::npos)
+            scale = 25.4;
+        if (line.find("USE_LENGTH_UNITS(CANON_UNITS_MM)") != std::string::npos)
+            scale = 1;
         std::smatch m;
-        if (!std::regex_search(line, m, kFeed))
+        if (!std::regex_search(line, m, kMove))
             continue;
         std::vector<double> v;
-        std::string args = m[2];
+        std::string args = m[3];
         for (size_t at = 0; at <= args.size();) {
             const size_t comma = std::min(args.find(',', at), args.size());
-            v.push_back(std::atof(args.substr(at, comma - at).c_str()));
+            v.push_back(std::atof(args.substr(at, comma - at).c_str()) * scale);
             at = comma + 1;
         }
         NcCanonMove move;
-        move.kind = m[1] == "ARC_FEED" ? 'A' : 'L';
+        move.kind = m[2] == "ARC_FEED" ? 'A' : 'L';
         move.x = v.at(0);
         move.y = v.at(1);
+        move.line = std::atoi(std::string(m[1]).c_str());
+        const bool inPlane = move.x != x || move.y != y;
+        x = move.x;
+        y = move.y;
+        if (m[2] == "STRAIGHT_TRAVERSE" || (move.kind == 'L' && !inPlane))
+            continue;
         if (move.kind == 'A') {
             move.cx = v.at(2);
             move.cy = v.at(3);

@@ -56,7 +56,7 @@ TEST_F(NcTreeImport, ProblemsAreShown)
     const KsAnswersScope scope(answers);
     Import("G1 X1\nG1 X Y3 (no X)\nG1 X4\n", {});
     ASSERT_EQ(answers.Questions().size(), 1u);
-    EXPECT_EQ(answers.Questions()[0].text, u"These lines could not be read as written:\r\nLine 2: G1 X Y3 (no X)");
+    EXPECT_EQ(answers.Questions()[0].text, u"1 line was not read or drawn as written, 1 of them loses a move:\r\nLine 2: G1 X Y3 (no X) (X has no readable number)");
     EXPECT_EQ(Drawn().size(), 3u);
 
     camImportNcProgram(CamTestFile("no such program.nc"), zvDrwGetFirstObject(hDrw, CAD_OBJ_BLOCK), {});
@@ -66,11 +66,12 @@ TEST_F(NcTreeImport, ProblemsAreShown)
 
     std::vector<TNcLineReport> many;
     for (int32_t i = 1; i <= 25; ++i)
-        many.push_back({i, u"x"});
+        many.push_back({i, u"x", u"why", i % 2 == 0});
     const std::u16string text = camNcReportText(many);
-    EXPECT_NE(text.find(u"Line 20: x"), std::u16string::npos);
-    EXPECT_EQ(text.find(u"Line 21: x"), std::u16string::npos);
-    EXPECT_NE(text.find(u"... and 5 more."), std::u16string::npos);
+    EXPECT_TRUE(text.starts_with(u"25 lines were not read or drawn as written, 12 of them lose moves:"));
+    EXPECT_NE(text.find(u"Line 10: x (why)"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"Line 11: x"), std::u16string::npos);
+    EXPECT_NE(text.find(u"... and 15 more."), std::u16string::npos);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
     TGCode2Zvd Read(const std::vector<std::string>& program, TArcType arcType = atRelativeToStart,
                     TPgmType pgmType = ptAbsolute, char16_t separator = u'.')
     {
-        TGCode2Zvd reader(MtLines(program), zvDrwGetFirstObject(hDrw, CAD_OBJ_BLOCK));
+        TGCode2Zvd reader(TNcProgram(MtLines(program)), zvDrwGetFirstObject(hDrw, CAD_OBJ_BLOCK));
         reader.ArcType = arcType;
         reader.PgmType = pgmType;
         reader.DecSeparator = separator;
@@ -62,7 +62,7 @@ protected:
     static inline int seeds = 0;
 };
 
-constexpr double kMtClose = 2e-4; // single precision of the figures read
+constexpr double kMtClose = 1e-5; // the radius 1.41421 of the program
 
 TEST_F(MoveTableReader, ProgramsBecomeLinesAndArcs)
 {
@@ -92,16 +92,22 @@ TEST_F(MoveTableReader, ProgramsBecomeLinesAndArcs)
         {"radius, clockwise", atRadiusValue, ptAbsolute, u'.', {"G2 X2 Y0 R1.41421"}, {MtArc(0, 0, 2, 0, 1, -1, true)}, {}},
         {"radius, counter-clockwise", atRadiusValue, ptAbsolute, u'.', {"G3 X2 Y0 R1.41421"}, {MtArc(0, 0, 2, 0, 1, 1, false)}, {}},
         {"radius of half the chord", atRadiusValue, ptAbsolute, u'.', {"G3 X10 Y0 R5"}, {MtArc(0, 0, 10, 0, 5, 0, false)}, {}},
-        {"radius too small", atRadiusValue, ptAbsolute, u'.', {"G2 X2 Y0 R0.5", "G1 Y1"},
-         {MtLine(0, 0, 2, 0), MtLine(2, 0, 2, 1)}, {1}},
-        {"negative radius", atRadiusValue, ptAbsolute, u'.', {"G1 X1", "G3 X3 Y0 R-1.5"},
-         {MtLine(0, 0, 1, 0), MtLine(1, 0, 3, 0)}, {2}},
-        {"radius missing", atRadiusValue, ptAbsolute, u'.', {"G2 X2 Y0"}, {MtLine(0, 0, 2, 0)}, {1}},
+        // An arc that cannot be drawn is reported and moves the current point, as a line would.
+        {"radius too small", atRadiusValue, ptAbsolute, u'.', {"G2 X2 Y0 R0.5", "G1 Y1"}, {MtLine(2, 0, 2, 1)}, {1}},
+        {"negative radius: the long way round", atRadiusValue, ptAbsolute, u'.', {"G1 X1", "G3 X3 Y0 R-1.5"},
+         {MtLine(0, 0, 1, 0), MtArc(1, 0, 3, 0, 2, -std::sqrt(1.25), false)}, {}},
+        {"radius missing", atRadiusValue, ptAbsolute, u'.', {"G2 X2 Y0"}, {}, {1}},
+        {"R without I and J gives the radius whatever the type", atRelativeToStart, ptAbsolute, u'.', {"G3 X2 Y0 R1"},
+         {MtArc(0, 0, 2, 0, 1, 0, false)}, {}},
         {"H33 clockwise", atH33, ptAbsolute, u'.', {"G2 X5 Y5 I5 J0"}, {MtArc(0, 0, 5, 5, 5, 0, true)}, {}},
         {"H33 counter-clockwise", atH33, ptAbsolute, u'.', {"G3 X5 Y5 I0 J5"}, {MtArc(0, 0, 5, 5, 0, 5, false)}, {}},
         {"H33 downwards", atH33, ptAbsolute, u'.', {"G1 X10 Y10", "G2 X5 Y5 I5 J0", "G3 X0 Y0 I0 J5"},
          {MtLine(0, 0, 10, 10), MtArc(10, 10, 5, 5, 5, 10, true), MtArc(5, 5, 0, 0, 5, 0, false)}, {}},
-        {"H33 along an axis", atH33, ptAbsolute, u'.', {"G2 X10 Y0 I5 J0"}, {MtLine(0, 0, 10, 0)}, {1}},
+        {"H33 along an axis", atH33, ptAbsolute, u'.', {"G2 X10 Y0 I5 J0"}, {}, {1}},
+        {"G90.1 and G91.1 over the arc type", atRelativeToEnd, ptAbsolute, u'.', {"G1 X10", "G90.1 G3 X0 Y10 I0 J0",
+         "G91.1 G2 X10 Y0 I0 J-10"}, {MtLine(0, 0, 10, 0), MtArc(10, 0, 0, 10, 0, 0, false), MtArc(0, 10, 10, 0, 0, 0, true)}, {}},
+        {"an incremental start and G20", atRelativeToStart, ptIncremental, u'.', {"G20 G1 X1", "X1"},
+         {MtLine(0, 0, 25.4, 0), MtLine(25.4, 0, 50.8, 0)}, {}},
         {"full circle", atRelativeToStart, ptAbsolute, u'.', {"G1 X10", "G2 X10 Y0 I-5 J0"},
          {MtLine(0, 0, 10, 0), MtArc(10, 0, 10, 0, 5, 0, true)}, {}},
         {"an arc of dX -111", atRelativeToStart, ptAbsolute, u'.', {"G1 X111", "G2 X0 Y0 I-55.5 J0"},
@@ -109,8 +115,8 @@ TEST_F(MoveTableReader, ProgramsBecomeLinesAndArcs)
         // Lines without a move while an arc is in force draw nothing.
         {"feed alone after an arc", atRelativeToStart, ptAbsolute, u'.', {"G2 X10 Y0 I5 J0", "F500", ""},
          {MtArc(0, 0, 10, 0, 5, 0, true)}, {}},
-        {"arc in the XZ plane seen from above", atRelativeToStart, ptAbsolute, u'.', {"G18", "G2 X10 Z5 I5 K0"},
-         {MtLine(0, 0, 10, 0)}, {}},
+        {"an arc in the XZ plane", atRelativeToStart, ptAbsolute, u'.', {"G18", "G2 X10 Z0 I5 K0", "G17 G1 Y5"},
+         {MtLine(10, 0, 10, 5)}, {2}},
         // Numbers, separators and comments.
         {"point separator", atRelativeToStart, ptAbsolute, u'.', {"G1 X1,5 Y2"}, {MtLine(0, 0, 0, 2)}, {1}},
         {"comma separator", atRelativeToStart, ptAbsolute, u',', {"G1 X1,5 Y2"}, {MtLine(0, 0, 1.5, 2)}, {}},
@@ -120,7 +126,9 @@ TEST_F(MoveTableReader, ProgramsBecomeLinesAndArcs)
         {"letter at the end", atRelativeToStart, ptAbsolute, u'.', {"G1 X10 Y"}, {MtLine(0, 0, 10, 0)}, {1}},
         {"letter without digits", atRelativeToStart, ptAbsolute, u'.', {"G1 X10", "G X20", "X/2 Y1"},
          {MtLine(0, 0, 10, 0), MtLine(10, 0, 20, 0), MtLine(20, 0, 20, 1)}, {2, 3}},
-        {"number past single precision", atRelativeToStart, ptAbsolute, u'.', {"G1 X" + std::string(40, '9') + " Y1"},
+        {"a number past single precision", atRelativeToStart, ptAbsolute, u'.', {"G1 X16777217.3 Y100000.0094"},
+         {MtLine(0, 0, 16777217.3, 100000.0094)}, {}},
+        {"a number of too many digits", atRelativeToStart, ptAbsolute, u'.', {"G1 X" + std::string(400, '9') + " Y1"},
          {MtLine(0, 0, 0, 1)}, {1}},
     };
     for (const MoveTableCase& c : cases) {
@@ -152,7 +160,8 @@ TEST_F(MoveTableReader, ProgramsBecomeLinesAndArcs)
 
 TEST_F(MoveTableReader, RowsHoldTheStateAfterEachLine)
 {
-    const TGCode2Zvd reader = Read({"G90 T1 F0", "G1 X3 Y4", "F100", "G1 X3 Y4 Z-2 T0", "T2", "G2 X5 Y5 I5 J0"}, atH33);
+    TGCode2Zvd reader = Read({"G90 T1 F0", "G1 X3 Y4", "F100", "G1 X3 Y4 Z-2 T0", "T2", "G2 X8 Y9 I5 J0"}, atH33);
+    reader.PreCalc();
     const std::vector<TNcMoveRow>& table = reader.MoveTable();
     ASSERT_EQ(table.size(), 6u + 10u);
     // Text positions: the line lengths plus a line break before each line but the first.
@@ -181,41 +190,12 @@ TEST_F(MoveTableReader, RowsHoldTheStateAfterEachLine)
 TEST_F(MoveTableReader, EachReaderKeepsItsOwnTable)
 {
     const ZVHANDLE block = zvDrwGetFirstObject(hDrw, CAD_OBJ_BLOCK);
-    TGCode2Zvd first(MtLines({"G1 X1", "X2"}), block), second(MtLines({"G1 X7"}), block);
+    TGCode2Zvd first(TNcProgram(MtLines({"G1 X1", "X2"})), block), second(TNcProgram(MtLines({"G1 X7"})), block);
     first.PreCalc();
     second.PreCalc();
     ASSERT_EQ(first.MoveTable().size(), 12u);
     EXPECT_EQ(first.MoveTable()[1][ncX], 2);
     EXPECT_EQ(second.MoveTable()[0][ncX], 7);
-}
-
-TEST_F(MoveTableReader, AnglesAndNumbers)
-{
-    constexpr float kPi = std::numbers::pi_v<float>;
-    struct AngleCase {
-        float x, y, angle;
-    };
-    const AngleCase angles[] = {{1, 0, 0}, {-1, 0, kPi}, {0, 0, 3 * kPi / 2}, {0, 1, kPi / 2}, {0, -1, 3 * kPi / 2},
-                                {1, 1, kPi / 4}, {-1, 1, 3 * kPi / 4}, {-1, -1, 5 * kPi / 4}, {1, -1, 7 * kPi / 4}};
-    for (const AngleCase& c : angles)
-        EXPECT_NEAR(TGCode2Zvd::AngleXY(c.x + 2, c.y + 3, 2, 3), c.angle, 1e-6) << c.x << "," << c.y;
-
-    struct NumberCase {
-        const char16_t* line;
-        size_t at;
-        std::optional<float> value;
-        size_t left;
-    };
-    ScSetDecimalSeparator(u'.');
-    const NumberCase numbers[] = {
-        {u"X12.5Y3", 0, 12.5F, 4}, {u"X-3", 0, -3.0F, 2}, {u"X", 0, std::nullopt, 0}, {u"X Y", 0, std::nullopt, 0},
-        {u"X1,5", 0, std::nullopt, 3}, {u"G01X", 0, 1.0F, 2}, {u"X1/2", 0, std::nullopt, 3},
-    };
-    for (const NumberCase& c : numbers) {
-        size_t at = c.at;
-        EXPECT_EQ(TGCode2Zvd::NumFromStr(c.line, at), c.value) << std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line));
-        EXPECT_EQ(at, c.left);
-    }
 }
 
 TEST_F(MoveTableReader, SeparatorAndFileAreHandled)
@@ -236,10 +216,10 @@ TEST_F(MoveTableReader, SeparatorAndFileAreHandled)
     EXPECT_EQ(Drawn().size(), 1u);
 }
 
-// Sums past single precision: the move is reported and nothing infinite reaches the drawing.
+// Sums past the largest number: the move is reported and nothing infinite reaches the drawing.
 TEST_F(MoveTableReader, OverflowIsReported)
 {
-    const std::string big = "X3" + std::string(38, '0');
+    const std::string big = "X1" + std::string(308, '0');
     const TGCode2Zvd reader = Read({"G91 G1 " + big, big, "G2 X1 I1"});
     ASSERT_FALSE(reader.Report().empty());
     EXPECT_EQ(reader.Report()[0].lineNumber, 2);
@@ -275,7 +255,7 @@ TEST_F(MoveTableReader, AgreesWithRs274)
         reader.DecSeparator = u'.';
         reader.Import();
         EXPECT_TRUE(reader.Report().empty()) << name;
-        NcExpectSameMoves(Drawn(), canon, name, kMtClose);
+        NcExpectSameMoves(Drawn(), canon, name, 1e-4); // rs274 writes four decimals
     }
 }
 

@@ -3,7 +3,6 @@
 // sample machine's program read as LinuxCNC's rs274 reads it.
 #include "app/cam/cimport_gcode2.h"
 #include "app/cam/tests/cam_gcode_test_support.h"
-#include "platform/scripter/scstate.h"
 
 #include <cmath>
 #include <fstream>
@@ -81,42 +80,44 @@ TEST_F(GcodeReader, ProgramsBecomeLinesArcsAndCircles)
     const GcodeCase cases[] = {
         // A program starts incremental.
         {"first move incremental", {"g1 x10 y0", "g1 x0 y5"}, false, false, {GcLine(0, 0, 10, 0), GcLine(10, 0, 10, 5)}, {}},
-        {"g90 with a move only switches", {"g90 g1 x10 y10", "g1 x3 y4"}, false, false, {GcLine(0, 0, 3, 4)}, {}},
+        {"g90 and a move in one line", {"g90 g1 x10 y10", "g1 x3 y4"}, false, false,
+         {GcLine(0, 0, 10, 10), GcLine(10, 10, 3, 4)}, {}},
         {"absent coordinate keeps its value", {"g90", "g1 x10", "g1 y5", "g91", "g1 x-2"}, false, false,
          {GcLine(0, 0, 10, 0), GcLine(10, 0, 10, 5), GcLine(10, 5, 8, 5)}, {}},
         {"capitals and line numbers", {"N10 G90", "N20 G01 X4.5 Y2"}, false, false, {GcLine(0, 0, 4.5, 2)}, {}},
         {"modal continuation", {"g90", "g1 x10 y0", "x20 y20", "x30 y20 f100", "x40 y0"}, false, false,
-         {GcLine(0, 0, 10, 0), GcLine(10, 0, 20, 20), GcLine(20, 20, 40, 0)}, {}},
+         {GcLine(0, 0, 10, 0), GcLine(10, 0, 20, 20), GcLine(20, 20, 30, 20), GcLine(30, 20, 40, 0)}, {}},
         {"move to the current point", {"g90", "g1 x0 y0"}, false, false, {}, {}},
-        // Rapid travel: straight moves after g0 stay undrawn until a rapid-off line that moves nothing.
-        {"rapid not modal", {"g90", "g0 x0 y0", "g1 x10 y0", "g1 x10 y10", "m06", "g1 x20 y10"}, false, false,
-         {GcLine(10, 10, 20, 10)}, {}},
-        {"rapid modal", {"g90", "g0 x0 y0", "g1 x10 y0", "g1 x10 y10", "m06", "g1 x20 y10"}, true, false,
-         {GcLine(0, 0, 10, 0), GcLine(10, 0, 10, 10), GcLine(10, 10, 20, 10)}, {}},
-        {"rapid moves the current point", {"g90", "g0 x5 y5", "g1", "g1 x6 y5"}, false, false, {GcLine(5, 5, 6, 5)}, {}},
+        // Rapid moves are not drawn, feed moves are; M05 keeps straight moves undrawn until G1, G2, G3,
+        // G6 or M06 unless rapid moves are modal.
+        {"rapid moves and feed moves", {"g90", "g0 x0 y5", "g1 x10 y5", "x10 y10", "g0 x20 y10", "x30 y10", "g1 x30 y0"},
+         false, false, {GcLine(0, 5, 10, 5), GcLine(10, 5, 10, 10), GcLine(30, 10, 30, 0)}, {}},
+        {"M05 not modal", {"g90", "g1 x5 y0", "m05", "x10 y0", "m06", "x20 y0"}, false, false,
+         {GcLine(0, 0, 5, 0), GcLine(10, 0, 20, 0)}, {4}},
+        {"M05 modal", {"g90", "g1 x5 y0", "m05", "x10 y0", "m06", "x20 y0"}, true, false,
+         {GcLine(0, 0, 5, 0), GcLine(5, 0, 10, 0), GcLine(10, 0, 20, 0)}, {}},
+        {"a g1 word ends rapid travel", {"g90", "m5", "g1 x10 y0"}, false, false, {GcLine(0, 0, 10, 0)}, {}},
         // Words are a letter and a number: g0 is not inside g01 or g02, g1 not inside g10 or g21.
-        {"g01 without move ends rapid travel", {"g90", "g1 x5 y5", "g00", "g01 x5 y5", "g1 x10 y5"}, false, false,
-         {GcLine(0, 0, 5, 5), GcLine(5, 5, 10, 5)}, {}},
-        {"bare g02 ends rapid travel", {"g90", "g0", "g02", "g1 x10 y0"}, false, false, {GcLine(0, 0, 10, 0)}, {}},
-        {"g10 and g21 are no moves", {"g90", "g10 x10 y0", "g21 x10 y0 i5", "g30 x1 y1 i1"}, false, false, {}, {}},
         {"g01 and g1 are one word", {"g90", "g01 x1 y0", "g1 x2 y0", "g001 x3 y0"}, false, false,
          {GcLine(0, 0, 1, 0), GcLine(1, 0, 2, 0), GcLine(2, 0, 3, 0)}, {}},
+        {"g10, g21 and g30 are no feed moves", {"g90", "g10 l2 p1 x10 y0", "g21 x10 y0 i5", "g30 x1 y1"}, false, false, {}, {2, 3, 4}},
         // Comments are left out and the rest of the line is read.
         {"comment in parentheses", {"g90", "g1 x10 y10 (cut)", "(x tool) g1 x20 y10"}, false, false,
          {GcLine(0, 0, 10, 10), GcLine(10, 10, 20, 10)}, {}},
         {"comment after a semicolon", {"g90", "g1 x10 y0 ; x99 to the right", "; g1 x50 y50"}, false, false,
          {GcLine(0, 0, 10, 0)}, {}},
         {"unclosed comment", {"g90", "g1 x10 y0 (x99 y99"}, false, false, {GcLine(0, 0, 10, 0)}, {}},
-        // A line with a character outside the set is left out whole; one that held a coordinate is reported.
-        {"character outside the set", {"g90", "t1 m6", "g1 x10 y0 s100", "\tg1 x1 y1", "%"}, false, false, {}, {3, 4}},
+        {"tool and spindle words, tabs and a percent line", {"g90", "t1 m6", "g1 x10 y0 s100", "\tg1 x1 y1", "%"}, false, false,
+         {GcLine(0, 0, 10, 0), GcLine(10, 0, 1, 1)}, {}},
         {"kerf radius, dwell and a move with them",
-         {"G90", "G42 D1", "G04 P0.4", "G1 X10 Y5 D1", "G1 X3 Y4", "g1 x5 y0 p0.4"}, false, false, {GcLine(0, 0, 3, 4)}, {4, 6}},
+         {"G90", "G42 D1", "G04 P0.4", "G1 X10 Y5 D1", "G1 X3 Y4", "g1 x5 y0 p0.4"}, false, false,
+         {GcLine(0, 0, 10, 5), GcLine(10, 5, 3, 4), GcLine(3, 4, 5, 0)}, {}},
         // Numbers: the line's separator, and words without a readable number are absent and reported.
         {"comma separator", {"g90", "g1 x1,5 y0"}, false, false, {GcLine(0, 0, 1.5, 0)}, {}},
         {"comma in a line with a point", {"g90", "g1 x1,5 y2.0"}, false, false, {GcLine(0, 0, 0, 2)}, {2}},
-        {"words run together", {"g90", "g1 x10y20"}, false, false, {GcLine(0, 0, 0, 20)}, {2}},
+        {"words run together", {"g90", "g1 x10y20"}, false, false, {GcLine(0, 0, 10, 20)}, {}},
         {"words run together in capitals and modal", {"G90", "G1 X5 Y0", "X10Y20"}, false, false,
-         {GcLine(0, 0, 5, 0), GcLine(5, 0, 5, 20)}, {3}},
+         {GcLine(0, 0, 5, 0), GcLine(5, 0, 10, 20)}, {}},
         {"sign without digits", {"g90", "g1 x- y5", "g1 x7 y", "g1 x8 y5"}, false, false,
          {GcLine(0, 0, 0, 5), GcLine(0, 5, 7, 5), GcLine(7, 5, 8, 5)}, {2, 3}},
         {"too many digits", {"g91", "g1 x" + std::string(400, '9') + " y1"}, false, false, {GcLine(0, 0, 0, 1)}, {2}},
@@ -162,10 +163,11 @@ TEST_F(GcodeReader, ModalStateFollowsTheWords)
         {"absolute", {"g90"}, false, false, ccAbsolutePgmON, 0, 0},
         {"back to incremental", {"g90", "g91"}, true, false, ccIncrementalPgmON, 0, 0},
         {"g900 is no mode word", {"g900"}, true, false, ccNone, 0, 0},
-        {"bare g0", {"g0"}, true, true, ccRapidMoveON, 0, 0},
-        {"m5 and m05", {"m05 x3 y4"}, true, true, ccRapidMoveON, 3, 4},
-        {"m6 inside m60 is not read", {"g0", "m60"}, true, true, ccRapidMoveON, 0, 0},
-        {"m06 ends rapid travel", {"g0", "m06"}, true, false, ccRapidMoveOFF, 0, 0},
+        {"bare g0 moves nothing", {"g0"}, true, false, ccNone, 0, 0},
+        {"a rapid move", {"g0 x3 y4"}, true, false, ccRapidMoveON, 3, 4},
+        {"m05 without a motion moves nothing", {"m05 x3 y4"}, true, true, ccRapidMoveON, 0, 0},
+        {"m6 inside m60 is not read", {"m5", "m60"}, true, true, ccRapidMoveON, 0, 0},
+        {"m06 ends rapid travel", {"m5", "m06"}, true, false, ccRapidMoveOFF, 0, 0},
         {"linear move", {"g90", "g1 x2 y3"}, false, false, ccLinearMove, 2, 3},
         {"arc", {"g90", "g3 x2 y0 i1"}, false, false, ccCircularMoveCCW, 2, 0},
         {"kerf word ends nothing else", {"g90", "g1 x1 y1", "g41"}, false, false, ccLinearMove, 1, 1},
@@ -181,7 +183,7 @@ TEST_F(GcodeReader, ModalStateFollowsTheWords)
     }
 }
 
-TEST_F(GcodeReader, ValuesAreReadUpToTheNextBlank)
+TEST_F(GcodeReader, ValuesAreReadAsWords)
 {
     TImportGCode2 reader(hDrw);
     struct ValueCase {
@@ -191,10 +193,10 @@ TEST_F(GcodeReader, ValuesAreReadUpToTheNextBlank)
     };
     constexpr double kNo = TImportGCode2::kNoValue;
     const ValueCase cases[] = {
-        {"g1 x10 y20", 1, 10},   {"g1 x10 y20", 2, 20},   {"g1 x10y20", 1, kNo},  {"g1 x10y20", 2, 20},
+        {"g1 x10 y20", 1, 10},   {"g1 x10 y20", 2, 20},   {"g1 x10y20", 1, 10},  {"g1 x10y20", 2, 20},
         {"x1,5", 1, 1.5},        {"x1,5 y2.0", 1, kNo},   {"x1,5 y2.0", 2, 2.0},  {"x-.5", 1, -0.5},
         {"x+3", 1, 3},           {"x", 1, kNo},           {"g1 y4", 1, kNo},      {"i-2 j3", 3, -2},
-        {"i-2 j3", 4, 3},        {"x1 x2", 1, 1},         {"x1", 5, kNo},         {"x1", 0, kNo},
+        {"i-2 j3", 4, 3},        {"x1 x2", 1, 2},         {"x1", 5, kNo},         {"x1", 0, kNo},
     };
     for (const ValueCase& c : cases) {
         const std::u16string line(c.line, c.line + std::char_traits<char>::length(c.line));
@@ -204,9 +206,9 @@ TEST_F(GcodeReader, ValuesAreReadUpToTheNextBlank)
 
 TEST_F(GcodeReader, ReportHoldsTheLineAsWritten)
 {
-    const TImportGCode2 reader = Read({"G90", "G1 X10Y20 (first)", "G1 X1 Y1"});
+    const TImportGCode2 reader = Read({"G90", "G1 X10 Y (first)", "G1 X1 Y1"});
     ASSERT_EQ(reader.Report().size(), 1u);
-    EXPECT_EQ(reader.Report()[0], (TNcLineReport{2, u"G1 X10Y20 (first)"}));
+    EXPECT_EQ(reader.Report()[0], (TNcLineReport{2, u"G1 X10 Y (first)", u"Y has no readable number", true}));
 }
 
 // A sum past the largest number moves nothing and is reported; nothing infinite is drawn.
@@ -221,30 +223,16 @@ TEST_F(GcodeReader, OverflowingSumIsReported)
         EXPECT_TRUE(std::isfinite(d.sx) && std::isfinite(d.sy) && std::isfinite(d.ex) && std::isfinite(d.ey));
 }
 
-TEST_F(GcodeReader, DecimalSeparatorIsRestored)
+// A progress display that gives up half-way: the lines before stay read.
+TEST_F(GcodeReader, ProgressCanStopTheReading)
 {
-    ScSetDecimalSeparator(u'.');
-    Read({"g90", "g1 x1,5 y0"});
-    EXPECT_EQ(ScDecimalSeparator(), u'.');
-    ScSetDecimalSeparator(u',');
-    Read({"g90", "g1 x2.5 y0"});
-    EXPECT_EQ(ScDecimalSeparator(), u',');
-
-    // A progress display that gives up half-way: the lines before stay read, the separator is back.
-    ScSetDecimalSeparator(u'.');
-    std::vector<char16_t> during;
-    Fresh();
     EXPECT_THROW(Read({"g90", "g1 x1 y0", "g1 x2 y0", "g1 x3 y0"}, false, false,
                       [&](int32_t position, int32_t maximum) {
                           EXPECT_EQ(maximum, 3);
-                          during.push_back(ScDecimalSeparator());
                           if (position == 2)
                               throw std::runtime_error("cancelled");
                       }),
                  std::runtime_error);
-    EXPECT_EQ(ScDecimalSeparator(), u'.');
-    EXPECT_EQ(during, (std::vector<char16_t>{TImportGCode2::kDecSeparator, TImportGCode2::kDecSeparator,
-                                             TImportGCode2::kDecSeparator}));
     EXPECT_EQ(Drawn().size(), 1u);
 }
 
@@ -278,33 +266,12 @@ TEST_F(GcodeReader, FilesAreDecodedByTheirMark)
     ExpectDrawn(Drawn(), {GcLine(0, 0, 4, 0)}, "file");
 }
 
-// A program past the bounds is refused with a message before its lines are made: a 100 MB file
-// (sparse, so the test writes nothing) by its size, a file of empty lines by their number; both
-// readers say so and draw nothing.
-TEST_F(GcodeReader, AProgramPastItsBoundsIsRefusedWithAMessage)
+// A program's size is bounded by memory alone: a million lines are read, each held as its text.
+TEST_F(GcodeReader, AMillionLinesAreRead)
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "cam_gcode_bound_test.nc";
-    {
-        std::ofstream(file, std::ios::binary) << "g1 x1\n";
-    }
-    std::filesystem::resize_file(file, 100u * 1024u * 1024u);
-    TImportGCode2 reader(hDrw);
-    try {
-        reader.LoadFromFile(file.u16string());
-        ADD_FAILURE() << "a 100 MB program was read";
-    } catch (const ECamError& e) {
-        EXPECT_NE(e.Text().find(u"is larger than 32 MB"), std::u16string::npos);
-    }
-    std::filesystem::remove(file);
-    EXPECT_TRUE(Drawn().empty());
-
-    const std::string many(kCamNcMaxLines + 1, '\n');
-    try {
-        camNcLinesFromBytes(many);
-        ADD_FAILURE() << "too many lines were read";
-    } catch (const ECamError& e) {
-        EXPECT_NE(e.Text().find(u"more than 1000000 lines"), std::u16string::npos);
-    }
+    const TNcProgram program = camNcLinesFromBytes(std::string(1'000'001, '\n'));
+    EXPECT_EQ(program.size(), 1'000'001u);
+    EXPECT_TRUE(program[1'000'000].empty());
 }
 
 // The sample machine's program and programs of every move kind, read by our reader and by rs274:

@@ -236,7 +236,7 @@ TEST_F(PostProcessorSetupTest, CopyTakesEveryColumnFromTheFourthOnAndAFreshId)
     details.SetSql("SELECT count(*) FROM PpExtFields WHERE ppID = ?");
     details.SetParams({TDsValue::Integer(1)});
     details.Open();
-    EXPECT_EQ(details.Field(0).AsInteger(), 2);
+    EXPECT_EQ(details.Field(0).AsInteger(), 3);
 }
 
 // A second machine beside the sample one, made by SQL with its own values.

@@ -76,7 +76,8 @@ TEST_F(DataModuleTest, TheFirstStartMakesTheDatabaseTheDefinitionFileAndTheSampl
     EXPECT_EQ(dm.tblPostProcessors.Field(11).AsString(), dmSampleOutputFolder());
     EXPECT_TRUE(fs::is_directory(fs::path(dmSampleOutputFolder())));
     EXPECT_EQ(Names(dm.tblProcessTable, u"Name"), std::vector<std::u16string>{u"Plasma mild steel"});
-    EXPECT_EQ(Names(dm.tblPpExtFields, u"FieldName"), (std::vector<std::u16string>{u"PierceHeight", u"CutHeight"}));
+    EXPECT_EQ(Names(dm.tblPpExtFields, u"FieldName"),
+              (std::vector<std::u16string>{u"PierceHeight", u"CutHeight", u"LeadInLength"}));
     EXPECT_EQ(Names(dm.tblCNCCommands, u"Command"), (std::vector<std::u16string>{u"M03", u"M05"}));
     ASSERT_TRUE(dm.tblToolTable.Active());
     EXPECT_EQ(dm.tblToolTable.TableName(), u"PlasmaTools");

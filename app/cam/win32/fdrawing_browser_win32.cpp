@@ -276,7 +276,17 @@ private:
         settings.decimalSeparator = ksWindowText(Item(kDbIdDecimalSeparator));
         settings.incremental = SendMessageW(Item(kDbIdIncremental), BM_GETCHECK, 0, 0) == BST_CHECKED;
         settings.talmoDin = SendMessageW(Item(kDbIdTalmoDin), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        settings.arcTypeChosen = arcTypeChosen;
         return settings;
+    }
+
+    // The controls show how the program was read: the machine's or the program's choice.
+    void ShowReaderSettings(const TDbReaderSettings& settings) const
+    {
+        SendMessageW(Item(kDbIdArcType), CB_SETCURSEL, static_cast<WPARAM>(settings.arcType), 0);
+        SetWindowTextW(Item(kDbIdDecimalSeparator), ksW(settings.decimalSeparator));
+        SendMessageW(Item(kDbIdIncremental), BM_SETCHECK, settings.incremental ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(Item(kDbIdTalmoDin), BM_SETCHECK, settings.talmoDin ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 
     void ShowBox(std::u16string_view text, uint32_t icon) const
@@ -292,6 +302,7 @@ private:
         const bool loaded = core->LoadFile(file, ReaderSettings());
         SetWindowTextW(Item(kDbIdText), ksW(ksTextWithCrLf(ksReadNcText(file))));
         hBlock = core->Block();
+        if (dbFileKind(file) == TDbFileKind::NcProgram) ShowReaderSettings(core->Reading().settings);
         if (!loaded) ShowBox(core->ErrorText(), kKsMbIconError);
         if (!core->Report().empty()) ShowBox(camNcReportText(core->Report()), kKsMbIconInformation);
     }
@@ -345,6 +356,9 @@ private:
             break;
         case kDbIdMachines:
             if (code == CBN_SELCHANGE) ChooseMachine();
+            break;
+        case kDbIdArcType:
+            if (code == CBN_SELCHANGE) arcTypeChosen = true;
             break;
         case kDbIdShowSettings:
             fmShowMachinesPage(fpSettings);
@@ -411,6 +425,8 @@ private:
     ZVHANDLE hBlock = 0;
     ZVHANDLE hZvProp = 0;
     std::optional<TDrawingBrowserCore> core;
+    // The user picked an arc type (the list's own change, not one shown after a reading).
+    bool arcTypeChosen = false;
     KsFolderTree folders;
     std::vector<HWND> browserPage;
     std::vector<HWND> settingsPage;

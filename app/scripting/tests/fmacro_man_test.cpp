@@ -14,6 +14,7 @@
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
 #include "app/shell/ks_main_form.h"
+#include "app/scripting/tests/ap_stop_box_host.h"
 #include "app/shell/ks_script_run.h"
 
 #include <gtest/gtest.h>
@@ -173,27 +174,6 @@ TEST_F(MacroManagerForm, ACompileErrorLeavesTheBareTemplateAndARunTimeErrorKeeps
     EXPECT_NE(form->ErrorText().find(u"\"wide\" of Width"), std::u16string::npos) << DsToUtf8(form->ErrorText());
 }
 
-// Stop pressed in the runner's box once it shows.
-class MmStopPressingHost final : public IKsScriptRunHost {
-public:
-    MmStopPressingHost() { ksSetScriptRunHost(this); }
-    ~MmStopPressingHost() override { ksSetScriptRunHost(nullptr); }
-    MmStopPressingHost(const MmStopPressingHost&) = delete;
-    MmStopPressingHost& operator=(const MmStopPressingHost&) = delete;
-    std::chrono::steady_clock::time_point Now() const override { return clock; }
-    bool ProcessMessages() override
-    {
-        clock += std::chrono::milliseconds(1000);
-        return true;
-    }
-    void ShowStopBox(std::u16string_view title) override { titles.emplace_back(title); }
-    bool StopPressed() const override { return true; }
-    void HideStopBox() override {}
-
-    std::chrono::steady_clock::time_point clock{};
-    std::vector<std::u16string> titles;
-};
-
 // A macro that adds lines for ever (the start-up run of a looping macro) ends by the run's memory
 // bound, which counts the entities it adds, by the step budget, or by Stop in the box; the box
 // names the macro, and the next run works.
@@ -219,7 +199,7 @@ TEST_F(MacroManagerForm, AMacroThatLoopsEndsByItsBoundsOrByStopAndTheNextRunWork
         const size_t asked = answers.Questions().size();
         const uint64_t stepsBefore = ksSetScriptStepBudget(c.steps);
         const int64_t bytesBefore = ksSetScriptMemoryBound(c.bytes);
-        std::optional<MmStopPressingHost> host;
+        std::optional<ApStopPressingHost> host;
         if (c.stop)
             host.emplace();
         EXPECT_FALSE(form->GenPreview());

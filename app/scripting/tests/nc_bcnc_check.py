@@ -1,7 +1,7 @@
 """Reads NC programs with bCNC's G-code interpreter and prints where the torch goes off.
 
 Usage: nc_bcnc_check.py BCNC_DIR FILE...
-For each file one line: the X,Y positions after every M08 (torch off), separated by ";", or
+For each file one line: the X,Y positions after every M05 (torch off), separated by ";", or
 "error: ..." for a line the interpreter cannot take, a word that is no number, or an arc whose
 start and end lie at different distances from its centre.
 """
@@ -57,7 +57,7 @@ def check(CNC, path):
                 return "error: line %d: arc radii %g and %g" % (number, r0, r1)
         cnc.motionPath()
         cnc.motionEnd()
-        if cnc.mval == 8:
+        if cnc.mval == 5:
             ends.append("%g,%g" % (round(cnc.x, 3) + 0.0, round(cnc.y, 3) + 0.0))
     return ";".join(ends)
 

@@ -1,7 +1,7 @@
 """Runs an NC program through LinuxCNC's stand-alone interpreter rs274 and compares the moves it
 would make with the contours of the drawing the program was made from.
 
-Usage: nc_rs274_check.py [--scale F] [--tolerance T] PROGRAM CONTOURS
+Usage: nc_rs274_check.py [--scale F] [--tolerance T] [--tool-diameter D] PROGRAM CONTOURS
 Prints "ok: N contours" and exits 0, or prints "error: ..." and exits 1.
 
 CONTOURS describes the drawing's contours in cutting order, one word per line group:
@@ -16,11 +16,19 @@ program's.
 The interpreter reads the program as a control would (it refuses a cut without a feed rate, an
 arc whose ends lie at different distances from its centre, a kerf side switched on over
 another). Its tool 1 has diameter 0, so its moves are the programmed path itself; each cut must
-lie on the drawing's contour within the tolerance, with the torch on (M07, M08 in this dialect)
-and with the interpreter's cutter compensation on the side the contour asks for: for the
-outside of a counter-clockwise contour the right, for its inside the left, and the reverse for a
-clockwise one.
+lie on the drawing's contour within the tolerance, with the torch on (M03, off with M05, as a
+LinuxCNC plasma configuration has it; mist and flood are never switched) and with the
+interpreter's cutter compensation on the side the contour asks for: for the outside of a
+counter-clockwise contour the right, for its inside the left, and the reverse for a clockwise
+one. A contour with a kerf is entered by one straight lead-in to its start and left by one
+straight lead-out from its end, both cut with the compensation on and both lying on the side the
+kerf goes; they are set aside from the comparison.
+
+With --tool-diameter (drawing units) the interpreter must also accept the program with tool 1
+of that diameter: the compensation's entry and exit moves long enough, no hole smaller than the
+kerf. rs274's tool table is in inches, so the diameter is written there converted.
 """
+import fcntl
 import math
 import os
 import re
@@ -103,19 +111,33 @@ def expected_side(contour):
 CANON = re.compile(r"^\s*\d+\s+N\S*\s+([A-Z_]+)\((.*)\)\s*$")
 
 
-def interpret(program):
+def run_rs274(command, work):
+    """rs274 instances running at once may end in a bus error: they take turns through the lock
+    file the reader tests use too, and one that ends so anyway runs again."""
+    lock_path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "zv_rs274.lock")
+    with open(lock_path, "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        for _ in range(3):
+            run = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL, capture_output=True,
+                                 text=True, errors="replace")
+            if run.returncode != -7:
+                break
+    return run
+
+
+def interpret(program, diameter_inches=0.0):
     """The interpreter's canonical moves of the program, or a failure with its message."""
     with tempfile.TemporaryDirectory() as work:
         table = os.path.join(work, "tools.tbl")
         with open(table, "w") as f:
-            f.write("T1 P1 D0\n")
+            f.write("T1 P1 D%.9f\n" % diameter_inches)
         out = os.path.join(work, "canon.txt")
-        run = subprocess.run(["rs274", "-g", "-t", table, os.path.abspath(program), out], cwd=work,
-                             stdin=subprocess.DEVNULL, capture_output=True, text=True, errors="replace")
+        run = run_rs274(["rs274", "-g", "-t", table, os.path.abspath(program), out], work)
         said = [line.strip() for line in (run.stdout + run.stderr).splitlines()
                 if line.strip() and line.strip() != "executing"]
         if run.returncode != 0:
-            fail("rs274 refuses the program: " + " / ".join(said))
+            tool = " with a tool of diameter %.4f in" % diameter_inches if diameter_inches else ""
+            fail("rs274 refuses the program%s: %s" % (tool, " / ".join(said)))
         with open(out, errors="replace") as f:
             return [m.groups() for m in map(CANON.match, f) if m]
 
@@ -128,12 +150,14 @@ def moves(canon):
     made = []
     for name, args in canon:
         values = [a.strip() for a in args.split(",")]
-        if name == "MIST_ON":
+        if name == "START_SPINDLE_CLOCKWISE":
             torch = True
             made.append(("torch", True))
-        elif name == "FLOOD_ON":
+        elif name == "STOP_SPINDLE_TURNING":
             torch = False
             made.append(("torch", False))
+        elif name in ("MIST_ON", "FLOOD_ON"):
+            fail("the program switches %s, which a plasma torch does not use" % name)
         elif name == "SET_FEED_RATE":
             feed = float(values[0])
         elif name == "COMMENT" and "cutter radius compensation" in args:
@@ -151,9 +175,34 @@ def moves(canon):
     return made
 
 
+def direction_at(start, cut, at_end):
+    """The unit direction of a cut from start at its start or its end."""
+    end = cut[1:3]
+    if cut[0] == "line":
+        dx, dy = end[0] - start[0], end[1] - start[1]
+    else:
+        point = end if at_end else start
+        rx, ry = point[0] - cut[3], point[1] - cut[4]
+        dx, dy = (-ry, rx) if cut[5] == "ccw" else (ry, -rx)
+    length = math.hypot(dx, dy)
+    return (dx / length, dy / length) if length else (0.0, 0.0)
+
+
+def lead_side(point, through, direction):
+    """Which side of the contour's direction at `through` the lead's far end lies on."""
+    cross = direction[0] * (point[1] - through[1]) - direction[1] * (point[0] - through[0])
+    return "left" if cross > 0 else "right"
+
+
 def compare(contours, made, tolerance):
     def near(a, b):
         return abs(a[0] - b[0]) <= tolerance and abs(a[1] - b[1]) <= tolerance
+
+    def lead(where, move, contour, side):
+        if move[0] != "line" or not move[3]:
+            fail("%s: no straight cut with the torch on" % where)
+        if move[4] != side:
+            fail("%s: kerf %s, the %s of this contour asks for %s" % (where, move[4], contour["side"], side))
 
     position = (0.0, 0.0)
     index = 0
@@ -167,9 +216,21 @@ def compare(contours, made, tolerance):
         if index >= len(made) or made[index] != ("torch", True):
             fail("contour %d: the torch does not go on" % number)
         index += 1
+        side = expected_side(contour)
+        if side != "off" and contour["cuts"]:
+            # The lead-in: from the side the kerf goes to the contour's start.
+            where = "contour %d, lead-in" % number
+            if index >= len(made):
+                fail("%s: none" % where)
+            lead(where, made[index], contour, side)
+            if not near(made[index][1:3], contour["start"]):
+                fail("%s ends at %.4f,%.4f, not at the contour's start" % (where, *made[index][1:3]))
+            if lead_side(position, contour["start"], direction_at(contour["start"], contour["cuts"][0], False)) != side:
+                fail("%s comes from the %s, the kerf goes %s" % (where, "other side", side))
+            position = made[index][1:3]
+            index += 1
         if not near(position, contour["start"]):
             fail("contour %d starts at %.4f,%.4f, not at %.4f,%.4f" % (number, *position, *contour["start"]))
-        side = expected_side(contour)
         for step, cut in enumerate(contour["cuts"], 1):
             where = "contour %d, cut %d" % (number, step)
             if index >= len(made) or made[index][0] not in ("line", "arc"):
@@ -195,7 +256,18 @@ def compare(contours, made, tolerance):
                 r1 = math.hypot(move[1] - move[6], move[2] - move[7])
                 if abs(r0 - r1) > ARC_RADIUS_CHECK:
                     fail("%s: its ends lie %.4f and %.4f from its centre" % (where, r0, r1))
+            last_start, last_cut = position, cut
             position = move[1:3]
+        if side != "off" and contour["cuts"]:
+            where = "contour %d, lead-out" % number
+            if index >= len(made):
+                fail("%s: none" % where)
+            lead(where, made[index], contour, side)
+            end = last_cut[1:3]
+            if lead_side(made[index][1:3], end, direction_at(last_start, last_cut, True)) != side:
+                fail("%s goes to the other side, the kerf goes %s" % (where, side))
+            position = made[index][1:3]
+            index += 1
         if index >= len(made) or made[index] != ("torch", False):
             fail("contour %d: the torch does not go off after its last cut" % number)
         index += 1
@@ -208,11 +280,14 @@ def main():
     args = sys.argv[1:]
     scale = 1.0
     tolerance = 0.0002
+    diameter = 0.0
     while len(args) > 2:
         if args[0] == "--scale":
             scale = float(args[1])
         elif args[0] == "--tolerance":
             tolerance = float(args[1])
+        elif args[0] == "--tool-diameter":
+            diameter = float(args[1])
         else:
             break
         args = args[2:]
@@ -220,6 +295,9 @@ def main():
         fail(__doc__.splitlines()[3])
     contours = read_contours(args[1], scale)
     compare(contours, moves(interpret(args[0])), tolerance)
+    if diameter > 0:
+        # The program is in millimetres (G21), the interpreter's tool table in inches.
+        interpret(args[0], diameter * scale / 25.4)
     print("ok: %d contours" % len(contours))
 
 

@@ -5,6 +5,8 @@
 #include "app/scripting/tests/pp_test_fixture.h"
 
 #include "app/cam/postprocessor.h"
+#include "app/scripting/tests/ap_stop_box_host.h"
+#include "app/shell/ks_script_run.h"
 #include "app/shell/tests/ks_file_limit.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -308,6 +311,60 @@ TEST_F(PpExecuteTest, ALoopingScriptEndsByCancelOrByTheBudgetAndWritesNothing)
     }
     // The postprocessor's own budget is the generous default.
     EXPECT_EQ(TPostProcessor(world.dm).atScripter1.StepBudget(), kPpScriptStepBudget);
+}
+
+// One job is one run however many events it raises: events that each stay well within the step
+// budget or the memory bound end the job once together they pass it, and a job of many short
+// events shows one Stop box, whose Stop ends it. Nothing is written.
+TEST_F(PpExecuteTest, AJobsEventsShareOneBudgetOneMemoryBoundAndOneStopBox)
+{
+    const std::filesystem::path file = world.folder.Path() / "job.nc";
+    const std::string old = "old program\r\n";
+    std::ofstream(file, std::ios::binary) << old;
+    const std::string fileText(file.string());
+    struct Case {
+        const char* what;
+        std::string onLine;  // the body of OnLine, run once for each of the job's lines
+        uint64_t steps;
+        int64_t bytes;
+        bool box;
+        std::u16string_view reason;
+    };
+    const Case cases[] = {
+        {"steps", "for K := 1 to 30000 do N := N + 1;", 100000, 0, false, u"ran past its budget of 100000 steps"},
+        {"memory", "for K := 1 to 8000 do L.Add('abcdefghijklmnopqrstuvwxyz');", kPpScriptStepBudget, 1024 * 1024,
+         false, u"holds more than its limit of 1 MB of memory"},
+        {"Stop", "for K := 1 to 1000 do N := N + 1;", kPpScriptStepBudget, 0, true, u"Script stopped"},
+    };
+    for (int i = 0; i < 60; ++i)
+        world.Line(0, 10.0 * i, 5, 10.0 * i, kPpOR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.SetScript("uses CAM; var N: Integer; L: TStringList;\n"
+                        "procedure OnPgmStart; begin L := TStringList.Create; CAM_PrintLine('G90', ''); end;\n"
+                        "procedure OnLine(spx, spy, epx, epy: Double; AEntity: Integer); var K: Integer;\n"
+                        "begin " + c.onLine + " end;\n"
+                        "procedure OnPgmEnd; begin CAM_SaveToFile('" + fileText + "'); end;\n");
+        std::optional<ApStopPressingHost> host;
+        if (c.box)
+            host.emplace();
+        pp.Reset(world.drawing, u"Plasma G-code");
+        pp.atScripter1.SetStepBudget(c.steps);
+        pp.atScripter1.SetMemoryBound(c.bytes);
+        try {
+            pp.Execute();
+            ADD_FAILURE() << "the job ran to its end";
+        } catch (const EPpStopped& stopped) {
+            EXPECT_NE(stopped.Text().find(c.reason), std::u16string::npos)
+                << std::string(stopped.Text().begin(), stopped.Text().end());
+        }
+        if (host) {
+            EXPECT_EQ(host->titles, std::vector<std::u16string>{u"Machine \"Plasma G-code\""});
+        }
+        EXPECT_EQ(CAM_RecordCount(), 0);
+        EXPECT_EQ(ksReadFileBytes(file), old);
+        EXPECT_FALSE(ksScriptRunActive());
+    }
 }
 
 TEST_F(PpExecuteTest, AJobWithoutCamEntitiesOrWithoutAMachineRunsNothing)

@@ -57,14 +57,20 @@ inline bool PpRs274Installed()
     return std::system(command.c_str()) == 0;
 }
 
-// The checker's verdict on the program file: "ok: N contours" or "error: ...".
+// The kerf of the sample machine's tool, in drawing units: the diameter of the checker's tool.
+inline constexpr double kPpSampleKerf = 1.5;
+
+// The checker's verdict on the program file: "ok: N contours" or "error: ...". With a tool
+// diameter the interpreter must also accept the program with a tool of that size.
 inline std::string PpRs274Check(const std::filesystem::path& program, std::span<const KsCamContour> contours,
-                                double scale = 1)
+                                double scale = 1, double toolDiameter = 0)
 {
     const std::filesystem::path described = program.string() + ".contours";
     std::ofstream(described, std::ios::binary) << PpContoursText(contours);
-    const std::string command = PpPython() + " '" + std::string(zvNcRs274Script) + "' --scale " +
-                                std::to_string(scale) + " '" + program.string() + "' '" + described.string() + "' 2>&1";
+    // The checker needs only the standard library: -S spares it the site packages' start-up.
+    const std::string command = PpPython() + " -S '" + std::string(zvNcRs274Script) + "' --scale " +
+                                std::to_string(scale) + " --tool-diameter " + std::to_string(toolDiameter) + " '" +
+                                program.string() + "' '" + described.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "error: the checker does not start";
     std::string out;

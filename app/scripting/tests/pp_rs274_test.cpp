@@ -1,8 +1,10 @@
 // The sample machine's programs run through LinuxCNC's stand-alone interpreter rs274, as a control
-// would run them, and compared with the drawing's contours (tests/nc_rs274_check.py): lines, arcs
-// both ways, full circles, polylines with bulges, coordinates up to 10^6, radii down to 0.02 mm, a
-// contour of 1,000 segments and every CAM layer, for absolute and incremental machines; and the
-// comparison refuses a program without a feed, with a kerf side swapped or with an arc off.
+// would run them with the sample tool's kerf, and compared with the drawing's contours, lead-ins
+// and lead-outs set aside (tests/nc_rs274_check.py): the sample part and lines, arcs both ways,
+// full circles, polylines with bulges, coordinates up to 10^6, radii down to 0.02 mm, a contour
+// of 1,000 segments and every CAM layer, for absolute and incremental machines; and the comparison
+// refuses a program without a feed, with a kerf side swapped, with an arc off, without a lead-in
+// or with the torch on the coolant's codes.
 #include "app/scripting/tests/pp_nc_check.h"
 #include "app/scripting/tests/pp_test_fixture.h"
 
@@ -82,14 +84,42 @@ TEST(PpRs274, TheSampleMachinesProgramsAreCutAsDrawnOnEveryKindOfMachine)
     };
     for (const Machine& m : {Machine{"absolute", false, false, 1}, Machine{"incremental", true, false, 1},
                              Machine{"absolute-centres", false, true, 1}, Machine{"incremental-um", true, true, 1000}}) {
-        SCOPED_TRACE(m.name);
+        // The sample part on the default machine is the other tests'.
+        for (const std::span<const KsCamContour> drawing : {std::span<const KsCamContour>(contours), CAM_SamplePart()}) {
+            if (drawing.data() != contours.data() && !m.incremental) continue;
+            SCOPED_TRACE(std::string(m.name) + ", " + std::to_string(drawing.size()) + " contours");
+            PpJobWorld world(false);
+            world.Set("IsPgmIncremental", TDsValue::Integer(m.incremental));
+            world.Set("ArcCenterIsAbolute", TDsValue::Integer(m.centresAbsolute));
+            world.Set("UnitFactor", TDsValue::Integer(m.unitFactor));
+            const fs::path program = SampleProgram(world, drawing, m.name);
+            EXPECT_EQ(PpRs274Check(program, drawing, m.unitFactor, kPpSampleKerf),
+                      "ok: " + std::to_string(drawing.size()) + " contours")
+                << Text(program).substr(0, 2000);
+        }
+    }
+}
+
+// The lead-ins are as long as the machine's option LeadInLength says; a database made before the
+// option, which lacks it, gives 3 mm. The lead-in of the first hole (from inside, at 45 degrees to
+// its start at 26, 20) starts where the first rapid move ends.
+TEST(PpRs274, TheLeadInIsAsLongAsTheMachineSays)
+{
+    if (!PpRs274Installed()) GTEST_SKIP() << "rs274 (Debian's linuxcnc-uspace) is not installed: no comparison";
+    const std::span<const KsCamContour> part = CAM_SamplePart();
+    for (const auto& [stored, start] : {std::pair<const char*, const char*>{"5", "G00 X22.4645 Y23.5355"},
+                                        std::pair<const char*, const char*>{nullptr, "G00 X23.8787 Y22.1213"}}) {
+        SCOPED_TRACE(stored ? stored : "none");
         PpJobWorld world(false);
-        world.Set("IsPgmIncremental", TDsValue::Integer(m.incremental));
-        world.Set("ArcCenterIsAbolute", TDsValue::Integer(m.centresAbsolute));
-        world.Set("UnitFactor", TDsValue::Integer(m.unitFactor));
-        const fs::path program = SampleProgram(world, contours, m.name);
-        EXPECT_EQ(PpRs274Check(program, contours, m.unitFactor), "ok: " + std::to_string(contours.size()) + " contours")
-            << Text(program).substr(0, 2000);
+        TDsStatement s(world.dm.FDConnection1, stored ? "UPDATE PpExtFields SET FieldValue = ?1 WHERE FieldName = 'LeadInLength'"
+                                                      : "DELETE FROM PpExtFields WHERE FieldName = 'LeadInLength' AND ?1 IS NULL");
+        s.Bind(1, stored ? TDsValue::Text(u"5") : TDsValue());
+        s.Step();
+        world.dm.tblPpExtFields.Refresh();
+        const fs::path program = SampleProgram(world, part, "lead");
+        const std::string text = Text(program);
+        EXPECT_NE(text.find(start), std::string::npos) << text.substr(0, 400);
+        EXPECT_EQ(PpRs274Check(program, part, 1, kPpSampleKerf), "ok: 6 contours");
     }
 }
 
@@ -106,7 +136,7 @@ TEST(PpRs274, TheComparisonRefusesAProgramThatWouldCutWrong)
     PpJobWorld world(false);
     const std::span<const KsCamContour> part = CAM_SamplePart();
     const fs::path good = SampleProgram(world, part, "good");
-    ASSERT_EQ(PpRs274Check(good, part), "ok: 6 contours");
+    ASSERT_EQ(PpRs274Check(good, part, 1, kPpSampleKerf), "ok: 6 contours") << Text(good);
     const std::string program = Text(good);
     struct Fault {
         const char* name;
@@ -122,13 +152,21 @@ TEST(PpRs274, TheComparisonRefusesAProgramThatWouldCutWrong)
         {"no feed word", std::regex_replace(program, std::regex(R"(N\d+ F[0-9.]+\r\n)"), ""), "zero feed rate"},
         {"kerf sides swapped", Swapped(program), "the inside of this contour asks for right"},
         {"an arc 0.002 mm off", arc.prefix().str() + arc[1].str() + moved + arc.suffix().str(), "error: "},
+        // The move to the first hole goes to its start, where the lead-in ended.
+        {"no lead-in",
+         std::regex_replace(program, std::regex(R"(G00 X[^\r]*((?:\r\nN\d+ [^\r]*){3}\r\n)N\d+ G01 (X[^\r]*)\r\n)"),
+                            "G00 $2$1", std::regex_constants::format_first_only),
+         "contour 1, lead-in"},
+        {"the torch on mist and flood",
+         std::regex_replace(std::regex_replace(program, std::regex("M03"), "M07"), std::regex("M05"), "M08"),
+         "MIST_ON"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         ASSERT_NE(fault.text, program);
         const fs::path file = world.folder.Path() / "faulty.nc";
         std::ofstream(file, std::ios::binary) << fault.text;
-        const std::string verdict = PpRs274Check(file, part);
+        const std::string verdict = PpRs274Check(file, part, 1, kPpSampleKerf);
         EXPECT_EQ(verdict.rfind("error: ", 0), 0u) << verdict;
         EXPECT_NE(verdict.find(fault.said), std::string::npos) << verdict;
     }

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -73,7 +76,6 @@ TEST(PpSampleMachine, TwoJobsGiveProgramsAnNcInterpreterReadsAndAdvanceTheCounte
     world.Line(20, 10, 20, 0, kPpIL);
     world.Circle(40, 5, 3, kPpIR);
     world.Polyline({{{50, 0, 0}, {60, 0, -1}, {60, 10, 0}, {50, 10, 0}}}, false, kPpOL);
-    const std::string contourEnds = "0,0;20,0;43,5;50,10";
 
     ASSERT_EQ(ppCreateGlobal(world.dm), u"");
     ppSetRunEntry(ppRunJob);
@@ -92,12 +94,23 @@ TEST(PpSampleMachine, TwoJobsGiveProgramsAnNcInterpreterReadsAndAdvanceTheCounte
     EXPECT_EQ(bar.steps, 2 * 10);
     EXPECT_EQ(bar.resets, 2 * 3);
     const std::string program = FileText(files[0]);
-    EXPECT_EQ(program.rfind("%\r\nN10 G90 G21\r\nN20 F2400\r\nN30 G41 D1\r\nN40 M07\r\nN50 G04 P0.4\r\n"
-                            "N60 G01 X10.0000 Y0.0000\r\n",
+    // The square is led into from outside its corner, the torch on first.
+    EXPECT_EQ(program.rfind("%\r\nN10 G90 G21\r\nN20 F2400\r\nN30 G00 X-2.1213 Y2.1213\r\nN40 M03\r\n"
+                            "N50 G04 P0.4\r\nN60 G41 D1\r\nN70 G01 X0.0000 Y0.0000\r\nN80 G01 X10.0000 Y0.0000\r\n",
                             0),
               0u)
         << program;
     EXPECT_EQ(FileText(files[1]), program);
+    // Where each contour's lead-out ends, the torch going off there.
+    std::string contourEnds;
+    static const std::regex kLeadOut(R"(G01 X(-?[0-9.]+) Y(-?[0-9.]+)\r\nN\d+ M05\r\n)");
+    for (auto m = std::sregex_iterator(program.begin(), program.end(), kLeadOut); m != std::sregex_iterator(); ++m) {
+        char end[64];
+        std::snprintf(end, sizeof end, "%s%g,%g", contourEnds.empty() ? "" : ";",
+                      std::round(std::stod((*m)[1]) * 1000) / 1000 + 0.0, std::round(std::stod((*m)[2]) * 1000) / 1000 + 0.0);
+        contourEnds += end;
+    }
+    EXPECT_EQ(std::count(contourEnds.begin(), contourEnds.end(), ';'), 3) << program;
     pp.reset();
     ppSetRunEntry(nullptr);
 

@@ -367,17 +367,10 @@ void TKsIdeWindow::PumpWhilePaused(TKsDebugSession& s)
         if (paused)
             paused();
     }
-    if (s.State() == TKsDebugState::Paused) {
-        MSG message;
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            s.Stop();
-            if (got == 0)
-                PostQuitMessage(static_cast<int>(message.wParam));
-        } else {
-            ksDispatchMessage(message, false);
-        }
-    }
+    // The program's loop runs until a command of the window goes on or stops; the program's end
+    // stops the script.
+    if (!ksRunLoop({.done = [&s] { return s.State() != TKsDebugState::Paused || s.Stopping(); }}))
+        s.Stop();
     if (s.State() != TKsDebugState::Paused) {
         pauseShown = false;
         editor.SetCurrentLine(-1);

@@ -15,24 +15,13 @@ bool IsInput(UINT message)
 
 class KsStopBoxHost final : public IKsScriptRunHost {
 public:
+    // The program ends: the script with it; the loop outside sees the quit again.
     bool ProcessMessages() override
     {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                // The program ends: the script with it; the loop outside sees the quit again.
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return false;
-            }
-            const bool toBox = box && (msg.hwnd == box || IsChild(box, msg.hwnd));
-            if (IsInput(msg.message) && !toBox)
-                continue;
-            if (toBox && IsDialogMessageW(box, &msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        return true;
+        const auto elsewhere = [this](const MSG& msg) {
+            return IsInput(msg.message) && !(box && (msg.hwnd == box || IsChild(box, msg.hwnd)));
+        };
+        return ksRunLoop({.wait = false, .modal = box, .drop = elsewhere});
     }
 
     void ShowStopBox(std::u16string_view title) override

@@ -1,6 +1,7 @@
 // The splash window and the Win32 view of the start-up order.
 #include "app/shell/ks_startup.h"
 #include "app/shell/win32/ks_main_win32.h"
+#include "platform/editor/win32/ed_view_win32.h"
 
 #include <commctrl.h>
 
@@ -100,6 +101,8 @@ public:
     {
         // Scripts run from here on (the macro manager's start-up run first) show the Stop box.
         ksInstallScriptRunHost();
+        // The script editors' windows answer inside the program's barrier too.
+        TEdView::SetErrorBarrier([](HWND window) { ksShowError(reinterpret_cast<KsWindowRef>(window), u"Kelvaro"); });
         main = ksCreateMainWindow();
     }
 

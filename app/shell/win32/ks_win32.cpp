@@ -137,51 +137,50 @@ void ksDispatchMessage(MSG& msg, bool shortcuts)
     DispatchMessageW(&msg);
 }
 
-bool ksPumpMessages()
+bool ksRunLoop(const KsMessageLoop& loop)
 {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (!(loop.done && loop.done())) {
+        if (loop.wait) {
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+            if (got < 0)
+                return false;
+        } else if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            return true;
+        }
         if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
+            if (!loop.main)
+                PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
-        ksDispatchMessage(msg, false);
+        if (loop.drop && loop.drop(msg))
+            continue;
+        if (loop.modal && (msg.hwnd == loop.modal || IsChild(loop.modal, msg.hwnd)) && IsDialogMessageW(loop.modal, &msg))
+            continue;
+        ksDispatchMessage(msg, loop.main);
     }
     return true;
 }
 
+bool ksPumpMessages()
+{
+    return ksRunLoop({.wait = false});
+}
+
 void ksRunMessageLoop()
 {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
-        ksDispatchMessage(msg, true);
+    ksRunLoop({.main = true});
 }
 
 void ksRunModal(HWND window, HWND owner, const int* result)
 {
     if (owner)
         EnableWindow(owner, FALSE);
-    MSG msg;
-    bool quit = false;
-    int quitCode = 0;
-    while (*result == 0 && IsWindow(window)) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            quit = got == 0;
-            quitCode = static_cast<int>(msg.wParam);
-            break;
-        }
-        if (!IsDialogMessageW(window, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    ksRunLoop({.modal = window, .done = [&] { return *result != 0 || !IsWindow(window); }});
     if (owner) {
         EnableWindow(owner, TRUE);
         SetActiveWindow(owner);
     }
-    if (quit)
-        PostQuitMessage(quitCode);
 }
 
 HWND ksAddControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int w, int h,

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,9 @@ bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background);
 // it) gives the visible, enabled popup last active over it.
 HWND ksModalOwner(HWND given = nullptr);
 
-// Disables the owner, runs messages until *result is non-zero or the loop ends, and enables the
-// owner again. A WM_QUIT met on the way is posted again for the outer loop.
+// Disables the owner, runs the program's message loop with the window's dialog keys first until
+// *result is non-zero, the window is gone or the loop ends, and enables the owner again. A WM_QUIT
+// met on the way is posted again for the outer loop.
 void ksRunModal(HWND window, HWND owner, const int* result);
 
 // Every window procedure of the program runs inside the one barrier (ks_barrier.h): an error that
@@ -121,6 +123,23 @@ bool ksModelessDialogMessage(MSG& msg);
 // window's shortcuts only get keys of windows that are not modeless, and only from the main loop
 // (`shortcuts`); the rest is translated and dispatched.
 void ksDispatchMessage(MSG& msg, bool shortcuts);
+// How a use of the program's one message loop takes and handles messages.
+struct KsMessageLoop {
+    // Waits for messages (GetMessage) or, false, handles only those waiting and returns.
+    bool wait = true;
+    // The main loop: the main window's shortcuts, and the quit ends the program (not posted again).
+    bool main = false;
+    // A modal window or box: its own dialog keys come first.
+    HWND modal = nullptr;
+    // Messages taken and dropped unhandled (input to other windows while a script runs).
+    std::function<bool(const MSG&)> drop{};
+    // Asked before each message: true ends the loop.
+    std::function<bool()> done{};
+};
+// The program's one message loop: every loop, pump and modal wait of the program runs through it,
+// and each message it handles goes through ksDispatchMessage. False when the program was asked to
+// end (the quit is posted again for the loops outside, except by the main loop).
+bool ksRunLoop(const KsMessageLoop& loop);
 // Handles every waiting message without shortcuts (a long action lets the program breathe); false,
 // with the quit posted again for the main loop, when the program was asked to end.
 bool ksPumpMessages();

@@ -80,7 +80,7 @@ static_assert(annSizeAtMost<ZvDbImageRef, 264>);
 static_assert(annSizeAtMost<ZvDbECW, 304>);
 static_assert(annSizeAtMost<ZvDbCamera, 144>);
 static_assert(annSizeAtMost<ZvDbClipRect, 192>);
-static_assert(annSizeAtMost<ZvDbViewport, 216>);
+static_assert(annSizeAtMost<ZvDbViewport, 224>);
 static_assert(annSizeAtMost<ZvDbPtArray, 232>);
 static_assert(annSizeAtMost<ZvDbRPlan, 200>);
 

@@ -2,12 +2,32 @@
 // host that tries to delete the window from inside it: the text entry dialog of the property
 // window (every dialog entered through dlgRun), the emulator's parameters, the terrain model's
 // file dialogs and the drawing's Open and Save As. The delete is refused while the loop runs and
-// the caller carries on with the window it held.
+// the caller carries on with the window it held. The engine's dialogs hold their window whoever
+// calls them, the registry or a command: a table of their entries asked directly.
 #include "engine/api/api_frame.h"
 #include "engine/api/tests/api_window_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/dialogs/dlg_block_dialogs.h"
+#include "engine/dialogs/dlg_blocks.h"
+#include "engine/dialogs/dlg_crects.h"
+#include "engine/dialogs/dlg_dimstyles.h"
+#include "engine/dialogs/dlg_drawing_params.h"
+#include "engine/dialogs/dlg_files.h"
+#include "engine/dialogs/dlg_hatch.h"
+#include "engine/dialogs/dlg_hatch_styles.h"
+#include "engine/dialogs/dlg_image_manager.h"
+#include "engine/dialogs/dlg_layers.h"
+#include "engine/dialogs/dlg_layout_manager.h"
+#include "engine/dialogs/dlg_linetypes.h"
+#include "engine/dialogs/dlg_options.h"
+#include "engine/dialogs/dlg_polygon.h"
+#include "engine/dialogs/dlg_print.h"
+#include "engine/dialogs/dlg_spiral.h"
 #include "engine/dialogs/dlg_text.h"
+#include "engine/dialogs/dlg_values.h"
+#include "engine/dialogs/dlg_xrefs.h"
+#include "engine/features/tsp_dialog.h"
 #include "engine/features/tin_model.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
@@ -85,6 +105,46 @@ TEST_F(ApiModalHold, OpenAndSaveAsHoldTheirWindow)
     EXPECT_EQ(zvDrwSave(drawing, HoldText(u"<Dialog>"), 0, static_cast<uintptr_t>(window)), 0);
     EXPECT_EQ(zvGetErrorCode(), CAD_ERR_USERCANCEL);
     ExpectRefusedAndWindowKept();
+}
+
+TEST_F(ApiModalHold, TheDialogsHoldTheirWindowWhenCalledOutsideTheRegistry)
+{
+    ZvDbDrawing& drw = *apiFindDrawing(drawing);
+    struct Entry {
+        const char* name;
+        std::function<void(ZvWindow&)> open;
+    };
+    const Entry entries[] = {
+        {"polygon", [](ZvWindow& w) { CmdPolygonParams p; dlgPolygon(w, p); }},
+        {"spiral", [](ZvWindow& w) { CmdSpiralParams p; dlgSpiral(w, p); }},
+        {"hatch pattern", [](ZvWindow& w) { std::u16string name; dlgSelectHatchPattern(w, 0, name); }},
+        {"select linetype", [&drw](ZvWindow& w) { ZvDbLinetype* lt = nullptr; dlgSelectLinetype(w, 0, drw, lt); }},
+        {"print", [](ZvWindow& w) { ZvPrintParams p{}; dlgPrint(w, p); }},
+        {"print to a raster", [](ZvWindow& w) { dlgPrintRaster(w); }},
+        {"raster export", [](ZvWindow& w) { ZvRasterParams p{}; dlgRasterExport(w, p); }},
+        {"magnifier", [](ZvWindow& w) { DlgMagnifierData d{}; dlgAskMagnifier(w, d); }},
+        {"layers", [&](ZvWindow& w) { WndOneShotDialogRecord r{&drw, model, nullptr, 0, nullptr}; dlgLayers(w, r); }},
+        {"linetypes", [&](ZvWindow& w) { WndOneShotDialogRecord r{&drw, model, nullptr, 0, nullptr}; dlgLinetypes(w, r); }},
+        {"layouts", [](ZvWindow& w) { dlgLayouts(w); }},
+        {"dimension styles", [](ZvWindow& w) { dlgDimStyles(w); }},
+        {"hatch styles", [](ZvWindow& w) { dlgHatchStyles(w); }},
+        {"blocks", [&drw](ZvWindow& w) { CmdBlocksRecord r{&drw}; dlgBlocks(w, r); }},
+        {"select block", [](ZvWindow& w) { ZvDbBlock* b = nullptr; dlgSelectBlock(w, 0, b); }},
+        {"options", [](ZvWindow& w) { WndOneShotDialogRecord r; dlgOptions(w, r); }},
+        {"drawing information", [](ZvWindow& w) { WndOneShotDialogRecord r; dlgDrawingInfo(w, r); }},
+        {"external references", [](ZvWindow& w) { dlgXrefs(w); }},
+        {"images", [](ZvWindow& w) { CmdImagesRecord r{}; dlgImages(w, r); }},
+        {"clip rectangles", [](ZvWindow& w) { CmdClipRectsRecord r{}; dlgClipRects(w, r); }},
+        {"plug-ins", [](ZvWindow& w) { dlgPlugins(w); }},
+        {"tour layers", [](ZvWindow& w) { ZvDbLayer* l = nullptr; ZvDbLayer* p = nullptr; tspDlg(w, l, p); }},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        DeleteInside(kIdCancel);
+        e.open(Window());
+        ExpectRefusedAndWindowKept();
+        answers.Clear();
+    }
 }
 
 } // namespace

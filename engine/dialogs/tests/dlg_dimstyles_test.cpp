@@ -2,7 +2,8 @@
 // template split and joined within its 15 units, the precision rows per unit with the stored row
 // kept when the unit changes, each page's fields stored or refused by field, the reserved
 // "Standard" style, new and rename with the duplicate check, and the preview block that no table
-// holds.
+// holds, and the texts of its sample dimensions drawn in the style's font.
+#include "engine/annotations/ann_dim.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
@@ -11,6 +12,7 @@
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_tables.h"
+#include "engine/database/tests/db_fonts_test_support.h"
 #include "engine/dialogs/dlg_dimstyles.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
@@ -300,6 +302,79 @@ TEST_F(DimStyles, TheManagerKeepsStandardReservedMakesAndRenamesStylesAndItsPrev
         EXPECT_NE(serial, gone->Serial());
 }
 
+TEST_F(DimStyles, ThePreviewLeavesTheUsersDrawingAsItWasAndShowsTheStyleAsItIsNow)
+{
+    ASSERT_NE(style, nullptr);
+    const auto entities = [this] {
+        int32_t n = 0;
+        for (const ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
+            n += b->Entities().Count();
+        return n;
+    };
+    const int32_t entitiesBefore = entities();
+    const uint64_t idsBefore = drw.IdCounter();
+    const int32_t textStyles = drw.TextStyles().Count();
+    drw.modified = false;
+    const size_t undoRecords = drw.UndoManager().Records().Count();
+    for (const intptr_t ending : {kIdCancel, kIdOk}) {
+        answers.ExpectDialog(ending, [&](void* data) {
+            auto& s = *static_cast<DlgDimStyles*>(data);
+            for (int32_t kind = 0; kind < static_cast<int32_t>(kDlgDimPreviewKinds.size()); ++kind) {
+                s.SetPreviewKind(kind);
+                ASSERT_NE(s.PreviewBlock(), nullptr);
+                EXPECT_NE(&s.PreviewBlock()->Drawing(), &drw);
+                EXPECT_GT(s.PreviewBlock()->CountLiveEntities(), 0) << kind;
+            }
+            s.SetPreviewKind(0);
+            // A change of the style shows in the next preview: the dimensions carry its colour.
+            const int32_t colour = style->textColour;
+            style->textColour = 0x123456;
+            s.RebuildPreview();
+            bool coloured = false;
+            for (const ZvDbEntity* e = s.PreviewBlock()->FirstEntity(); e; e = e->NextEntity())
+                if (const auto* dim = dynamic_cast<const ZvDbDim*>(e))
+                    coloured = coloured || (dim->Style() && dim->Style()->textColour == 0x123456);
+            EXPECT_TRUE(coloured);
+            style->textColour = colour;
+        });
+        dlgDimStyles(*window);
+        EXPECT_EQ(entities(), entitiesBefore);
+        EXPECT_EQ(drw.IdCounter(), idsBefore) << "no identifier of the drawing taken";
+        EXPECT_EQ(drw.TextStyles().Count(), textStyles);
+        EXPECT_FALSE(drw.modified);
+        EXPECT_EQ(drw.UndoManager().Records().Count(), undoRecords);
+    }
+}
+
+TEST_F(DimStyles, ThePreviewsDimensionsShowTheirTextsInTheStylesFont)
+{
+    // The fonts the engine loads at start; the user's drawing was made before them.
+    const FontManagerScope fonts;
+    DlgDimStyles s(*window);
+    const int32_t leaders = static_cast<int32_t>(kDlgDimPreviewKinds.size()) - 1;
+    for (int32_t kind = 0; kind < leaders; ++kind) {
+        SCOPED_TRACE(kind);
+        s.SetPreviewKind(kind);
+        ASSERT_NE(s.PreviewBlock(), nullptr);
+        const CGeRect r = s.PreviewBlock()->GetExtents();
+        // About the preview's width on screen in pixels.
+        const double step = (r.right - r.left) / 300.0;
+        int32_t dims = 0;
+        for (const ZvDbEntity* e = s.PreviewBlock()->FirstEntity(); e; e = e->NextEntity()) {
+            const auto* dim = dynamic_cast<const ZvDbDim*>(e);
+            if (!dim)
+                continue;
+            ++dims;
+            ZvDimText text;
+            dim->BuildText(dim->FormatMeasure(u""), {0.0, 0.0}, 0.0, nullptr, step, 0, text);
+            EXPECT_FALSE(text.asBox) << "glyphs, not their box, at the preview's size";
+            EXPECT_GT(text.glyphs.Count(), 0U);
+            EXPECT_GT(text.frameWidth, 2.0 * text.gap + dim->Style()->textHeight) << "the text has ink";
+        }
+        EXPECT_GT(dims, 0);
+    }
+}
+
 TEST_F(DimStyles, APageAnsweredByAHostIsCheckedAsItsOkChecksAndTheCommandReachesTheManager)
 {
     ASSERT_NE(style, nullptr);
@@ -323,3 +398,4 @@ TEST_F(DimStyles, APageAnsweredByAHostIsCheckedAsItsOkChecksAndTheCommandReaches
 }
 
 } // namespace
+

@@ -249,21 +249,25 @@ TEST_F(LayoutsManager, DeletingMarksAnEmptyLayoutAndTheWindowMovesOffItWhileALay
     EXPECT_EQ(window->Block(), full);
 }
 
-TEST_F(LayoutsManager, TheSynchronisedZoomIsAppliedOnlyOnOkAndNewLayoutsStayAfterCancel)
+TEST_F(LayoutsManager, TheSynchronisedZoomIsAppliedOnlyOnOkAndNewLayoutsGoAgainOnCancel)
 {
     ZvDbBlock* paper = AddLayout(u"Paper");
     model->view = CGeRect{1, 2, 30, 40};
     paper->view = CGeRect{0, 0, 5, 5};
     ASSERT_FALSE(drw.settings.syncZoom);
-    answers.ExpectDialog(kIdCancel, [](void* data) {
+    int32_t made = 0;
+    answers.ExpectDialog(kIdCancel, [&made](void* data) {
         auto* m = static_cast<DlgLayoutsManager*>(data);
         m->ToggleSyncZoom();
         EXPECT_TRUE(m->New());
+        made = m->Rows().back();
+        EXPECT_FALSE(m->MakeCurrent(made));
     });
-    const size_t before = DlgLayoutsManager(*window).Rows().size();
     EXPECT_FALSE(dlgLayouts(*window));
     EXPECT_FALSE(drw.settings.syncZoom);
-    EXPECT_EQ(DlgLayoutsManager(*window).Rows().size(), before + 1);
+    const DlgLayoutsManager after(*window);
+    EXPECT_EQ(after.Status(made), DlgLoStatus::Deleted) << "marked, as undo leaves a layout it took back";
+    EXPECT_EQ(window->Block(), model);
 
     answers.ExpectDialog(kDlgIdGridOk, [](void* data) { static_cast<DlgLayoutsManager*>(data)->ToggleSyncZoom(); });
     EXPECT_TRUE(dlgLayouts(*window));
@@ -277,6 +281,46 @@ TEST_F(LayoutsManager, TheSynchronisedZoomIsAppliedOnlyOnOkAndNewLayoutsStayAfte
     WndOneShotDialogRecord record{&drw, model, nullptr, 0, nullptr};
     EXPECT_EQ(wndDialogs().Open(kWndLayoutsDialog, *window, record, 0), kIdOk);
     EXPECT_EQ(answers.Questions().back().text, kDlgLayoutsName);
+}
+
+TEST_F(LayoutsManager, CancelPutsBackRenamesMarksAndTheWindowsBlockAndOkIsOneStepOfUndo)
+{
+    ZvDbBlock* a = AddLayout(u"Alpha");
+    ZvDbBlock* b = AddLayout(u"Beta");
+    ASSERT_TRUE(window->SetBlock(b, true));
+    const auto edit = [&](void* data) {
+        auto* m = static_cast<DlgLayoutsManager*>(data);
+        EXPECT_TRUE(m->Rename(a->Serial(), u"Gamma"));
+        EXPECT_TRUE(m->Rename(b->Serial(), u"Alpha")) << "the caption a gave up";
+        EXPECT_FALSE(m->Delete(b->Serial()));
+        EXPECT_TRUE(b->IsDeleted());
+        EXPECT_NE(window->Block(), b);
+    };
+    const auto original = [&] {
+        EXPECT_EQ(a->Page()->Caption(), u"Alpha");
+        EXPECT_EQ(b->Page()->Caption(), u"Beta");
+        EXPECT_FALSE(b->IsDeleted());
+    };
+    drw.modified = false;
+    const size_t undoRecords = drw.UndoManager().Records().Count();
+    answers.ExpectDialog(kIdCancel, edit);
+    EXPECT_FALSE(dlgLayouts(*window));
+    original();
+    EXPECT_EQ(window->Block(), b) << "the window shows the block it showed";
+    EXPECT_FALSE(drw.modified);
+    EXPECT_EQ(drw.UndoManager().Records().Count(), undoRecords);
+
+    answers.ExpectDialog(kDlgIdGridOk, edit);
+    EXPECT_TRUE(dlgLayouts(*window));
+    EXPECT_TRUE(drw.modified);
+    EXPECT_EQ(a->Page()->Caption(), u"Gamma");
+    EXPECT_EQ(b->Page()->Caption(), u"Alpha");
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    original();
+    ASSERT_TRUE(drw.UndoManager().Redo(*model));
+    EXPECT_EQ(a->Page()->Caption(), u"Gamma");
+    EXPECT_EQ(b->Page()->Caption(), u"Alpha");
+    EXPECT_TRUE(b->IsDeleted());
 }
 
 TEST_F(LayoutsManager, ThePageDialogChangesThePageOnlyOnOkWithSizesThatRead)

@@ -1,6 +1,7 @@
 // The table managers' edits as changes of the drawing: OK marks it modified, tells the host and
 // makes one step of undo (and redo); Cancel puts back what the dialog changed, new records and
 // current records included.
+#include "engine/annotations/ann_vport.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_color.h"
@@ -172,6 +173,83 @@ TEST_F(DlgTableEdits, LayersCancelDropsANewLayerAndGivesTheCurrentOneBackAndUndo
     ASSERT_NE(layers.CurrentLayer(), nullptr);
     EXPECT_EQ(dbColorGetIndex(layers.CurrentLayer()->Color()), 3);
     EXPECT_FALSE(walls->IsVisible());
+}
+
+TEST_F(DlgTableEdits, ViewportOverridesGoBackOnCancelAndUndoWithTheLayersInOneStep)
+{
+    ZvDbBlock* paper = drw.Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(paper, nullptr);
+    ZvDbViewport* viewport = annAddViewport(*paper, {0, 0, 10, 10}, {0, 0}, 1.0, 0.0);
+    ASSERT_NE(viewport, nullptr);
+    ZvDbLayerTable& layers = drw.Layers();
+    ZvDbLayer* walls = layers.AddLayer(u"Walls");
+    ASSERT_NE(walls, nullptr);
+    ASSERT_NE(viewport->AddVpLayer(*walls), nullptr);
+    const int32_t count = layers.CountLive();
+    ZvDbLayer* made = nullptr;
+    // The dialog's own steps in the viewport mode: an override of a new layer, the old one's
+    // override switched off and coloured.
+    const auto edit = [&] {
+        const DlgLayersData data{&drw, viewport};
+        made = dlgLayersNew(drw);
+        ASSERT_NE(made, nullptr);
+        dlgLayersToggleOverride(data, *made);
+        dlgLayersClickOn(data, *walls, {}, {});
+        dlgLayersSetColor(data, false, dbRgb(9, 9, 9), *walls, {});
+    };
+    const auto open = [&](intptr_t result) {
+        answers.ExpectDialog(result, [edit](void*) { edit(); });
+        WndOneShotDialogRecord record{&drw, paper, viewport, 0, nullptr};
+        return wndDialogs().Open(kWndLayersDialog, *window, record, 0);
+    };
+    const auto original = [&] {
+        EXPECT_EQ(viewport->VpLayers().Count(), 1);
+        ASSERT_NE(viewport->FindVpLayer(*walls), nullptr);
+        EXPECT_TRUE(viewport->FindVpLayer(*walls)->on);
+        EXPECT_EQ(viewport->FindVpLayer(*walls)->color, walls->Color());
+        EXPECT_EQ(layers.CountLive(), count);
+    };
+    const auto edited = [&] {
+        EXPECT_EQ(viewport->VpLayers().Count(), 2);
+        ASSERT_NE(viewport->FindVpLayer(*walls), nullptr);
+        EXPECT_FALSE(viewport->FindVpLayer(*walls)->on);
+        EXPECT_EQ(viewport->FindVpLayer(*walls)->color, dbRgb(9, 9, 9));
+        EXPECT_EQ(layers.CountLive(), count + 1);
+        EXPECT_TRUE(walls->IsVisible()) << "the layer itself stays as it was";
+    };
+
+    drw.modified = false;
+    const size_t undoRecords = drw.UndoManager().Records().Count();
+    EXPECT_EQ(open(kIdCancel), 0);
+    SCOPED_TRACE("after Cancel");
+    original();
+    EXPECT_FALSE(drw.modified);
+    EXPECT_EQ(drw.UndoManager().Records().Count(), undoRecords);
+
+    EXPECT_EQ(open(kDlgIdGridOk), kIdOk);
+    edited();
+    EXPECT_TRUE(drw.modified);
+    ASSERT_NE(made, nullptr);
+    const uint64_t madeId = made->id;
+    ASSERT_TRUE(drw.UndoManager().Undo(*paper));
+    original();
+    ASSERT_TRUE(drw.UndoManager().Redo(*paper));
+    edited();
+    ZvDbLayer* again = static_cast<ZvDbLayer*>(layers.FindById(madeId));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(viewport->FindVpLayer(*again), nullptr) << "the new layer's override comes back with it";
+
+    // Only the overrides changed: still a change of the drawing the host hears, undone in one step.
+    drw.modified = false;
+    heardEvents().clear();
+    answers.ExpectDialog(kDlgIdGridOk, [&](void*) { dlgLayersClickOn({&drw, viewport}, *walls, {}, {}); });
+    WndOneShotDialogRecord record{&drw, paper, viewport, 0, nullptr};
+    EXPECT_EQ(wndDialogs().Open(kWndLayersDialog, *window, record, 0), kIdOk);
+    EXPECT_TRUE(drw.modified);
+    EXPECT_NE(std::find(heardEvents().begin(), heardEvents().end(), kEventLayers), heardEvents().end());
+    EXPECT_TRUE(viewport->FindVpLayer(*walls)->on);
+    ASSERT_TRUE(drw.UndoManager().Undo(*paper));
+    EXPECT_FALSE(viewport->FindVpLayer(*walls)->on);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ public:
     {
         if (columnId < 0 || index >= data.rows.size())
             return false;
-        const ZvDbDrawing* drawing = window.IsValid() ? window.ShownDrawing() : nullptr;
+        const ZvDbDrawing* drawing = window.ShownDrawing();
         text = dlgClipRectCellText(data.rows[index], static_cast<size_t>(columnId), drawing);
         return true;
     }

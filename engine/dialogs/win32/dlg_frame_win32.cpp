@@ -141,7 +141,7 @@ INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
         EndDialog(dialog, part.cancelResult);
         return TRUE;
     case DlgAction::Help:
-        if (part.window && part.window->IsValid())
+        if (part.window)
             dlgFireHelp(*part.window, run.layout->helpId);
         return TRUE;
     case DlgAction::Own:

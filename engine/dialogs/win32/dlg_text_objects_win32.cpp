@@ -337,7 +337,7 @@ INT_PTR CALLBACK DlgTextObjectProc(HWND dialog, UINT message, WPARAM wParam, LPA
             return TRUE;
         }
         if (LOWORD(wParam) == kDlgIdHelp && HIWORD(wParam) == BN_CLICKED) {
-            if (run->window && run->window->IsValid())
+            if (run->window)
                 dlgFireHelp(*run->window, run->kind == DlgTextKind::Arc ? kDlgTxHelpArc : kDlgTxHelpText);
             return TRUE;
         }

@@ -3,13 +3,14 @@
 // their automatic boundary, beside CGAL's Delaunay triangulation (where the bench preset found
 // CGAL) and Debian's qdelaunay on the same points. The summary gives each time as a ratio to the
 // peers and each skewed set's time as a ratio to the uniform set of its size, and the model's
-// bytes per point.
+// bytes per point; and the automatic boundary of each set as a ratio to our triangulation.
 #include "engine/features/bench/tin_peer.h"
 #include "engine/features/tin_model.h"
 #include "engine/features/tin_triangulator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -104,6 +105,15 @@ std::map<std::pair<std::string, int64_t>, double>& Seconds()
     return seconds;
 }
 
+// The fastest of the runs of a kind on a set: the first run of a process also pays for growing
+// its heap, which the later ones reuse.
+void Keep(const char* kind, int64_t set, double seconds)
+{
+    const auto [it, made] = Seconds().try_emplace({kind, set}, seconds);
+    if (!made)
+        it->second = std::min(it->second, seconds);
+}
+
 // Processor seconds of this process, and of the children it waited for (qdelaunay): on a busy
 // machine they compare where wall time does not.
 double Now()
@@ -132,10 +142,23 @@ void BM_TinTriangulate(benchmark::State& state)
         std::vector<int32_t> classes;
         m.PrepareTriangulator(t, classes);
         t.Run(0.0, nullptr, 0);
-        Seconds()[{"ours", state.range(0)}] = Now() - start;
+        Keep("ours", state.range(0), Now() - start);
         state.counters["triangles"] = t.TriangleCount();
     }
     state.counters["points"] = static_cast<double>(m.PointCount());
+}
+
+// The automatic boundary alone (no search distance) over the model's points.
+void BM_TinBndAuto(benchmark::State& state)
+{
+    CTinModel& m = Model(state.range(0));
+    state.SetLabel(kSetNames[state.range(0)]);
+    for (auto _ : state) {
+        const double start = Now();
+        benchmark::DoNotOptimize(m.BndAuto(0.0));
+        Keep("boundary", state.range(0), Now() - start);
+        state.counters["ring"] = static_cast<double>(m.Boundary().size());
+    }
 }
 
 // The whole model operation, the model's triangles made too, and the model's heap per point.
@@ -163,7 +186,7 @@ void BM_Cgal(benchmark::State& state)
     for (auto _ : state) {
         const double start = Now();
         state.counters["triangles"] = static_cast<double>(tinPeerCgalTriangles(points));
-        Seconds()[{"CGAL", state.range(0)}] = Now() - start;
+        Keep("CGAL", state.range(0), Now() - start);
     }
 }
 #endif
@@ -180,17 +203,11 @@ void BM_Qdelaunay(benchmark::State& state)
     for (auto _ : state) {
         const double start = ChildrenNow();
         benchmark::DoNotOptimize(std::system(("qdelaunay Qt i < " + file + " > /dev/null").c_str()));
-        Seconds()[{"qdelaunay", state.range(0)}] = ChildrenNow() - start;
+        Keep("qdelaunay", state.range(0), ChildrenNow() - start);
     }
     std::remove(file.c_str());
 }
 
-void Sets(benchmark::internal::Benchmark* b)
-{
-    for (int64_t set = 0; set < kSetCount; ++set)
-        b->Arg(set);
-    b->Unit(benchmark::kMillisecond)->Iterations(1);
-}
 
 void PrintSummary()
 {
@@ -199,7 +216,7 @@ void PrintSummary()
         const auto it = s.find({kind, set});
         return it == s.end() ? 0.0 : it->second;
     };
-    std::printf("\nTriangulation processor time as ratios (below 1: ours is faster):\n");
+    std::printf("\nTriangulation processor time, the fastest run of each, as ratios (below 1: ours is faster):\n");
     for (int64_t set = 0; set < kSetCount; ++set) {
         const double ours = get("ours", set);
         std::printf("  %-32s ours %.3f s", kSetNames[set], ours);
@@ -210,19 +227,49 @@ void PrintSummary()
             std::printf(", to %s %.2f", kSetNames[kSetBase[set]], ours / base);
         std::printf("\n");
     }
+    std::printf("\nAutomatic boundary processor time, the fastest run, as a ratio to our triangulation:\n");
+    for (int64_t set = 0; set < kSetCount; ++set)
+        if (const double ours = get("ours", set), boundary = get("boundary", set); ours > 0.0)
+            std::printf("  %-32s boundary %.3f s, to ours %.3f\n", kSetNames[set], boundary, boundary / ours);
 }
 
 } // namespace
 
-BENCHMARK(BM_TinTriangulate)->Apply(Sets);
+// Set by set, ours and the peers in turn, so that each meets the heap as the others leave it;
+// three runs each (one of qdelaunay, a process of its own and many times slower).
+void RegisterSets()
+{
+    using Function = void (*)(benchmark::State&);
+    struct Kind {
+        const char* name;
+        Function function;
+        int runs;
+    };
+    const Kind kinds[] = {
+        {"BM_TinTriangulate", BM_TinTriangulate, 3},
 #ifdef ZV_BENCH_CGAL
-BENCHMARK(BM_Cgal)->Apply(Sets);
+        {"BM_Cgal", BM_Cgal, 3},
 #endif
-BENCHMARK(BM_Qdelaunay)->Apply(Sets);
-BENCHMARK(BM_TinTriangulateModel)->Apply(Sets);
+        {"BM_Qdelaunay", BM_Qdelaunay, 1},
+        {"BM_TinBndAuto", BM_TinBndAuto, 3},
+    };
+    for (int64_t set = 0; set < kSetCount; ++set)
+        for (const Kind& k : kinds)
+            benchmark::RegisterBenchmark((std::string(k.name) + "/" + std::to_string(set)).c_str(), k.function)
+                ->Arg(set)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(k.runs);
+    for (int64_t set = 0; set < kSetCount; ++set)
+        benchmark::RegisterBenchmark(("BM_TinTriangulateModel/" + std::to_string(set)).c_str(), BM_TinTriangulateModel)
+            ->Arg(set)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+}
 
 int main(int argc, char** argv)
 {
+    RegisterSets();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

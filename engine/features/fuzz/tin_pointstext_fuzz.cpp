@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (added != (model.PointCount() > 1))
         std::abort();
     for (const CTinPoint* p = model.FirstPoint(); p; p = p->NextPoint())
-        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z) || p->name.size() > kTinTextFieldMax)
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z) || p->Name().size() > kTinTextFieldMax)
             std::abort();
     return 0;
 }

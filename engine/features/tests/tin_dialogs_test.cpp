@@ -97,8 +97,8 @@ TEST_F(TinDialogsTest, UnchangedFieldsKeepALongImageFileWhole)
     // OK unchanged: nothing is written.
     answers.ExpectDialog(kIdOk);
     EXPECT_TRUE(tinDlgPointFields(tinModel(), *point, *window, {0, 0}));
-    EXPECT_EQ(point->imageFile, longFile);
-    EXPECT_EQ(point->attributes, u"one\ntwo");
+    EXPECT_EQ(point->ImageFile(), longFile);
+    EXPECT_EQ(point->Attributes(), u"one\ntwo");
 
     // Changed: the line, the typed file cut to 31, the folder kept to 128.
     answers.ExpectDialog(kIdOk, [&](void* data) {
@@ -110,7 +110,7 @@ TEST_F(TinDialogsTest, UnchangedFieldsKeepALongImageFileWhole)
         r.folder = longFolder;
     });
     EXPECT_TRUE(tinDlgPointFields(tinModel(), *point, *window, {0, 0}));
-    EXPECT_EQ(point->imageFile, std::u16string(31, u'g'));
+    EXPECT_EQ(point->ImageFile(), std::u16string(31, u'g'));
     EXPECT_EQ(point->SplitAttributes()->at(2), u"three");
     EXPECT_EQ(point->SplitAttributes()->at(0), u"one");
     EXPECT_EQ(tinModel().imageFolder, longFolder.substr(0, 128));
@@ -121,7 +121,7 @@ TEST_F(TinDialogsTest, UnchangedFieldsKeepALongImageFileWhole)
     EXPECT_EQ(tinModel().imageFolder, std::u16string(20, u'e'));
     answers.ExpectDialog(0, [&](void* data) { static_cast<TinPointFieldsRecord*>(data)->imageFile = u"x"; });
     EXPECT_FALSE(tinDlgPointFields(tinModel(), *point, *window, {0, 0}));
-    EXPECT_EQ(point->imageFile, std::u16string(31, u'g'));
+    EXPECT_EQ(point->ImageFile(), std::u16string(31, u'g'));
 }
 
 TEST_F(TinDialogsTest, PropsKeepsBoldStepsOfTwoToTenAndStepsAboveZero)

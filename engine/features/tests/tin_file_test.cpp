@@ -219,8 +219,8 @@ TEST(TinFile, AWrittenModelReadsBackWithItsPointsTrianglesBoundaryAndSettings)
     EXPECT_EQ(r.Boundary().size(), m.Boundary().size());
     EXPECT_TRUE(r.BoundaryValid());
     EXPECT_EQ(r.note2, m.note2);
-    EXPECT_EQ(r.FirstPoint()->description, m.FirstPoint()->description);
-    EXPECT_EQ(r.FirstPoint()->name, u"P0");
+    EXPECT_EQ(r.FirstPoint()->Description(), m.FirstPoint()->Description());
+    EXPECT_EQ(r.FirstPoint()->Name(), u"P0");
     EXPECT_EQ((*r.FirstPoint()->SplitAttributes())[2], u"third line");
     EXPECT_EQ(r.FirstPoint()->colourIndex, 3);
     EXPECT_EQ(r.pointColourCount, 4u);
@@ -234,7 +234,7 @@ TEST(TinFile, AWrittenModelReadsBackWithItsPointsTrianglesBoundaryAndSettings)
     for (const CTinPoint* p = r.FirstPoint(); p; p = p->NextPoint())
         EXPECT_EQ(p->number, n++);
     for (const CTinTrian* t = r.FirstTrian(); t; t = t->NextTrian())
-        EXPECT_LT(t->c, 0.0);
+        EXPECT_LT(t->Plane().c, 0.0);
     // Saved again it gives the same bytes.
     EXPECT_EQ(Bytes(r), bytes);
 }
@@ -272,14 +272,14 @@ TEST(TinFile, EveryReadableVersionReadsByItsFields)
             EXPECT_EQ(m.colours[kTinColStepFront], 0x777777u);
         }
         ASSERT_EQ(m.PointCount(), 3u);
-        EXPECT_EQ(m.FirstPoint()->name, u"first");
+        EXPECT_EQ(m.FirstPoint()->Name(), u"first");
         EXPECT_EQ(m.FirstPoint()->colourIndex, v == 11 ? 1 : 0);
         EXPECT_EQ(m.nextPoint, 13u);
         EXPECT_EQ(m.nextTriangle, 8u);
         ASSERT_EQ(m.TrianCount(), 1u);
         // Read counter-clockwise, the triangle is stored with points 1 and 2 exchanged.
         EXPECT_EQ(m.FirstTrian()->pt[1]->number, 12);
-        EXPECT_LT(m.FirstTrian()->c, 0.0);
+        EXPECT_LT(m.FirstTrian()->Plane().c, 0.0);
         EXPECT_EQ(m.Boundary().size(), v >= 7 ? 3u : 0u);
         EXPECT_EQ(m.BoundaryValid(), v >= 7);
     }
@@ -431,7 +431,7 @@ TEST(TinPointsText, LinesOfFourFieldsAddPoints)
     CTinModel m;
     ASSERT_TRUE(tinReadPointsText(m, "P1,10.5,20,3.25\nP3, 1, 2, 3, 4\n"));
     const CTinPoint* p = m.FirstPoint();
-    EXPECT_EQ(p->name, u"P1");
+    EXPECT_EQ(p->Name(), u"P1");
     EXPECT_EQ(p->x, 10.5);
     EXPECT_EQ(p->y, 20.0);
     EXPECT_EQ(p->z, 3.25);

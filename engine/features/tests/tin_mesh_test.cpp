@@ -345,7 +345,7 @@ TEST(TinMesh, ConcaveRingsFromPathsBoundTheMesh)
         ExpectSoundMesh(m);
         size_t outside = 0;
         for (const CTinTrian* t = m.FirstTrian(); t; t = t->NextTrian())
-            outside += gePointInPolygon({t->xc, t->yc}, ring) != kGeInside ? 1 : 0;
+            outside += gePointInPolygon({t->Plane().xc, t->Plane().yc}, ring) != kGeInside ? 1 : 0;
         EXPECT_EQ(outside, 0u);
     }
 }

@@ -1,12 +1,15 @@
 // The terrain model: start values, texts and attribute lines, duplicates, deletions, planes and
 // the automatic and path boundaries.
 #include "engine/features/tests/tin_test_support.h"
+#include "engine/features/tin_polygon.h"
 #include "engine/geometry/ge_polyline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(TinModel, ANewModelHasItsStartValues)
 {
@@ -40,12 +43,12 @@ TEST(TinModel, NamesAndAttributeLinesKeepTheirLimits)
     CTinModel m;
     CTinPoint* p = m.AddPoint(1, 2, 3);
     p->SetName(std::u16string(99, u'a'));
-    EXPECT_EQ(p->name.size(), 99u);
+    EXPECT_EQ(p->Name().size(), 99u);
     p->SetName(std::u16string(100, u'a'));
-    EXPECT_TRUE(p->name.empty());
+    EXPECT_TRUE(p->Name().empty());
 
     EXPECT_TRUE(p->SetAttribute(3, u"third"));
-    EXPECT_EQ(std::count(p->attributes.begin(), p->attributes.end(), u'\n'), 9);
+    EXPECT_EQ(std::count(p->Attributes().begin(), p->Attributes().end(), u'\n'), 9);
     EXPECT_EQ((*p->SplitAttributes())[3], u"third");
     EXPECT_FALSE(p->SetAttribute(0, std::u16string(32, u'x')));
     EXPECT_TRUE(p->SetAttribute(0, std::u16string(31, u'x')));
@@ -98,16 +101,16 @@ TEST(TinModel, ATriangleOfNoAreaHasAZeroNormal)
     CTinPoint* c = b->NextPoint();
     CTinTrian* line = m.AddTriangle(a, b, c, true);
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->c, 0.0);
-    EXPECT_EQ(line->nx, 0.0);
-    EXPECT_EQ(line->ny, 0.0);
-    EXPECT_EQ(line->nz, 0.0);
+    EXPECT_EQ(line->Plane().c, 0.0);
+    EXPECT_EQ(line->Plane().nx, 0.0);
+    EXPECT_EQ(line->Plane().ny, 0.0);
+    EXPECT_EQ(line->Plane().nz, 0.0);
     CTinTrian* point = m.AddTriangle(a, a, c, false);
-    EXPECT_EQ(point->nz, 0.0);
+    EXPECT_EQ(point->Plane().nz, 0.0);
     // Upright, it has an area and a level normal.
     CTinTrian* upright = m.AddTriangle(a, b, c->NextPoint(), true);
-    EXPECT_EQ(upright->c, 0.0);
-    EXPECT_NEAR(std::hypot(upright->nx, upright->ny), 1.0, 1e-12);
+    EXPECT_EQ(upright->Plane().c, 0.0);
+    EXPECT_NEAR(std::hypot(upright->Plane().nx, upright->Plane().ny), 1.0, 1e-12);
     EXPECT_FALSE(m.AddTriangle(a, a, c, true));
 }
 
@@ -166,7 +169,7 @@ TEST(TinBoundary, AutomaticBoundaryFollowsAConcaveSetWithinItsDistance)
             ASSERT_TRUE(m.Triangulate(nullptr, nullptr));
             double area = 0.0;
             for (const CTinTrian* t = m.FirstTrian(); t; t = t->NextTrian())
-                area += -t->c / 2.0;
+                area += -t->Plane().c / 2.0;
             EXPECT_NEAR(area, 4.0 * 1.0 + 1.0 * 3.0, 1e-9);
         }
     }
@@ -220,4 +223,49 @@ TEST(TinBoundary, DeletingByBoundaryKeepsTheBoundaryPoints)
     EXPECT_EQ(m.DeletePointsInBoundary(), 2);
     EXPECT_EQ(m.PointCount(), 5u);
     EXPECT_EQ(m.Boundary().size(), 4u);
+}
+
+TEST(TinBoundary, ThePolygonsBandsAnswerAsTheWholeRing)
+{
+    // Star-shaped rings of 3 to 3,000 points (spikes, flat runs, points on one height) and the
+    // positions that matter: random ones, the vertices, the middles of edges and their heights.
+    std::mt19937 random(21);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (const size_t n : {size_t{3}, size_t{4}, size_t{17}, size_t{200}, size_t{3000}}) {
+        SCOPED_TRACE(n);
+        std::vector<CGePoint> ring;
+        for (size_t i = 0; i < n; ++i) {
+            const double angle = -6.283185307179586 * static_cast<double>(i) / static_cast<double>(n);
+            const double r = i % 7 == 3 ? 10.0 : 40.0 + 60.0 * u(random);
+            ring.push_back({4.5e6 + r * std::cos(angle), i % 5 == 0 ? 5.5e6 : 5.5e6 + r * std::sin(angle)});
+        }
+        const TinPolygon polygon(ring);
+        std::vector<CGePoint> asked;
+        for (int i = 0; i < 2000; ++i)
+            asked.push_back({4.5e6 - 110.0 + 220.0 * u(random), 5.5e6 - 110.0 + 220.0 * u(random)});
+        for (size_t i = 0; i < n; ++i) {
+            const CGePoint& a = ring[i];
+            const CGePoint& b = ring[(i + 1) % n];
+            asked.push_back(a);
+            asked.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+            asked.push_back({a.x - 1.0, a.y});
+            asked.push_back({a.x + 1.0, a.y});
+        }
+        double x0 = ring[0].x, x1 = x0, y0 = ring[0].y, y1 = y0;
+        for (const CGePoint& p : ring) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        const double reach = 2.0 * geState().gePointTol;
+        int inside = 0;
+        for (const CGePoint& p : asked) {
+            const bool inBox = p.x <= x1 && p.x >= x0 - reach && p.y >= y0 && p.y <= y1;
+            const int whole = inBox ? gePointInPolygon(p, ring) : kGeOutside;
+            ASSERT_EQ(polygon.Contains(p.x, p.y), whole) << p.x << "," << p.y;
+            inside += whole == kGeInside ? 1 : 0;
+        }
+        EXPECT_GT(inside, 0);
+    }
 }

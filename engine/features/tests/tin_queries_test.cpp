@@ -55,16 +55,15 @@ TEST(TinQueries, ZIsThePlanesStrictlyInsideATriangle)
         else
             EXPECT_EQ(z, -99);
     }
-    // An upright triangle answers 0.
+    // An upright triangle (no area in X and Y) holds no position, not even on its foot.
     CTinModel m;
     CTinPoint* p = m.AddPoint(0, 0, 0);
     CTinPoint* q = m.AddPoint(2, 0, 0);
-    CTinPoint* r = m.AddPoint(1, 1, 5);
-    CTinTrian* t = m.AddTriangle(p, r, q, true);
-    t->c = 0.0;
+    CTinPoint* r = m.AddPoint(1, 0, 5);
+    ASSERT_TRUE(m.AddTriangle(p, r, q, true));
     double z = -1;
-    EXPECT_TRUE(m.GetZ(1, 0.5, &z, nullptr));
-    EXPECT_EQ(z, 0.0);
+    EXPECT_FALSE(m.GetZ(1, 0, &z, nullptr));
+    EXPECT_EQ(z, -1);
 }
 
 TEST(TinQueries, ZAtSurveyCoordinatesKeepsItsDigits)
@@ -139,7 +138,7 @@ TEST(TinQueries, TheDiagonalSwapsOnlyInConvexQuadrilaterals)
     for (const CTinTrian* t : {s.t1, s.t2}) {
         EXPECT_TRUE(t->HasPoint(s.b));
         EXPECT_TRUE(t->HasPoint(s.d));
-        EXPECT_LT(t->c, 0.0); // still clockwise
+        EXPECT_LT(t->Plane().c, 0.0); // still clockwise
     }
     // A quadrilateral whose diagonals cross at 5 % of one of them keeps its diagonal; at 50 % of
     // both it swaps.
@@ -173,10 +172,10 @@ TEST(TinQueries, NormTrianglesTurnsCounterClockwiseOnes)
 {
     Square s;
     CTinTrian* ccw = s.m.AddTriangle(s.a, s.d, s.c, true);
-    EXPECT_GT(ccw->c, 0.0);
+    EXPECT_GT(ccw->Plane().c, 0.0);
     s.m.NormTriangles();
     for (const CTinTrian* t = s.m.FirstTrian(); t; t = t->NextTrian())
-        EXPECT_LT(t->c, 0.0);
+        EXPECT_LT(t->Plane().c, 0.0);
 }
 
 TEST(TinQueries, IsolinesComeAtEveryStepWithBoldMultiples)
@@ -237,4 +236,77 @@ TEST(TinQueries, IsolinesVisitOnlyTheLevelsATriangleCanHold)
             bold += s.bold ? 1 : 0;
         EXPECT_EQ(bold, c.bold);
     }
+}
+
+// What FindTriangle must answer: the first triangle in list order whose box holds the position
+// and which holds it strictly inside.
+static CTinTrian* TinFirstHolding(const CTinModel& m, double x, double y)
+{
+    for (CTinTrian* t = m.FirstTrian(); t; t = t->NextTrian()) {
+        const TinTrianBox b = t->Box();
+        if (x >= b.xmin && x <= b.xmax && y >= b.ymin && y <= b.ymax && t->Contains(x, y))
+            return t;
+    }
+    return nullptr;
+}
+
+TEST(TinQueries, TheTriangleUnderAPositionIsTheFirstHoldingItAfterEveryChange)
+{
+    CTinModel m;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int i = 0; i < 120; ++i)
+        m.AddPoint(4.5e6 + 300.0 * u(random), 5.5e6 + 200.0 * u(random), u(random));
+    m.UpdateExtents();
+    ASSERT_TRUE(m.BndAuto(0.0));
+    ASSERT_TRUE(m.Triangulate(nullptr, nullptr));
+    std::vector<std::array<double, 2>> places;
+    for (int i = 0; i < 300; ++i)
+        places.push_back({4.5e6 - 1100.0 + 3200.0 * u(random), 5.5e6 - 1100.0 + 3200.0 * u(random)});
+    for (int i = 0; i < 300; ++i)
+        places.push_back({4.5e6 + 300.0 * u(random), 5.5e6 + 200.0 * u(random)});
+    places.push_back({std::nan(""), 5.5e6});
+    places.push_back({HUGE_VAL, 5.5e6});
+    const auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        // The corners (on no triangle strictly), the middles of edges and the centroids too.
+        std::vector<std::array<double, 2>> asked = places;
+        for (const CTinTrian* t = m.FirstTrian(); t; t = t->NextTrian()) {
+            asked.push_back({t->pt[0]->x, t->pt[0]->y});
+            asked.push_back({(t->pt[0]->x + t->pt[1]->x) / 2, (t->pt[0]->y + t->pt[1]->y) / 2});
+            asked.push_back({t->Plane().xc, t->Plane().yc});
+        }
+        std::vector<CTinTrian*> expected;
+        for (const auto& [x, y] : asked)
+            expected.push_back(TinFirstHolding(m, x, y));
+        // The first look walks the list, the others ask the grid.
+        for (int round = 0; round < 2; ++round)
+            for (size_t i = 0; i < asked.size(); ++i)
+                ASSERT_EQ(m.FindTriangle(asked[i][0], asked[i][1]), expected[i]) << asked[i][0] << "," << asked[i][1];
+        const auto none = std::count(expected.begin(), expected.end(), nullptr);
+        EXPECT_GT(none, 0);
+        EXPECT_GT(static_cast<std::ptrdiff_t>(asked.size()) - none, static_cast<std::ptrdiff_t>(asked.size() / 4));
+    };
+    check("the mesh");
+    // A point moved far across its neighbours: its triangles fold over others.
+    CTinPoint* moved = m.FirstTrian()->pt[1];
+    moved->x += 90.0;
+    moved->y -= 60.0;
+    m.Edited();
+    check("a point moved");
+    // Overlapping ones after the mesh: one over everything, one long and thin, one of no area.
+    CTinPoint* far1 = m.AddPoint(4.5e6 - 1000.0, 5.5e6 - 1000.0, 0);
+    CTinPoint* far2 = m.AddPoint(4.5e6 + 2000.0, 5.5e6 - 1000.0, 0);
+    CTinPoint* far3 = m.AddPoint(4.5e6 + 150.0, 5.5e6 + 2000.0, 0);
+    m.AddTriangle(far1, far3, far2, true);
+    m.AddTriangle(m.FirstPoint(), far2, m.FirstPoint()->NextPoint(), true);
+    m.AddTriangle(far1, far2, m.AddPoint(4.5e6 + 500.0, 5.5e6 - 1000.0, 0), true);
+    check("overlapping triangles added");
+    ASSERT_TRUE(m.DeleteTriangle(m.FirstTrian()->NextTrian()));
+    check("a triangle deleted");
+    m.NormTriangles();
+    check("the triangles turned");
+    m.Clear();
+    EXPECT_EQ(m.FindTriangle(4.5e6 + 10.0, 5.5e6 + 10.0), nullptr);
+    EXPECT_EQ(m.FindTriangle(4.5e6 + 10.0, 5.5e6 + 10.0), nullptr);
 }

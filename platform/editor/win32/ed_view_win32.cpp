@@ -128,15 +128,37 @@ bool TEdView::Create(HWND parent, int id, const RECT& place)
     return window != nullptr;
 }
 
+namespace {
+
+TEdView::TErrorBarrier gEdErrorBarrier = nullptr;
+
+} // namespace
+
+void TEdView::SetErrorBarrier(TErrorBarrier barrier)
+{
+    gEdErrorBarrier = barrier;
+}
+
 LRESULT CALLBACK TEdView::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TEdView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->window = hwnd;
+    try {
+        if (message == WM_NCCREATE) {
+            auto* self = static_cast<TEdView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            self->window = hwnd;
+        }
+        auto* self = reinterpret_cast<TEdView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        return self ? self->Handle(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+    } catch (...) {
+        if (gEdErrorBarrier) {
+            try {
+                gEdErrorBarrier(hwnd);
+            } catch (...) {
+                // The barrier's own failure ends here as well.
+            }
+        }
+        return 0;
     }
-    auto* self = reinterpret_cast<TEdView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return self ? self->Handle(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 const TEdView* TEdView::FromWindow(HWND window)

@@ -45,6 +45,13 @@ public:
     TEdView(const TEdView&) = delete;
     TEdView& operator=(const TEdView&) = delete;
 
+    // The host's barrier around every view's window procedure: an error that escapes a message's
+    // handling (the view's own, or a handler it calls) never passes through the system's code; the
+    // barrier is called inside the catch block with the view's window, and the message answers 0.
+    // Without one (null) the error ends there unshown.
+    using TErrorBarrier = void (*)(HWND window);
+    static void SetErrorBarrier(TErrorBarrier barrier);
+
     // A child window at the given place; false when it cannot be made.
     bool Create(HWND parent, int id, const RECT& place);
     HWND Window() const { return window; }

@@ -1,7 +1,9 @@
-// The engine beside Lua 5.4 on the same three workloads: a machine-script event raised by the
-// host (four coordinates formatted and one line printed), a loop mixing whole numbers and reals
-// with a library call, and a loop of whole numbers only. After the runs the ratios of the
-// engine's times to Lua's are printed.
+// The engine beside Lua 5.4 on the same workloads: a machine-script event raised by the host
+// (four coordinates formatted and one G-code line printed), a loop of whole-number arithmetic
+// that builds a text, and a loop of whole numbers only; also a loop mixing whole numbers and
+// reals with a library call. Both languages' results are compared first; after the runs the
+// ratios of the engine's processor times to Lua's are printed (the medians with
+// --benchmark_repetitions).
 #include "platform/scripter/scripter.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +52,17 @@ begin
   end;
   Result := X + Y;
 end;
+function Build(N: Integer): Integer;
+var I, K: Integer; S: string;
+begin
+  S := ''; K := 0;
+  for I := 1 to N do begin
+    K := (K * 31 + I) mod 1000;
+    S := S + IntToStr(K) + ' ';
+    if Length(S) > 200 then S := '';
+  end;
+  Result := K + Length(S);
+end;
 function Whole(N: Integer): Integer;
 var I, S: Integer;
 begin
@@ -74,6 +87,15 @@ function Mixed(n)
     if i % 3 == 0 then y = y + math.sqrt(x) else y = y - 0.25 end
   end
   return x + y
+end
+function Build(n)
+  local s, k = '', 0
+  for i = 1, n do
+    k = (k * 31 + i) % 1000
+    s = s .. k .. ' '
+    if #s > 200 then s = '' end
+  end
+  return k + #s
 end
 function Whole(n)
   local s = 0
@@ -164,12 +186,16 @@ void RunLuaLoop(benchmark::State& state, const char* name)
 
 void BM_MixedEngine(benchmark::State& state) { RunEngineLoop(state, u"Mixed"); }
 void BM_MixedLua(benchmark::State& state) { RunLuaLoop(state, "Mixed"); }
+void BM_TextEngine(benchmark::State& state) { RunEngineLoop(state, u"Build"); }
+void BM_TextLua(benchmark::State& state) { RunLuaLoop(state, "Build"); }
 void BM_WholeEngine(benchmark::State& state) { RunEngineLoop(state, u"Whole"); }
 void BM_WholeLua(benchmark::State& state) { RunLuaLoop(state, "Whole"); }
-BENCHMARK(BM_MixedEngine);
-BENCHMARK(BM_MixedLua);
+BENCHMARK(BM_TextEngine);
+BENCHMARK(BM_TextLua);
 BENCHMARK(BM_WholeEngine);
 BENCHMARK(BM_WholeLua);
+BENCHMARK(BM_MixedEngine);
+BENCHMARK(BM_MixedLua);
 
 // Keeps each run's time per iteration, to print the ratios at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -185,7 +211,7 @@ public:
     }
     void PrintRatios() const
     {
-        for (const char* w : {"Event", "Mixed", "Whole"}) {
+        for (const char* w : {"Event", "Text", "Whole", "Mixed"}) {
             const auto e = times.find(std::string("BM_") + w + "Engine");
             const auto l = times.find(std::string("BM_") + w + "Lua");
             if (e != times.end() && l != times.end() && l->second > 0)
@@ -199,9 +225,34 @@ private:
 
 }  // namespace
 
+// Both languages give the same results on the loops (the mixed loop's real to a millionth).
+bool SameResults()
+{
+    bool same = true;
+    for (const char* name : {"Build", "Whole", "Mixed"}) {
+        const std::u16string wide(name, name + std::char_traits<char>::length(name));
+        TScValue mine;
+        Engine().ExecuteSubroutine(wide, {TScValue::Int(kLoopCount)}, &mine);
+        lua_State* L = Lua();
+        lua_getglobal(L, name);
+        lua_pushinteger(L, kLoopCount);
+        lua_pcall(L, 1, 1, 0);
+        const double theirs = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        const double diff = mine.ToReal() - theirs;
+        if (diff > 1e-6 * (theirs < 0 ? -theirs : theirs) || -diff > 1e-6 * (theirs < 0 ? -theirs : theirs)) {
+            std::printf("%s: the engine gives %.17g, Lua %.17g\n", name, mine.ToReal(), theirs);
+            same = false;
+        }
+    }
+    return same;
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (!SameResults())
+        return 1;
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

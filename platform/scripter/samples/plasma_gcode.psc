@@ -4,21 +4,35 @@
   incremental programs also the arc centres, arrive relative to the entity's start. The script
   works in absolute machine coordinates and keeps the position the control reaches: the printed
   numbers, so an incremental move or an arc centre is taken from where the control really is and
-  no rounding error adds up. The torch is M07 (on) and M08 (off); the kerf is G41 (left of the
-  path) and G42 (right), switched off with G40 before any change of side. }
+  no rounding error adds up. The torch is M03 (on) and M05 (off), as a LinuxCNC plasma
+  configuration has it; the kerf is G41 (left of the path) and G42 (right), switched off with G40
+  before any change of side.
+  A contour with a kerf is led into and out of: the control needs a straight move with the
+  compensation on before the contour (its entry move) and one after it. The lead-in comes to the
+  contour's start at 45 degrees from the side the kerf goes, the lead-out leaves its end the same
+  way; both are LeadInLength long (a machine option in drawing units, 3 mm when it is missing or
+  not positive). The torch goes on at the lead-in's start, so the move to a contour waits for its
+  first cut, whose direction places the lead-in. }
 uses CAM, Postprocessor;
 
 const
   DefaultFormat = '0.0000';
   KerfTool = 'D1';
+  DefaultLeadLength = 3.0;
+  Diagonal = 0.70710678118654752;
 
 var
   BlockCount: Integer;
   TorchOn: Boolean;
   CoordFormat: string;
   Incremental, CentreAbsolute: Boolean;
-  Scale, Feed, PierceTime: Double;
+  Scale, Feed, PierceTime, LeadLength: Double;
   PosX, PosY: Double;
+  { A contour announced by OnToolDown whose first cut has not come yet, the kerf it waits for, the
+    kerf in force and the direction the last cut ended in. }
+  Waiting: Boolean;
+  WaitingKerf, KerfInForce: string;
+  EndDX, EndDY: Double;
 
 function Coord(const Letter: string; Value: Double): string;
 begin
@@ -83,6 +97,70 @@ begin
   Emit(Code + ' ' + Target(X, Y), '');
 end;
 
+{ A rapid move, left out where the control already is. }
+procedure RapidTo(X, Y: Double);
+begin
+  if (Printed(X) <> PosX) or (Printed(Y) <> PosY) then
+    MoveTo('G00', X, Y);
+end;
+
+{ The side of the path the kerf code puts the torch on, as the sign of the left normal. }
+function KerfSide(const Code: string): Double;
+begin
+  Result := 1;
+  if Code = 'G42' then
+    Result := -1;
+end;
+
+{ The contour waiting for its first cut, which starts at (SX, SY) in the unit direction (DX, DY):
+  the move to it, the torch on and the lead-in with the compensation on. }
+procedure StartContour(SX, SY, DX, DY: Double);
+var
+  Side, NX, NY: Double;
+begin
+  if not Waiting then
+    Exit;
+  Waiting := False;
+  if WaitingKerf = '' then
+  begin
+    RapidTo(SX, SY);
+    Emit('M03', 'torch on');
+  end
+  else
+  begin
+    Side := KerfSide(WaitingKerf);
+    NX := -DY * Side;
+    NY := DX * Side;
+    RapidTo(SX + LeadLength * Diagonal * (NX - DX), SY + LeadLength * Diagonal * (NY - DY));
+    Emit('M03', 'torch on');
+  end;
+  TorchOn := True;
+  if PierceTime > 0 then
+    Emit('G04 P' + FormatFloat('0.###', PierceTime), 'pierce');
+  if WaitingKerf <> '' then
+  begin
+    Emit(WaitingKerf + ' ' + KerfTool, 'kerf on');
+    KerfInForce := WaitingKerf;
+    WaitingKerf := '';
+    Emit('G01 ' + Target(SX, SY), 'lead-in');
+  end;
+end;
+
+{ A unit direction; none for a zero vector. }
+procedure SetDirection(DX, DY: Double; var UX, UY: Double);
+var
+  Length: Double;
+begin
+  Length := Sqrt(DX * DX + DY * DY);
+  UX := 0;
+  UY := 0;
+  if Length > 0 then
+  begin
+    UX := DX / Length;
+    UY := DY / Length;
+  end;
+end;
+
 { An arc from the entity's start (SX, SY) around (CX, CY) to (EX, EY), all absolute. The centre
   words are taken from the printed start, so the printed start and end lie at the same distance
   from the printed centre within the last digit. Where a chained contour left the position off
@@ -90,7 +168,13 @@ end;
 procedure ArcTo(const Code: string; SX, SY, CX, CY, EX, EY: Double);
 var
   Centre: string;
+  Turn, DX, DY: Double;
 begin
+  Turn := 1;
+  if Code = 'G02' then
+    Turn := -1;
+  SetDirection(-(SY - CY) * Turn, (SX - CX) * Turn, DX, DY);
+  StartContour(SX, SY, DX, DY);
   if (Printed(SX) <> PosX) or (Printed(SY) <> PosY) then
     MoveTo('G01', SX, SY);
   if CentreAbsolute then
@@ -98,6 +182,7 @@ begin
   else
     Centre := Coord('I', CX - PosX) + ' ' + Coord('J', CY - PosY);
   Emit(Code + ' ' + Target(EX, EY) + ' ' + Centre, '');
+  SetDirection(-(EY - CY) * Turn, (EX - CX) * Turn, EndDX, EndDY);
 end;
 
 procedure Arc(const Code: string; cpx, cpy, spx, spy, epx, epy: Double);
@@ -132,7 +217,9 @@ end;
 
 procedure OnRapidMoveON(spx, spy, epx, epy: Double);
 begin
-  MoveTo('G00', EndX(spx, epx), EndY(spy, epy));
+  { With the torch off the move waits for the contour's first cut, which places the lead-in. }
+  if TorchOn then
+    RapidTo(EndX(spx, epx), EndY(spy, epy));
 end;
 
 procedure OnRapidMoveOFF;
@@ -140,53 +227,67 @@ begin
   { The control leaves rapid mode with the next feed move. }
 end;
 
-{ A side of the kerf; one in force is switched off first. }
-procedure KerfOn(const Code: string; ALastKerf: Integer; const Description: string);
+{ A side of the kerf: before the torch goes on it waits for the lead-in; within a contour the
+  side in force is switched off first. }
+procedure KerfOn(const Code: string; const Description: string);
 begin
-  if ALastKerf <> ktNone then
+  if Waiting or not TorchOn then
+  begin
+    WaitingKerf := Code;
+    Exit;
+  end;
+  if KerfInForce <> '' then
     Emit('G40', 'kerf off');
   Emit(Code + ' ' + KerfTool, Description);
+  KerfInForce := Code;
 end;
 
 { Inside a hole travelled clockwise the scrap lies right of the path; around a part travelled
   clockwise the outside lies left of it. }
 procedure OnKerfInsRight(ALastKerf: Integer);
 begin
-  KerfOn('G42', ALastKerf, 'kerf right, inside');
+  KerfOn('G42', 'kerf right, inside');
 end;
 
 procedure OnKerfInsLeft(ALastKerf: Integer);
 begin
-  KerfOn('G41', ALastKerf, 'kerf left, inside');
+  KerfOn('G41', 'kerf left, inside');
 end;
 
 procedure OnKerfOutsRight(ALastKerf: Integer);
 begin
-  KerfOn('G41', ALastKerf, 'kerf outside, clockwise');
+  KerfOn('G41', 'kerf outside, clockwise');
 end;
 
 procedure OnKerfOutsLeft(ALastKerf: Integer);
 begin
-  KerfOn('G42', ALastKerf, 'kerf outside, counter-clockwise');
+  KerfOn('G42', 'kerf outside, counter-clockwise');
 end;
 
 procedure OnKerfOFF(ALastKerf: Integer);
 begin
-  if ALastKerf <> ktNone then
+  WaitingKerf := '';
+  if KerfInForce <> '' then
     Emit('G40', 'kerf off');
+  KerfInForce := '';
 end;
 
 procedure OnToolDown;
 begin
-  Emit('M07', 'torch on');
-  TorchOn := True;
-  if PierceTime > 0 then
-    Emit('G04 P' + FormatFloat('0.###', PierceTime), 'pierce');
+  Waiting := True;
 end;
 
 procedure OnLine(spx, spy, epx, epy: Double; AEntity: Integer);
+var
+  SX, SY, EX, EY: Double;
 begin
-  MoveTo('G01', EndX(spx, epx), EndY(spy, epy));
+  SX := Scale * spx;
+  SY := Scale * spy;
+  EX := EndX(spx, epx);
+  EY := EndY(spy, epy);
+  SetDirection(EX - SX, EY - SY, EndDX, EndDY);
+  StartContour(SX, SY, EndDX, EndDY);
+  MoveTo('G01', EX, EY);
 end;
 
 procedure OnArcCW(ARadius, cpx, cpy, spx, spy, epx, epy: Double; AEntity: Integer);
@@ -199,9 +300,22 @@ begin
   Arc('G03', cpx, cpy, spx, spy, epx, epy);
 end;
 
+{ The lead-out, with the compensation still on, then the torch off; a contour that cut nothing
+  never switched it on. }
 procedure OnToolUp;
+var
+  Side: Double;
 begin
-  Emit('M08', 'torch off');
+  Waiting := False;
+  if not TorchOn then
+    Exit;
+  if KerfInForce <> '' then
+  begin
+    Side := KerfSide(KerfInForce);
+    MoveTo('G01', PosX + LeadLength * Diagonal * (EndDX - EndDY * Side),
+      PosY + LeadLength * Diagonal * (EndDY + EndDX * Side));
+  end;
+  Emit('M05', 'torch off');
   TorchOn := False;
 end;
 
@@ -209,6 +323,8 @@ procedure OnPgmEnd;
 begin
   if TorchOn then
     OnToolUp;
+  if KerfInForce <> '' then
+    OnKerfOFF(ktNone);
   Emit('M30', 'end of program');
   TapeMark(IntToStr(BlockCount) + ' blocks');
 end;
@@ -216,6 +332,11 @@ end;
 begin
   BlockCount := 0;
   TorchOn := False;
+  Waiting := False;
+  WaitingKerf := '';
+  KerfInForce := '';
+  EndDX := 0;
+  EndDY := 0;
   PosX := 0;
   PosY := 0;
   CoordFormat := ppFloatFormat;
@@ -226,4 +347,8 @@ begin
   Scale := ppUnitFactor;
   Feed := ppGetFloatToolTableValue('Feed');
   PierceTime := ppGetFloatToolTableValue('PierceTime');
+  LeadLength := ppGetFloatFieldValue(ppID, 'LeadInLength');
+  if not (LeadLength > 0) then
+    LeadLength := DefaultLeadLength;
+  LeadLength := Scale * LeadLength;
 end.

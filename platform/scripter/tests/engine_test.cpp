@@ -223,6 +223,21 @@ TEST(ScriptEngine, TheMemoryBoundEndsARunThatHoldsTooMuch)
         {"list of texts", u"var L: TList; begin L := TList.Create; while True do L.Add('abcdefghijklmnopqrstuvwxyz'); end."},
         {"arrays", u"var A: array of array of Integer; I: Integer; begin SetLength(A, 100000); I := 0; "
                    u"while True do begin SetLength(A[I], 1000); I := I + 1; end; end."},
+        // Texts stored into the elements of an array, straight, into a record's field, through a
+        // var parameter and through a library routine's var argument: 1000 elements of 20000
+        // bytes pass the bound long before the last index.
+        {"texts into elements", u"var A: array of string; I: Integer; S: string; begin SetLength(A, 1000); "
+                                u"S := StringOfChar('x', 10000); I := 0; while True do begin A[I] := S; I := I + 1; end; end."},
+        {"texts into fields", u"type R = record T: string; end; var A: array[0..999] of R; I: Integer; S: string; "
+                              u"begin S := StringOfChar('x', 10000); I := 0; "
+                              u"while True do begin A[I].T := S; I := I + 1; end; end."},
+        {"texts through var", u"var A: array of string; I: Integer; S: string;\n"
+                              u"procedure Put(var T: string; const V: string); begin T := V; end;\n"
+                              u"begin SetLength(A, 1000); S := StringOfChar('x', 10000); I := 0; "
+                              u"while True do begin Put(A[I], S); I := I + 1; end; end."},
+        {"texts through Insert", u"var A: array of string; I: Integer; S: string; begin SetLength(A, 1000); "
+                                 u"S := StringOfChar('x', 10000); I := 0; "
+                                 u"while True do begin Insert(S, A[I], 1); I := I + 1; end; end."},
     };
     ResetTestOut();
     const int64_t before = ScHeldBytes();
@@ -248,6 +263,51 @@ TEST(ScriptEngine, TheMemoryBoundEndsARunThatHoldsTooMuch)
     ASSERT_TRUE(engine.SetSourceText(u"uses TestOut; begin while True do Charge(1000); end."));
     EXPECT_FALSE(engine.Execute());
     EXPECT_EQ(Utf8(engine.LastError().message), "Script stopped: it holds more than its limit of 1 MB of memory");
+}
+
+// A host's run of many calls (a job raising one event per entity): the budget, the memory bound
+// and a Stop span every call from BeginRun to EndRun; after it each outermost call counts afresh.
+TEST(ScriptEngine, CallsBetweenBeginRunAndEndRunShareOneBudgetBoundAndStop)
+{
+    const std::u16string source = u"var I: Integer; L: TStringList;\n"
+                                  u"procedure Count(N: Integer); var K: Integer; begin for K := 1 to N do I := I + 1; end;\n"
+                                  u"procedure Grow(N: Integer); var K: Integer; begin for K := 1 to N do "
+                                  u"L.Add('abcdefghijklmnopqrstuvwxyz'); end;\n"
+                                  u"begin L := TStringList.Create; end.";
+    struct Case {
+        const char* what;
+        std::u16string routine;
+        int32_t n;  // each call alone stays within the bounds; three together do not
+        std::string stopped;
+    };
+    const Case cases[] = {
+        {"steps", u"Count", 30000, "Script stopped: it ran past its budget of 50000 steps"},
+        {"memory", u"Grow", 8000, "Script stopped: it holds more than its limit of 1 MB of memory"},
+        {"Stop", u"Count", 10, "Script stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TatScripter engine;
+        engine.SetStepBudget(50000);
+        engine.SetMemoryBound(1024 * 1024);
+        ASSERT_TRUE(engine.SetSourceText(source));
+        ASSERT_TRUE(engine.Execute());
+        const std::vector<TScValue> args{TScValue::Int(c.n)};
+        engine.BeginRun();
+        EXPECT_TRUE(engine.ExecuteSubroutine(c.routine, args)) << Utf8(engine.LastError().message);
+        if (c.stopped == "Script stopped")
+            engine.Stop();
+        bool ended = false;
+        for (int call = 0; call < 3 && !ended; ++call)
+            ended = !engine.ExecuteSubroutine(c.routine, args);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(Utf8(engine.LastError().message), c.stopped);
+        EXPECT_TRUE(engine.StopRequested());
+        engine.EndRun();
+        // The run is over: the next call counts afresh.
+        EXPECT_TRUE(engine.ExecuteSubroutine(c.routine, args)) << Utf8(engine.LastError().message);
+        EXPECT_FALSE(engine.Running());
+    }
 }
 
 TEST(ScriptEngine, SourceCannotChangeWhileTheScriptRuns)

@@ -43,11 +43,15 @@ TEST(ScriptFastPath, TypedAndVariantArithmeticAgree)
     for (int i = 0; i < 12; ++i)
         wholes.push_back(small(rng));
     const std::vector<double> reals{0.0, 0.5, -2.25, 1e6, -3.75, 1024.0};
-    std::u16string body;
+    // Half the cases run on globals of the main block, half on locals of a routine: the fast
+    // nodes read both kinds of slot.
+    std::u16string bodies[2];
+    size_t turn = 0;
     const char16_t* intOps[] = {u"+", u"-", u"*", u"div", u"mod", u"shl", u"shr", u"/"};
     const char16_t* cmpOps[] = {u"<", u"<=", u"=", u"<>", u">", u">="};
     for (size_t i = 0; i < wholes.size(); i += 2) {
         for (size_t j = 0; j < wholes.size(); j += 3) {
+            std::u16string& body = bodies[turn++ % 2];
             body += u"  A := " + Lit(wholes[i]) + u"; B := " + Lit(wholes[j]) + u"; VA := A; VB := B;\n";
             for (const char16_t* op : intOps) {
                 const std::u16string o(op);
@@ -63,8 +67,17 @@ TEST(ScriptFastPath, TypedAndVariantArithmeticAgree)
             AddStatements(body, u"C := A * 2 + B; Print(IntToStr(C));", u"VC := VA * 2 + VB; Print(IntToStr(VC));");
         }
     }
+    // Literal divisors, which divide by multiplying with their reciprocal.
+    for (size_t i = 0; i < wholes.size(); ++i) {
+        std::u16string& body = bodies[turn++ % 2];
+        body += u"  A := " + Lit(wholes[i]) + u"; VA := A;\n";
+        for (const char16_t* d : {u"2", u"7", u"1000", u"65537", u"2147483647"})
+            for (const char16_t* op : {u" div ", u" mod "})
+                AddPair(body, u"IntToStr(A" + std::u16string(op) + d + u")", u"IntToStr(VA" + std::u16string(op) + d + u")");
+    }
     for (const double x : reals) {
         for (const double y : reals) {
+            std::u16string& body = bodies[turn++ % 2];
             body += u"  X := " + Lit(x) + u"; Y := " + Lit(y) + u"; VX := X; VY := Y; A := 3; VA := 3;\n";
             for (const char16_t* op : {u"+", u"-", u"*", u"/"}) {
                 const std::u16string o(op);
@@ -81,15 +94,19 @@ TEST(ScriptFastPath, TypedAndVariantArithmeticAgree)
             AddStatements(body, u"Z := X * Y - A; Print(FloatToStr(Z));", u"VZ := VX * VY - VA; Print(FloatToStr(VZ));");
         }
     }
-    const ScriptResult r = RunScript(u"uses TestOut;\nvar A, B, C: Integer; X, Y, Z: Double; VA, VB, VC, VX, VY, VZ;\nbegin\n" +
-                                     body + u"end.");
-    ASSERT_TRUE(r.ran) << Utf8(r.error.message) << " at " << r.error.line;
-    const std::vector<std::u16string>& lines = testOut().lines;
-    ASSERT_EQ(lines.size() % 2, 0u);
-    int failures = 0;
-    for (size_t k = 0; k + 1 < lines.size(); k += 2)
-        if (lines[k] != lines[k + 1] && ++failures <= 10)
-            ADD_FAILURE() << "pair " << k / 2 << ": fast " << Utf8(lines[k]) << ", general " << Utf8(lines[k + 1]);
+    const std::u16string vars = u"var A, B, C: Integer; X, Y, Z: Double; VA, VB, VC, VX, VY, VZ;\n";
+    for (const std::u16string& source : {u"uses TestOut;\n" + vars + u"begin\n" + bodies[0] + u"end.",
+                                         u"uses TestOut;\nprocedure Run;\n" + vars + u"begin\n" + bodies[1] + u"end;\nbegin Run; end."}) {
+        ResetTestOut();
+        const ScriptResult r = RunScript(source);
+        ASSERT_TRUE(r.ran) << Utf8(r.error.message) << " at " << r.error.line;
+        const std::vector<std::u16string>& lines = testOut().lines;
+        ASSERT_EQ(lines.size() % 2, 0u);
+        int failures = 0;
+        for (size_t k = 0; k + 1 < lines.size(); k += 2)
+            if (lines[k] != lines[k + 1] && ++failures <= 10)
+                ADD_FAILURE() << "pair " << k / 2 << ": fast " << Utf8(lines[k]) << ", general " << Utf8(lines[k + 1]);
+    }
 }
 
 TEST(ScriptFastPath, FastOperationsReportErrorsWhereTheyHappen)
@@ -109,3 +126,45 @@ TEST(ScriptFastPath, FastOperationsReportErrorsWhereTheyHappen)
 }
 
 }  // namespace
+
+// Sums of three or more operands and texts grown in place (S := S + ... on a local text) give what
+// the operators give one by one: texts, numbers and variants mixed, a failing part that leaves S
+// as it was, and parts that read S itself.
+TEST(ScriptFastPath, TextsBuiltInPlaceAgreeWithTheOperators)
+{
+    ResetTestOut();
+    const ScriptResult r = RunScript(uR"(uses TestOut;
+var G: string;
+procedure Run;
+var S: string; V; I: Integer; X: Double;
+begin
+  S := 'ab'; S := S + 'c' + 'd'; Print(S);
+  S := 'ab'; S := S + IntToStr(5) + ' ' + 'x'; Print(S);
+  S := 'ab'; try S := S + 'c' + IntToStr(StrToInt('q')); except on E: Exception do Print(E.Message); end; Print(S);
+  S := 'ab'; try S := S + 1 + 'c'; except on E: Exception do Print(E.Message); end; Print(S);
+  S := 'ab'; try S := S + 'c' + 1.5; except on E: Exception do Print(E.Message); end; Print(S);
+  S := 'ab'; X := 2.5; try S := S + 'c' + X; except on E: Exception do Print(E.Message); end; Print(S);
+  V := 1; S := 'ab'; try S := S + V + V; except on E: Exception do Print(E.Message); end; Print(S);
+  V := True; S := 'ab'; try S := S + 'c' + V; except on E: Exception do Print(E.Message); end; Print(S);
+  S := '4'; S := S + '5' + 1; Print(S);
+  S := '4'; try S := S + 1 + '5' + 'x'; except on E: Exception do Print(E.Message); end; Print(S);
+  S := '4'; S := S + 1 + '5'; Print(S);
+  S := '4'; try S := S + 'x' + 1 + '5'; except on E: Exception do Print(E.Message); end; Print(S);
+  S := 'ab'; S := S + S + S; Print(S);
+  S := 'ab'; S := 'x' + S + 'y' + S; Print(S);
+  S := 'ab'; S := S + 'c'; Print(S);
+  V := 2; I := 3;
+  try Print(V + I + 'z'); except on E: Exception do Print(E.Message); end;
+  try Print(V + I + '7'); except on E: Exception do Print(E.Message); end;
+  try Print('z' + V + I); except on E: Exception do Print(E.Message); end;
+  Print(V + V + V); Print(I + I + I);
+  S := ''; for I := 1 to 5 do S := S + IntToStr(I) + ','; Print(S);
+  G := 'g'; G := G + 'h' + 'i'; Print(G);
+end;
+begin Run; end.)");
+    ASSERT_TRUE(r.ran) << Utf8(r.error.message) << " at " << r.error.line;
+    const std::string noNumber = "Could not convert variant of type (String) into type (Double)\n";
+    EXPECT_EQ(r.output, "abcd\nab5 x\n'q' is not a valid integer value\nab\n" + noNumber + "ab\n" + noNumber + "ab\n" +
+                            noNumber + "ab\n" + noNumber + "ab\n" + noNumber + "ab\n46\n" + noNumber + "4\n10\n" + noNumber +
+                            "4\nababab\nxabyab\nabc\n" + noNumber + "12\n" + noNumber + "6\n9\n1,2,3,4,5,\nghi\n");
+}

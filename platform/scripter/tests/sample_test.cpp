@@ -4,6 +4,7 @@
 #include "sctest_util.h"
 #include "zv_test_paths.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +24,8 @@ struct TinyMachine {
     double unitFactor = 1;
     double feed = 2400;
     double pierceTime = 0;
+    // The machine option "LeadInLength"; the sentinel of a missing option by default.
+    double leadInLength = -1e-13;
 };
 TinyMachine gMachine;
 
@@ -61,6 +64,11 @@ public:
                        [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Bool(gMachine.centreAbsolute)); });
         c.DefineMethod(u"ppUnitFactor", 0, tkVariant, {},
                        [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Real(gMachine.unitFactor)); });
+        c.DefineMethod(u"ppID", 0, tkInteger, {}, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Int(1)); });
+        c.DefineMethod(u"ppGetFloatFieldValue", 2, tkVariant, {}, [](TatVirtualMachine& vm) {
+            const bool lead = vm.GetInputArg(1).ToText() == u"LeadInLength";
+            vm.ReturnOutputArg(TScValue::Real(lead ? gMachine.leadInLength : -1e-13));
+        }, false, u"APpID: Integer; AFieldName: string");
         c.DefineMethod(u"ppGetFloatToolTableValue", 1, tkVariant, {}, [](TatVirtualMachine& vm) {
             const std::u16string name = vm.GetInputArg(0).ToText();
             const double value = name == u"Feed" ? gMachine.feed : name == u"PierceTime" ? gMachine.pierceTime : 0;
@@ -125,9 +133,13 @@ TEST_F(SampleScript, DefinesEveryEventSubroutine)
         EXPECT_NE(engine.FindRoutine(name), nullptr) << Utf8(name);
 }
 
-TEST_F(SampleScript, TwoChainedLinesWithKerfGiveOneContour)
+// The contour is led into and out of at 45 degrees from the kerf's side, LeadInLength long (here
+// 2 mm along each axis), with the torch on from the lead-in's start and the compensation on for
+// the lead-in, the entry move a control needs.
+TEST_F(SampleScript, TwoChainedLinesWithKerfGiveOneContourWithItsLeads)
 {
     gMachine.pierceTime = 0.4;
+    gMachine.leadInLength = 2 * std::sqrt(2.0);
     // Two lines (0,0)-(10,0) and (10,0)-(10,5) on the outer clockwise layer, kerf output on.
     Run({{u"OnPgmStart", {}},
          {u"OnRapidMoveOFF", {}},
@@ -139,10 +151,11 @@ TEST_F(SampleScript, TwoChainedLinesWithKerfGiveOneContour)
          {u"OnKerfOFF", {TScValue::Int(3)}},
          {u"OnPgmEnd", {}}});
     // Around a part travelled clockwise, the outside lies left of the path.
-    const std::vector<std::string> expected{"%", "G90 G21", "F2400", "G41 D1", "M07", "G04 P0.4",
-                                            "G01 X10.0000 Y0.0000", "G01 X10.0000 Y5.0000", "M08", "G40", "M30", "%"};
+    const std::vector<std::string> expected{
+        "%", "G90 G21", "F2400", "G00 X-2.0000 Y2.0000", "M03", "G04 P0.4", "G41 D1", "G01 X0.0000 Y0.0000",
+        "G01 X10.0000 Y0.0000", "G01 X10.0000 Y5.0000", "G01 X8.0000 Y7.0000", "M05", "G40", "M30", "%"};
     EXPECT_EQ(gNc, expected);
-    EXPECT_EQ(gDescriptions.back(), "10 blocks");
+    EXPECT_EQ(gDescriptions.back(), "13 blocks");
     // The tape marks are printed unnumbered, and the numbering is back on after each.
     EXPECT_TRUE(gPrintLineNumber);
 }
@@ -166,8 +179,8 @@ TEST_F(SampleScript, RapidMovesAndArcsOfTwoContours)
          {u"OnLine", line},
          {u"OnPgmEnd", {}}});
     const std::vector<std::string> expected{
-        "%", "G90 G21", "F2400", "G00 X10.0000 Y0.0000", "M07", "G03 X0.0000 Y10.0000 I-10.0000 J0.0000", "M08",
-        "G00 X10.0000 Y5.0000", "M07", "G01 X10.0000 Y0.0000", "M08", "M30", "%"};
+        "%", "G90 G21", "F2400", "G00 X10.0000 Y0.0000", "M03", "G03 X0.0000 Y10.0000 I-10.0000 J0.0000", "M05",
+        "G00 X10.0000 Y5.0000", "M03", "G01 X10.0000 Y0.0000", "M05", "M30", "%"};
     EXPECT_EQ(gNc, expected);
     EXPECT_EQ(gDescriptions.back(), "11 blocks");
 }
@@ -183,7 +196,8 @@ TEST_F(SampleScript, CommaDecimalSeparatorReachesTheProgram)
 }
 
 // Incremental programs move from the printed position, so rounding never adds up; a change of
-// kerf side inside a contour switches the side in force off first.
+// kerf side inside a contour switches the side in force off first. Without the machine option the
+// lead-in is 3 mm long.
 TEST_F(SampleScript, IncrementalMovesSumToThePrintedTargets)
 {
     gMachine.incremental = true;
@@ -202,9 +216,9 @@ TEST_F(SampleScript, IncrementalMovesSumToThePrintedTargets)
     arc.push_back(TScValue::Int(2));
     events.push_back({u"OnArcCW", arc});
     Run(events);
-    const std::vector<std::string> expected{"%", "G91 G21", "F2400", "G42 D1", "M07", "G01 X0.00 Y0.00",
-                                            "G01 X0.01 Y0.00", "G01 X0.00 Y0.00", "G40", "G42 D1",
-                                            "G02 X10.00 Y0.00 I5.00 J0.00"};
+    const std::vector<std::string> expected{"%", "G91 G21", "F2400", "G00 X-2.12 Y-2.12", "M03", "G42 D1",
+                                            "G01 X2.12 Y2.12", "G01 X0.00 Y0.00", "G01 X0.01 Y0.00",
+                                            "G01 X0.00 Y0.00", "G40", "G42 D1", "G02 X10.00 Y0.00 I5.00 J0.00"};
     EXPECT_EQ(gNc, expected);
 }
 
@@ -217,7 +231,7 @@ TEST_F(SampleScript, AnArcOffTheChainedPositionIsReachedByALineFirst)
     std::vector<TScValue> arc = Reals({5, 0, 5, 10.005, 0, 10.005, 10});
     arc.push_back(TScValue::Int(2));
     Run({{u"OnPgmStart", {}}, {u"OnToolDown", {}}, {u"OnLine", line}, {u"OnArcCCW", arc}});
-    const std::vector<std::string> expected{"%", "G90 G21", "F2400", "M07", "G01 X10.0000 Y0.0000",
+    const std::vector<std::string> expected{"%", "G90 G21", "F2400", "M03", "G01 X10.0000 Y0.0000",
                                             "G01 X10.0050 Y0.0000", "G03 X10.0050 Y10.0000 I0.0000 J5.0000"};
     EXPECT_EQ(gNc, expected);
 }
@@ -229,7 +243,7 @@ TEST_F(SampleScript, AbsoluteArcCentresAreWrittenAsSuch)
     std::vector<TScValue> arc = Reals({10, 0, 0, 10, 0, 0, 10});
     arc.push_back(TScValue::Int(7));
     Run({{u"OnPgmStart", {}}, {u"OnToolDown", {}}, {u"OnRapidMoveON", Reals({0, 0, 10, 0})}, {u"OnArcCCW", arc}});
-    const std::vector<std::string> expected{"%", "G90 G21 G90.1", "F2400", "M07", "G00 X10.0000 Y0.0000",
+    const std::vector<std::string> expected{"%", "G90 G21 G90.1", "F2400", "G00 X10.0000 Y0.0000", "M03",
                                             "G03 X0.0000 Y10.0000 I0.0000 J0.0000"};
     EXPECT_EQ(gNc, expected);
 }

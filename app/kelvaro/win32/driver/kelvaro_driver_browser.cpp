@@ -228,10 +228,11 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
             return index != LB_ERR;
         }))
         return Fail("the browser's file list does not show the sample program");
-    // The sample machine's programs are read by the move table reader, their arc centres
-    // relative to the arc's start: "Talmo din" off, "Relative to start" chosen.
-    SendMessageW(GetDlgItem(browser, kDbIdTalmoDin), BM_SETCHECK, BST_UNCHECKED, 0);
-    SendMessageW(GetDlgItem(browser, kDbIdArcType), CB_SETCURSEL, 0, 0);
+    // The controls as they start ("Talmo din" ticked, "Absolute arc center"): the program shows
+    // that the move table reader reads it, its arc centres relative to the arc's start.
+    if (SendMessageW(GetDlgItem(browser, kDbIdTalmoDin), BM_GETCHECK, 0, 0) != BST_CHECKED ||
+        SendMessageW(GetDlgItem(browser, kDbIdArcType), CB_GETCURSEL, 0, 0) != 2)
+        return Fail("the browser's reader controls do not start as \"Talmo din\" and \"Absolute arc center\"");
     SendMessageW(files, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     PostMessageW(browser, WM_COMMAND, MAKEWPARAM(kDbIdFiles, LBN_SELCHANGE), reinterpret_cast<LPARAM>(files));
     const HWND text = GetDlgItem(browser, kDbIdText);
@@ -241,6 +242,9 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     Answers(browser, kWaitMs);
     if (OwnWindow(L"#32770", nullptr, program))
         return Fail("the browser shows a box after reading the sample program");
+    if (SendMessageW(GetDlgItem(browser, kDbIdTalmoDin), BM_GETCHECK, 0, 0) != BST_UNCHECKED ||
+        SendMessageW(GetDlgItem(browser, kDbIdArcType), CB_GETCURSEL, 0, 0) != 0)
+        return Fail("the browser's controls do not show the reading the sample program asks for");
     const HWND preview = ChildById(browser, kDbIdPreview);
     const std::vector<HWND> engineViews = preview ? Children(preview, L"ClassBaseWnd") : std::vector<HWND>{};
     if (engineViews.empty())

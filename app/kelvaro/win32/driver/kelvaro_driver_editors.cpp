@@ -12,19 +12,6 @@
 
 namespace {
 
-// The whole text of an editor, however long.
-std::wstring EditorText(HWND editor)
-{
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(editor, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) || length > 1000000)
-        return L"";
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(editor, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
-    text.resize(std::min<size_t>(got, text.size()));
-    return text;
-}
-
 bool EditorModified(HWND editor)
 {
     DWORD_PTR modified = 0;

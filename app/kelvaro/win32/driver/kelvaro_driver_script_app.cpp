@@ -35,21 +35,8 @@ bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, con
     const std::string source = ScriptAppSource(walkFile, saved);
     if (source.empty())
         return Fail("the library test's script cannot be read");
-    const std::filesystem::path project = std::filesystem::path(folder) / L"data" / L"Applications" / kScriptAppName;
-    std::filesystem::create_directories(project);
-    // The project goes again when the run ends: the runs after it count the Apps.
-    struct ProjectRemoval {
-        std::filesystem::path folder;
-        ~ProjectRemoval()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } const removal{project};
-    const std::string name = Narrow(kScriptAppName);
-    std::ofstream(project / (std::wstring(kScriptAppName) + L".ssproj"), std::ios::binary)
-        << "Name=" << name << "\nUnit=" << name << ".psc\n";
-    std::ofstream(project / (std::wstring(kScriptAppName) + L".psc"), std::ios::binary) << source;
+    const std::filesystem::path applications = std::filesystem::path(folder) / L"data" / L"Applications";
+    const TemporaryApp app(applications, kScriptAppName, source);
     std::filesystem::remove(saved);
 
     Program program;
@@ -58,7 +45,7 @@ bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, con
         return false;
     if (!WaitUntil([&] { return !TabCaptions(main).empty(); }))
         return Fail("no start-up tab on the script app run");
-    const int item = AppsItem(project.parent_path().wstring(), kScriptAppName);
+    const int item = AppsItem(applications.wstring(), kScriptAppName);
     if (item < 0)
         return Fail("the Applications folder does not list the script app");
     Command(main, kKsActAppsFirst + item);

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -495,6 +497,19 @@ inline int IniInt(const std::wstring& ini, const wchar_t* section, const wchar_t
     return -1;
 }
 
+// The whole text of an editor of the program, however long.
+inline std::wstring EditorText(HWND editor)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(editor, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) || length > 1000000)
+        return L"";
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(editor, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
+    text.resize(std::min<size_t>(got, text.size()));
+    return text;
+}
+
 // The Apps menu's item of an application folder, counted from the first; -1 when it has none. The
 // menu lists the folders of the Applications folder in the order the system lists them, which is
 // read here the same way (another process's menu cannot be read under Wine).
@@ -518,6 +533,31 @@ inline int AppsItem(const std::wstring& applications, const std::wstring& name)
     return item;
 }
 
+// An application of the Apps menu for one run: a folder of that name in the Applications folder
+// with its project file and one Pascal unit, removed again when the run ends (the runs after it
+// count the Apps).
+class TemporaryApp {
+public:
+    TemporaryApp(const std::filesystem::path& applications, const std::wstring& name, const std::string& source)
+        : folder(applications / name)
+    {
+        std::filesystem::create_directories(folder);
+        const std::string narrow = Narrow(name);
+        std::ofstream(folder / (name + L".ssproj"), std::ios::binary) << "Name=" << narrow << "\nUnit=" << narrow << ".psc\n";
+        std::ofstream(folder / (name + L".psc"), std::ios::binary) << source;
+    }
+    ~TemporaryApp()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    TemporaryApp(const TemporaryApp&) = delete;
+    TemporaryApp& operator=(const TemporaryApp&) = delete;
+
+private:
+    std::filesystem::path folder;
+};
+
 // Selects exactly the entries of the zip window's file list with those names and drags them from
 // the first onto the source list by mouse messages.
 bool DragToSource(HWND zip, const std::vector<std::wstring>& names, const Program& program);
@@ -535,3 +575,5 @@ bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, con
                   const std::wstring& saved);
 // kelvaro_driver shipped <program folder> <artefacts folder>
 bool ShippedRun(const std::wstring& folder, const std::wstring& artefacts);
+// kelvaro_driver stop <program folder> <artefacts folder>, with the developer mode on
+bool StopRun(const std::wstring& folder, const std::wstring& artefacts);

@@ -9,7 +9,8 @@
 #              machines before it and checks the NC files and the counters after it; the saved
 #              program runs on LinuxCNC's interpreter as the sample drawing is drawn (RS274CHECK);
 #   browser_scriptapp: the drawing browser; a script app of the Apps menu, whose saved drawing the
-#              engine's test host describes;
+#              engine's test host describes; a looping app stopped by its Stop box, then Ctrl+V and
+#              Ctrl+N typed in the script IDE's editor (developer mode on);
 #   sketch_menus: a line and a freehand stroke drawn by mouse messages; the menus, the developer
 #              mode and the Apps;
 #   toolbars: toolbars moved to other docks and back at the next start;
@@ -108,9 +109,10 @@ if(PART STREQUAL "tabs_road")
   string(REPLACE "/" "\\" road "Z:${ROAD}")
   step(${EMULATOR} "${driver}" road "${folder}" "${artefacts}" "${road}")
   step("${PYTHON}" "${drivers}/road_machines.py" check "${SCRATCH}" "${ROAD}")
-  # The saved program runs on LinuxCNC's interpreter as the sample drawing is drawn.
+  # The saved program runs on LinuxCNC's interpreter, with the sample tool's kerf of 1.5 mm, as the
+  # sample drawing is drawn.
   if(RS274CHECK)
-    step("${PYTHON}" "${RS274CHECK}" "${SCRATCH}/data/NC/road.nc" "${CONTOURS}")
+    step("${PYTHON}" "${RS274CHECK}" --tool-diameter 1.5 "${SCRATCH}/data/NC/road.nc" "${CONTOURS}")
   else()
     message(STATUS "rs274 is not installed: the saved program was not run on LinuxCNC's interpreter")
   endif()
@@ -131,6 +133,10 @@ elseif(PART STREQUAL "browser_scriptapp")
      OR described MATCHES "(^|\n)circle 5 5 2.5\n")
     message(FATAL_ERROR "the script app's drawing does not hold what its script made")
   endif()
+  # An app of the Apps menu caught in a loop, stopped by its Stop box; then keys typed in the
+  # script IDE's editor stay there.
+  ini_add(Admin "KelvaroMode=1")
+  step(${EMULATOR} "${driver}" stop "${folder}" "${artefacts}")
 elseif(PART STREQUAL "sketch_menus")
   # A line and a freehand stroke drawn by mouse messages, saved and read back.
   step(${EMULATOR} "${driver}" sketch "${folder}" "${artefacts}")

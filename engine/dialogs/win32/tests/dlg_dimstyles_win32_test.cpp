@@ -1,11 +1,13 @@
 // The Dimension Styles manager and its pages under Wine, driven by a timer: the preview painted
 // for each of its kinds, New, the Geometry page naming an arrow size that would divide and then
-// storing the mended one, the Text and Units pages shown and cancelled; a picture of each.
+// storing the mended one, the Text and Units pages shown and cancelled; a picture of each, the
+// dimensions' texts in the built-in font.
 #include "engine/annotations/ann_register.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_tables.h"
+#include "engine/database/tests/db_fonts_test_support.h"
 #include "engine/dialogs/dlg_dimstyle_layouts.h"
 #include "engine/dialogs/dlg_dimstyles.h"
 #include "engine/dialogs/dlg_fields.h"
@@ -27,6 +29,8 @@ protected:
         drw.InitNew();
         window->SetBlock(drw.Blocks().FirstBlock(), false);
     }
+    // The built-in fonts, as the engine loads them at start, before the drawing's text styles.
+    FontManagerScope fonts;
     ZvDbDrawing drw;
 };
 

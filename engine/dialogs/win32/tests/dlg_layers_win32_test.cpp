@@ -1,7 +1,8 @@
 // The Layers dialog under Wine, driven by the timer: its caption, current-layer line and rows
 // (hidden layers left out), Delete that marks one layer and refuses the current and a used one
 // with the formatted message, OK that purges, the layout kept for the settings file; the viewport
-// mode, where New, Delete and Current only say so; Cancel keeps the marks. Pictures of both modes.
+// mode, where New, Delete and Current only say so; Cancel keeps the marks and puts the viewport's
+// overrides back. Pictures of both modes.
 #include "engine/annotations/ann_register.h"
 #include "engine/annotations/ann_vport.h"
 #include "engine/database/db_block.h"
@@ -128,6 +129,7 @@ TEST_F(LayersWin32, TheViewportModeOffersNoNewDeleteOrCurrentAndCancelKeepsTheMa
     const int32_t layersBefore = drw.Layers().CountLive();
     std::wstring caption, status;
     int columns = 0;
+    bool overrideOff = false;
     for (int i = 0; i < 3; ++i)
         answers.script.ExpectMessageBox(kIdOk);
     Drive drive;
@@ -137,6 +139,10 @@ TEST_F(LayersWin32, TheViewportModeOffersNoNewDeleteOrCurrentAndCancelKeepsTheMa
             caption = Caption(d);
             columns = GridColumnCount(d, kDlgLayGridId);
             KeepDialogPicture(d, "layers-viewport");
+            // Doors switched off in the viewport: its override changes, and Cancel puts it back.
+            ClickGridCell(d, kDlgLayGridId, GridRowOf(d, kDlgLayGridId, kDlgLayColName, u"Doors"), kDlgLayColOn);
+            overrideOff = !viewport->FindVpLayer(*b)->on;
+            KeepDialogPicture(d, "layers-viewport-doors-off");
             Press(d, kDlgLayNewId);
             Press(d, kDlgLayDeleteId);
             Press(d, kDlgLayCurrentId);
@@ -164,6 +170,10 @@ TEST_F(LayersWin32, TheViewportModeOffersNoNewDeleteOrCurrentAndCancelKeepsTheMa
     EXPECT_EQ(drw.Layers().CountLive(), layersBefore);
     ASSERT_NE(drw.Layers().FindByName(u"Notes"), nullptr) << "Cancel purges nothing";
     EXPECT_TRUE(drw.Layers().FindByName(u"Notes")->IsDeleted());
+    EXPECT_TRUE(overrideOff);
+    ASSERT_NE(viewport->FindVpLayer(*b), nullptr);
+    EXPECT_TRUE(viewport->FindVpLayer(*b)->on) << "Cancel puts the override back";
+    EXPECT_TRUE(b->IsVisible());
 }
 
 TEST_F(LayersWin32, CellClicksSwitchColourAndChooseALinetypeAndTheMenuAddsALayer)

@@ -160,17 +160,41 @@ TEST_F(LayoutDialogsWin32, TheManagerAddsDeletesRefusesAndAppliesTheSynchronised
     EXPECT_TRUE(drw.settings.syncZoom);
     EXPECT_EQ(window->Block(), model);
 
-    // Reopened where it was left; Cancel leaves the switch as it was.
+    // Reopened where it was left; Cancel leaves the switch as it was, puts back the undelete and
+    // the window on the block it showed.
+    bool undeleted = false;
+    bool shownFull = false;
     Drive cancel;
     cancel.find = ByTemplate(kDlgLayoutsTemplate);
-    cancel.steps = {[&](HWND d) {
-        GetWindowRect(d, &reopenedAt);
-        SetCheck(d, kDlgLoSyncZoomId, false);
-        Press(d, kDlgIdCancel);
-        return true;
-    }};
+    cancel.steps = {
+        [&](HWND d) {
+            GetWindowRect(d, &reopenedAt);
+            SetCheck(d, kDlgLoSyncZoomId, false);
+            SelectGridRow(d, kDlgLoGridId, GridRowOf(d, kDlgLoGridId, kDlgLoColumnName, u"Layout1"));
+            Press(d, kDlgLoDeleteId);
+            return true;
+        },
+        [&](HWND d) {
+            undeleted = !DlgLayoutsManager(*window).BlockOf(rows.back())->IsDeleted();
+            SelectGridRow(d, kDlgLoGridId, GridRowOf(d, kDlgLoGridId, kDlgLoColumnName, u"Full"));
+            Press(d, kDlgLoCurrentId);
+            return true;
+        },
+        [&](HWND d) {
+            shownFull = window->Block() == full;
+            KeepDialogPicture(d, "layouts-before-cancel");
+            Press(d, kDlgIdCancel);
+            return true;
+        },
+    };
+    drw.modified = false;
     EXPECT_EQ(RunDriven(cancel, [&] { return dlgLayouts(*window) ? 1 : 0; }), 0);
     EXPECT_TRUE(drw.settings.syncZoom);
+    EXPECT_TRUE(undeleted);
+    EXPECT_TRUE(shownFull);
+    EXPECT_TRUE(DlgLayoutsManager(*window).BlockOf(rows.back())->IsDeleted()) << "the undelete put back";
+    EXPECT_EQ(window->Block(), model) << "the window shows the block it showed";
+    EXPECT_FALSE(drw.modified);
     EXPECT_EQ(reopenedAt.left, leftAt.left);
     EXPECT_EQ(reopenedAt.top, leftAt.top);
 }

@@ -154,7 +154,7 @@ TEST_F(TinWin32, TinPointAndItsFieldsAreDrivenAndKept)
     // The fields' OK stood although TIN Point was cancelled; the long file name was not touched.
     ASSERT_TRUE(point->SplitAttributes());
     EXPECT_EQ(point->SplitAttributes()->at(1), u"second line");
-    EXPECT_EQ(point->imageFile, std::u16string(40, u'f'));
+    EXPECT_EQ(point->ImageFile(), std::u16string(40, u'f'));
 }
 
 TEST_F(TinWin32, TinPropsIsDrivenAndKeepsItsChecks)

@@ -1,0 +1,127 @@
+// Speed of the two NC readers on a program of a million lines (rapid moves, straight moves and
+// arcs, modal lines), drawing into a block and reading alone, each as a ratio to LinuxCNC's rs274
+// interpreter reading the same file (the counter "rs274_ratio"; absent without rs274).
+#include "app/cam/cgcode2zvd.h"
+#include "app/cam/cimport_gcode2.h"
+#include "app/shell/ks_engine_attach.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kLines = 1'000'000;
+
+// Squares of side 10 with a rounded corner, one after another along X, five lines a square.
+const std::filesystem::path& ProgramFile()
+{
+    static const std::filesystem::path file = [] {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / "nc_readers_bench.ngc";
+        std::ofstream out(path, std::ios::binary);
+        out << "G21 G90 G64 P0.01 F1000\n";
+        for (int line = 1, square = 0; line < kLines - 1; ++square) {
+            const double x = square % 1000 * 20.0, y = square / 1000 * 20.0;
+            out << "G0 X" << x << " Y" << y << "\nG1 X" << x + 10 << "\nY" << y + 8 << "\nG3 X" << x + 8 << " Y" << y + 10
+                << " I-2 J0\nG1 X" << x << "\n";
+            line += 5;
+        }
+        out << "M2\n";
+        return path;
+    }();
+    return file;
+}
+
+// The seconds rs274 takes on the program, once; 0 without rs274.
+double Rs274Seconds()
+{
+    static const double seconds = [] {
+        if (std::system("command -v rs274 >/dev/null 2>&1") != 0)
+            return 0.0;
+        const std::filesystem::path folder = ProgramFile().parent_path();
+        std::ofstream(folder / "nc_readers_bench.tbl") << "T1 P1 D0\n";
+        const std::string command = "cd '" + folder.string() +
+                                    "' && rs274 -g -t nc_readers_bench.tbl nc_readers_bench.ngc /dev/null </dev/null >/dev/null 2>&1";
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return status == 0 ? took : 0.0;
+    }();
+    return seconds;
+}
+
+void StartEngine()
+{
+    static const bool started = [] {
+        ksAttachEngine();
+        zvInitialize();
+        return true;
+    }();
+    (void)started;
+}
+
+template <typename Read>
+void ReadProgram(benchmark::State& state, Read read)
+{
+    StartEngine();
+    const std::u16string file = ProgramFile().u16string();
+    // One reading first: the engine's first drawing of a process is slower to fill than the rest.
+    const ZVHANDLE first = zvCreateDrawing();
+    read(file, first);
+    zvDeleteDrawing(first);
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const ZVHANDLE drawing = zvCreateDrawing();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        read(file, drawing);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        zvDeleteDrawing(drawing);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    if (Rs274Seconds() > 0)
+        state.counters["rs274_ratio"] = seconds / static_cast<double>(state.iterations()) / Rs274Seconds();
+}
+
+void MoveTableReader(benchmark::State& state)
+{
+    ReadProgram(state, [](const std::u16string& file, ZVHANDLE drawing) {
+        TGCode2Zvd reader(file, zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK));
+        reader.Import();
+        benchmark::DoNotOptimize(reader.Report().size());
+    });
+}
+BENCHMARK(MoveTableReader)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The reading alone, into no block: what compares with rs274, which draws nothing either.
+void MoveTableReaderNoDrawing(benchmark::State& state)
+{
+    ReadProgram(state, [](const std::u16string& file, ZVHANDLE) {
+        TGCode2Zvd reader(file, 0);
+        reader.Import();
+        benchmark::DoNotOptimize(reader.Report().size());
+    });
+}
+BENCHMARK(MoveTableReaderNoDrawing)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void TalmoReader(benchmark::State& state)
+{
+    ReadProgram(state, [](const std::u16string& file, ZVHANDLE drawing) {
+        TImportGCode2 reader(drawing);
+        reader.LoadFromFile(file);
+        reader.Import();
+        benchmark::DoNotOptimize(reader.Report().size());
+    });
+}
+BENCHMARK(TalmoReader)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+BENCHMARK_MAIN();
