@@ -95,23 +95,31 @@ TNcProgram camReadNcLines(std::u16string_view fileName)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ECamError(u"The NC program " + std::u16string(fileName) + u" cannot be opened.");
+    const auto tooLarge = [&] {
+        throw ECamError(u"The NC program " + std::u16string(fileName) + u" is larger than " +
+                        cuIntToStr(static_cast<int32_t>(kCamNcMaxBytes / (1024 * 1024))) +
+                        u" MB, more than a program may have. Nothing was read.");
+    };
     try {
-        // The file's size, when it tells one, is taken at once; the reading goes on to its end.
+        // The file's size, when it tells one, is checked and taken at once; the reading goes on to
+        // its end, and no further than the bound whatever the size said.
         std::error_code error;
         const uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size > kCamNcMaxBytes)
+            tooLarge();
         std::string bytes;
-        if (!error && size < bytes.max_size())
+        if (!error)
             bytes.reserve(static_cast<size_t>(size));
         std::array<char, 1 << 16> chunk{};
-        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
             bytes.append(chunk.data(), static_cast<size_t>(in.gcount()));
+            if (bytes.size() > kCamNcMaxBytes)
+                tooLarge();
+        }
         if (in.bad())
             throw ECamError(u"The NC program " + std::u16string(fileName) + u" cannot be read.");
         return camNcLinesFromBytes(bytes);
     } catch (const std::bad_alloc&) {
-        throw ECamError(u"The NC program " + std::u16string(fileName) +
-                        u" is larger than the memory there is to read it. Nothing was read.");
-    } catch (const std::length_error&) {
         throw ECamError(u"The NC program " + std::u16string(fileName) +
                         u" is larger than the memory there is to read it. Nothing was read.");
     }

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+// The largest program file read: past it, the file is refused with a clear message before it is
+// read. A program is held in about twice its size (its text in UTF-16 and where each line starts).
+inline constexpr uintmax_t kCamNcMaxBytes = 256u * 1024u * 1024u;
+
 // A program's text and where each of its lines starts: about the program's own size in memory.
 class TNcProgram {
 public:
@@ -29,7 +33,8 @@ private:
 };
 
 TNcProgram camNcLinesFromBytes(std::string_view bytes);
-// Throws ECamError naming the file when it cannot be read, also when it does not fit in memory.
+// Throws ECamError naming the file when it cannot be read, is larger than kCamNcMaxBytes or does not
+// fit in memory.
 TNcProgram camReadNcLines(std::u16string_view fileName);
 
 // The line without its comments: "(...)" becomes a blank, ";" ends the line.

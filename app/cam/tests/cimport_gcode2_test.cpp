@@ -266,7 +266,27 @@ TEST_F(GcodeReader, FilesAreDecodedByTheirMark)
     ExpectDrawn(Drawn(), {GcLine(0, 0, 4, 0)}, "file");
 }
 
-// A program's size is bounded by memory alone: a million lines are read, each held as its text.
+// A file past the bound is refused with a message by its size, before anything is read (the file is
+// sparse, so the test writes nothing); the reader draws nothing.
+TEST_F(GcodeReader, AProgramPastTheBoundIsRefusedWithAMessage)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "cam_gcode_bound_test.nc";
+    {
+        std::ofstream(file, std::ios::binary) << "g1 x1\n";
+    }
+    std::filesystem::resize_file(file, kCamNcMaxBytes + 1);
+    TImportGCode2 reader(hDrw);
+    try {
+        reader.LoadFromFile(file.u16string());
+        ADD_FAILURE() << "a program past the bound was read";
+    } catch (const ECamError& e) {
+        EXPECT_NE(e.Text().find(u"is larger than 256 MB"), std::u16string::npos);
+    }
+    std::filesystem::remove(file);
+    EXPECT_TRUE(Drawn().empty());
+}
+
+// Within the bound no count of lines is refused: a million lines are read, each held as its text.
 TEST_F(GcodeReader, AMillionLinesAreRead)
 {
     const TNcProgram program = camNcLinesFromBytes(std::string(1'000'001, '\n'));
