@@ -107,8 +107,8 @@ TinMesh::TinMesh(std::vector<Xy> points) : pts(std::move(points)) {}
 inline bool TinMesh::IsGhost(int32_t t) const
 {
     const int32_t inf = Inf();
-    const auto k = static_cast<size_t>(3 * t);
-    return tv[k] == inf || tv[k + 1] == inf || tv[k + 2] == inf;
+    const auto& v = tv[static_cast<size_t>(t)];
+    return v[0] == inf || v[1] == inf || v[2] == inf;
 }
 
 inline int TinMesh::Orient(int32_t a, int32_t b, int32_t c) const
@@ -149,9 +149,8 @@ int TinMesh::OnCircle(int32_t a, int32_t b, int32_t c, int32_t d) const
 
 bool TinMesh::Conflict(int32_t t, int32_t p) const
 {
-    const auto k = static_cast<size_t>(3 * t);
     const int32_t inf = Inf();
-    int32_t a = tv[k], b = tv[k + 1], c = tv[k + 2];
+    auto [a, b, c] = tv[static_cast<size_t>(t)];
     if (a != inf && b != inf && c != inf)
         return InCircle(a, b, c, p) > 0;
     // Turned so that c is the vertex at infinity: the triangle is the half-plane left of a -> b.
@@ -170,12 +169,9 @@ bool TinMesh::Conflict(int32_t t, int32_t p) const
 
 int32_t TinMesh::NewTriangle(int32_t a, int32_t b, int32_t c)
 {
-    const auto t = static_cast<int32_t>(tv.size() / 3);
-    for (const int32_t v : {a, b, c}) {
-        tv.push_back(v);
-        tn.push_back(-1);
-        flags.push_back(0);
-    }
+    const auto t = static_cast<int32_t>(tv.size());
+    tv.push_back({a, b, c});
+    tn.insert(tn.end(), 3, -1);
     return t;
 }
 
@@ -280,9 +276,8 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     if (Orient(a, b, c) < 0)
         std::swap(a, b);
     const size_t reserve = 2 * pts.size() + 8;
-    tv.reserve(3 * reserve);
+    tv.reserve(reserve);
     tn.reserve(3 * reserve);
-    flags.reserve(3 * reserve);
     const int32_t inf = Inf();
     const int32_t t = NewTriangle(a, b, c);
     const int32_t gab = NewTriangle(b, a, inf);
@@ -307,12 +302,12 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
 int32_t TinMesh::Locate(int32_t p)
 {
     int32_t t = last;
-    if (t < 0 || static_cast<size_t>(3 * t) >= tv.size())
+    if (t < 0 || static_cast<size_t>(t) >= tv.size())
         t = 0;
     const int32_t inf = Inf();
     if (IsGhost(t)) {
         for (int32_t c = 3 * t; c < 3 * t + 3; ++c)
-            if (tv[static_cast<size_t>(c)] == inf)
+            if (Vertex(c) == inf)
                 t = tn[static_cast<size_t>(c)] / 3;
     }
     // A walk towards p: in a Delaunay mesh it never comes back to a triangle.
@@ -326,7 +321,7 @@ int32_t TinMesh::Locate(int32_t p)
         bool moved = false;
         for (int32_t k = 0; k < 3; ++k) {
             const int32_t c = 3 * t + (k + r) % 3;
-            if (Orient(tv[static_cast<size_t>(MeshNext(c))], tv[static_cast<size_t>(MeshPrev(c))], p) < 0) {
+            if (Orient(Vertex(MeshNext(c)), Vertex(MeshPrev(c)), p) < 0) {
                 t = tn[static_cast<size_t>(c)] / 3;
                 moved = true;
                 break;
@@ -346,7 +341,7 @@ void TinMesh::Insert(int32_t p)
     }
     int32_t onEdge = -1, zeros = 0;
     for (int32_t c = 3 * t; c < 3 * t + 3; ++c)
-        if (Orient(tv[static_cast<size_t>(MeshNext(c))], tv[static_cast<size_t>(MeshPrev(c))], p) == 0) {
+        if (Orient(Vertex(MeshNext(c)), Vertex(MeshPrev(c)), p) == 0) {
             onEdge = c;
             ++zeros;
         }
@@ -361,10 +356,10 @@ void TinMesh::Insert(int32_t p)
 void TinMesh::Split3(int32_t t, int32_t p)
 {
     const auto k = static_cast<size_t>(3 * t);
-    const int32_t a = tv[k], b = tv[k + 1], c = tv[k + 2];
+    const auto [a, b, c] = tv[static_cast<size_t>(t)];
     const int32_t n0 = tn[k], n1 = tn[k + 1], n2 = tn[k + 2];
     const bool ghost = IsGhost(t);
-    tv[k + 2] = p;
+    tv[static_cast<size_t>(t)][2] = p;
     const int32_t t1 = NewTriangle(b, c, p);
     const int32_t t2 = NewTriangle(c, a, p);
     if (ghost)
@@ -385,15 +380,14 @@ void TinMesh::Split4(int32_t c, int32_t p)
 {
     const int32_t d = tn[static_cast<size_t>(c)];
     const int32_t t = c / 3, u = d / 3;
-    const int32_t v = tv[static_cast<size_t>(c)], e1 = tv[static_cast<size_t>(MeshNext(c))];
-    const int32_t e2 = tv[static_cast<size_t>(MeshPrev(c))], w = tv[static_cast<size_t>(d)];
+    const int32_t v = Vertex(c), e1 = Vertex(MeshNext(c));
+    const int32_t e2 = Vertex(MeshPrev(c)), w = Vertex(d);
     const int32_t nA = tn[static_cast<size_t>(MeshNext(c))], nB = tn[static_cast<size_t>(MeshPrev(c))];
     const int32_t nC = tn[static_cast<size_t>(MeshNext(d))], nD = tn[static_cast<size_t>(MeshPrev(d))];
     const bool ghostU = IsGhost(u);
     // t becomes (v, e1, p) and u (w, e2, p), written from corner 0.
-    const auto kt = static_cast<size_t>(3 * t), ku = static_cast<size_t>(3 * u);
-    tv[kt] = v, tv[kt + 1] = e1, tv[kt + 2] = p;
-    tv[ku] = w, tv[ku + 1] = e2, tv[ku + 2] = p;
+    tv[static_cast<size_t>(t)] = {v, e1, p};
+    tv[static_cast<size_t>(u)] = {w, e2, p};
     const int32_t t2 = NewTriangle(v, p, e2);
     const int32_t u2 = NewTriangle(w, p, e1);
     if (ghostU)
@@ -420,7 +414,7 @@ void TinMesh::Legalize(int32_t corner)
         const int32_t c = stack.back();
         stack.pop_back();
         const int32_t d = tn[static_cast<size_t>(c)];
-        if (d < 0 || !Conflict(d / 3, tv[static_cast<size_t>(c)]))
+        if (d < 0 || !Conflict(d / 3, Vertex(c)))
             continue;
         Flip(c);
         // The new point sits at c and at the corner before d; their far edges are the old
@@ -434,30 +428,35 @@ void TinMesh::Flip(int32_t c)
 {
     const int32_t d = tn[static_cast<size_t>(c)];
     const int32_t c1 = MeshNext(c), c2 = MeshPrev(c), d1 = MeshNext(d), d2 = MeshPrev(d);
-    const int32_t p = tv[static_cast<size_t>(c)], q = tv[static_cast<size_t>(d)];
-    const bool ghostsBefore = IsGhost(c / 3) && IsGhost(d / 3);
+    const int32_t p = Vertex(c), q = Vertex(d);
+    // p and q are never the vertex at infinity: a flip leaves one triangle on it fewer exactly
+    // when the flipped edge ends there.
+    const int32_t inf = Inf();
+    if (Vertex(c1) == inf || Vertex(c2) == inf)
+        --ghosts;
     const int32_t A = tn[static_cast<size_t>(c1)], C = tn[static_cast<size_t>(d1)];
-    const uint8_t fA = flags[static_cast<size_t>(c1)], fC = flags[static_cast<size_t>(d1)];
-    tv[static_cast<size_t>(c2)] = q;
-    tv[static_cast<size_t>(d2)] = p;
+    Vertex(c2) = q;
+    Vertex(d2) = p;
     Link(c, C);
     Link(c1, d1);
     Link(d, A);
-    flags[static_cast<size_t>(c)] = fC;
-    flags[static_cast<size_t>(d)] = fA;
-    flags[static_cast<size_t>(c1)] = flags[static_cast<size_t>(d1)] = 0;
-    if (ghostsBefore && !(IsGhost(c / 3) && IsGhost(d / 3)))
-        --ghosts;
+    if (!flags.empty()) {
+        flags[static_cast<size_t>(c)] = flags[static_cast<size_t>(d1)];
+        flags[static_cast<size_t>(d)] = flags[static_cast<size_t>(c1)];
+        flags[static_cast<size_t>(c1)] = flags[static_cast<size_t>(d1)] = 0;
+    }
     if (!vtri.empty())
         for (const int32_t k : {c, c1, c2, d, d1, d2})
-            vtri[static_cast<size_t>(tv[static_cast<size_t>(k)])] = k;
+            vtri[static_cast<size_t>(Vertex(k))] = k;
 }
 
 void TinMesh::IndexVertices()
 {
+    flags.assign(3 * tv.size(), 0);
     vtri.assign(pts.size() + 1, -1);
-    for (size_t k = 0; k < tv.size(); ++k)
-        vtri[static_cast<size_t>(tv[k])] = static_cast<int32_t>(k);
+    for (size_t t = 0; t < tv.size(); ++t)
+        for (size_t k = 0; k < 3; ++k)
+            vtri[static_cast<size_t>(tv[t][k])] = static_cast<int32_t>(3 * t + k);
 }
 
 int32_t TinMesh::FindEdge(int32_t u, int32_t v) const
@@ -468,9 +467,9 @@ int32_t TinMesh::FindEdge(int32_t u, int32_t v) const
     int32_t c = start;
     do {
         // c is at u: its triangle is (u, x, y); the corner at y faces u -> x, the one at x faces y -> u.
-        if (tv[static_cast<size_t>(MeshNext(c))] == v)
+        if (Vertex(MeshNext(c)) == v)
             return MeshPrev(c);
-        if (tv[static_cast<size_t>(MeshPrev(c))] == v)
+        if (Vertex(MeshPrev(c)) == v)
             return MeshNext(c);
         c = MeshNext(tn[static_cast<size_t>(MeshNext(c))]);
     } while (c != start);
@@ -516,7 +515,7 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
         const int32_t start = vtri[static_cast<size_t>(a)];
         int32_t c = start;
         do {
-            const int32_t x = tv[static_cast<size_t>(MeshNext(c))], y = tv[static_cast<size_t>(MeshPrev(c))];
+            const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
             if (x != inf && y != inf) {
                 const int ox = Orient(a, x, b), oy = Orient(a, y, b);
                 if (ox == 0 && ahead(x)) {
@@ -548,10 +547,10 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
         for (;;) {
             if (flags[static_cast<size_t>(c)] & kMeshForced)
                 return false;
-            const int32_t x = tv[static_cast<size_t>(MeshNext(c))], y = tv[static_cast<size_t>(MeshPrev(c))];
+            const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
             crossed.push_back({x, y});
             const int32_t d = tn[static_cast<size_t>(c)];
-            const int32_t w = tv[static_cast<size_t>(d)];
+            const int32_t w = Vertex(d);
             if (w == inf)
                 return false;
             if (w == b)
@@ -578,8 +577,8 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
             const int32_t e = FindEdge(u, v);
             if (e < 0)
                 return false;
-            const int32_t p = tv[static_cast<size_t>(e)];
-            const int32_t q = tv[static_cast<size_t>(tn[static_cast<size_t>(e)])];
+            const int32_t p = Vertex(e);
+            const int32_t q = Vertex(tn[static_cast<size_t>(e)]);
             if (p == inf || q == inf)
                 return false;
             const int ou = Orient(p, q, u), ov = Orient(p, q, v);
@@ -606,9 +605,9 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
             if (e < 0 || (flags[static_cast<size_t>(e)] & kMeshForced))
                 continue;
             const int32_t d = tn[static_cast<size_t>(e)];
-            if (d < 0 || IsGhost(e / 3) || IsGhost(d / 3) || !Conflict(d / 3, tv[static_cast<size_t>(e)]))
+            if (d < 0 || IsGhost(e / 3) || IsGhost(d / 3) || !Conflict(d / 3, Vertex(e)))
                 continue;
-            const int32_t p = tv[static_cast<size_t>(e)], q = tv[static_cast<size_t>(d)];
+            const int32_t p = Vertex(e), q = Vertex(d);
             Flip(e);
             made.push_back({p, u});
             made.push_back({p, v});
@@ -619,9 +618,11 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
     return true;
 }
 
-std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) const
+std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
 {
-    const size_t count = tv.size() / 3;
+    const size_t count = tv.size();
+    if (flags.empty())
+        return {};
     std::vector<int8_t> side(count, -1);
     std::vector<int32_t> todo;
     for (size_t t = 0; t < count; ++t)
@@ -646,15 +647,16 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) const
         const double dx = pu.x - pv.x, dy = pu.y - pv.y;
         return dx * dx + dy * dy > maxEdge2;
     };
-    std::vector<std::array<int32_t, 3>> out;
-    out.reserve(count);
+    // The triangles kept are written over the mesh's own, which are read before.
+    size_t kept = 0;
     for (size_t t = 0; t < count; ++t) {
         if (side[t] != 1)
             continue;
-        const int32_t a = tv[3 * t], b = tv[3 * t + 1], c = tv[3 * t + 2];
+        const auto [a, b, c] = tv[t];
         if (maxEdge2 > 0.0 && (longEdge(a, b) || longEdge(b, c) || longEdge(c, a)))
             continue;
-        out.push_back({Rank(a), Rank(c), Rank(b)});
+        tv[kept++] = {Rank(a), Rank(c), Rank(b)};
     }
-    return out;
+    tv.resize(kept);
+    return std::move(tv);
 }

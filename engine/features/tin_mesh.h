@@ -28,10 +28,10 @@ public:
     bool Constrain(int32_t a, int32_t b);
     // The triangles inside the forced ring (reached across an odd number of its edges from
     // outside), clockwise, those with an edge longer than the square root of maxEdge2 left out
-    // when that is above 0.
-    std::vector<std::array<int32_t, 3>> Inside(double maxEdge2) const;
+    // when that is above 0. The mesh is used up.
+    std::vector<std::array<int32_t, 3>> Inside(double maxEdge2) &&;
     // Triangles of the mesh so far (the hull's outside not counted).
-    size_t TriangleCount() const { return tv.size() / 3 - ghosts; }
+    size_t TriangleCount() const { return tv.size() - ghosts; }
 
 private:
     int32_t Inf() const { return static_cast<int32_t>(pts.size()); }
@@ -58,13 +58,18 @@ private:
     std::vector<int32_t> Order() const;
 
     int32_t Rank(int32_t v) const { return rank[static_cast<size_t>(v)]; }
+    // The vertex at corner c.
+    int32_t Vertex(int32_t c) const { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
+    int32_t& Vertex(int32_t c) { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
 
     std::vector<Xy> pts;     // in order of insertion once built
     std::vector<int32_t> rank; // for each vertex, its number as given
     std::vector<int32_t> slot; // for each number as given, the vertex
-    std::vector<int32_t> tv; // three vertices a triangle, counter-clockwise
+    std::vector<std::array<int32_t, 3>> tv; // three vertices a triangle, counter-clockwise
     std::vector<int32_t> tn; // for each corner, the corner across its opposite edge
-    std::vector<uint8_t> flags; // for each corner: its opposite edge forced (1), in the ring an odd number of times (2)
+    // For each corner once edges are forced: its opposite edge forced (1), in the ring an odd
+    // number of times (2).
+    std::vector<uint8_t> flags;
     std::vector<int32_t> vtri;  // for each vertex, a corner at it
     std::vector<int32_t> stack;
     size_t ghosts = 0;

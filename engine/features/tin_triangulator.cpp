@@ -68,7 +68,7 @@ bool CTinTriangulator::Mesh(TinProgress progress, intptr_t user, std::vector<std
     for (const auto& e : ring)
         if (!mesh.Constrain(e[0], e[1]))
             return false;
-    out = mesh.Inside(maxEdge2);
+    out = std::move(mesh).Inside(maxEdge2);
     return !out.empty();
 }
 
