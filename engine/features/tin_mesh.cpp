@@ -102,8 +102,6 @@ void MeshRadixSort(std::vector<uint64_t>& keys)
 
 } // namespace
 
-TinMesh::TinMesh(std::vector<Xy> points) : pts(std::move(points)) {}
-
 inline bool TinMesh::IsGhost(int32_t t) const
 {
     const int32_t inf = Inf();
@@ -182,13 +180,15 @@ void TinMesh::Link(int32_t c, int32_t d)
         tn[static_cast<size_t>(d)] = c;
 }
 
-std::vector<int32_t> TinMesh::Order() const
+std::vector<int32_t> TinMesh::Order(size_t count, const std::function<Xy(size_t)>& point)
 {
-    std::vector<int32_t> order(pts.size());
-    if (pts.empty())
+    std::vector<int32_t> order(count);
+    if (count == 0)
         return order;
-    double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
-    for (const Xy& p : pts) {
+    const Xy p0 = point(0);
+    double x0 = p0.x, x1 = x0, y0 = p0.y, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        const Xy p = point(i);
         x0 = std::min(x0, p.x);
         x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y);
@@ -201,33 +201,117 @@ std::vector<int32_t> TinMesh::Order() const
     };
     const double fx = scale(x0, x1), fy = scale(y0, y1);
     const auto cell = [](double v) { return v > 0.0 ? static_cast<uint32_t>(std::min(v, kMeshGridTop)) : 0u; };
-    std::vector<uint64_t> keys(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const uint32_t h = MeshHilbertCell(cell((pts[i].x - x0) * fx), cell((pts[i].y - y0) * fy));
+    std::vector<uint64_t> keys(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Xy p = point(i);
+        const uint32_t h = MeshHilbertCell(cell((p.x - x0) * fx), cell((p.y - y0) * fy));
         keys[i] = (uint64_t{h} << 32) | static_cast<uint32_t>(i);
     }
     MeshRadixSort(keys);
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         order[i] = static_cast<int32_t>(keys[i] & 0xFFFFFFFFu);
-    // Crowded cells (a tight cluster far from the rest) are ordered by medians within.
-    std::vector<MeshKey> crowd;
-    for (size_t i = 0; i < keys.size();) {
+    // Points at one place share a cell: the later ones in a cell are merged into the earliest
+    // (slot holds -1 - its number) and left out. Crowded cells (a tight cluster far from the
+    // rest) are then ordered by medians within.
+    const auto merge = [&](int32_t later, int32_t earliest) {
+        slot[static_cast<size_t>(later)] = -1 - earliest;
+        ++merged;
+    };
+    std::vector<MeshKey> crowd, places;
+    size_t kept = 0;
+    for (size_t i = 0; i < count;) {
         size_t j = i + 1;
-        while (j < keys.size() && (keys[j] >> 32) == (keys[i] >> 32))
+        while (j < count && (keys[j] >> 32) == (keys[i] >> 32))
             ++j;
-        if (j - i > kMeshCellCrowd) {
+        if (j - i == 1) {
+            order[kept++] = order[i];
+        } else if (j - i <= kMeshCellCrowd) {
+            // In list order already: each point is compared with the ones after it.
+            std::array<MeshKey, kMeshCellCrowd> cellPoints{};
+            for (size_t k = i; k < j; ++k) {
+                const Xy p = point(static_cast<size_t>(order[k]));
+                cellPoints[k - i] = {p.x, p.y, order[k]};
+            }
+            for (size_t a = 0; a < j - i; ++a) {
+                const MeshKey& pa = cellPoints[a];
+                if (slot[static_cast<size_t>(pa.index)] < 0)
+                    continue;
+                for (size_t b = a + 1; b < j - i; ++b) {
+                    const MeshKey& pb = cellPoints[b];
+                    if (pb.x == pa.x && pb.y == pa.y && slot[static_cast<size_t>(pb.index)] >= 0)
+                        merge(pb.index, pa.index);
+                }
+                order[kept++] = pa.index;
+            }
+        } else {
             crowd.clear();
             for (size_t k = i; k < j; ++k) {
-                const Xy& p = pts[static_cast<size_t>(order[k])];
+                const Xy p = point(static_cast<size_t>(order[k]));
                 crowd.push_back({p.x, p.y, order[k]});
             }
+            places = crowd;
+            std::sort(places.begin(), places.end(), [](const MeshKey& a, const MeshKey& b) {
+                return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.index < b.index)));
+            });
+            const size_t before = merged;
+            for (size_t k = 1, first = 0; k < places.size(); ++k) {
+                if (places[k].x == places[first].x && places[k].y == places[first].y)
+                    merge(places[k].index, places[first].index);
+                else
+                    first = k;
+            }
+            if (merged > before)
+                std::erase_if(crowd, [&](const MeshKey& p) { return slot[static_cast<size_t>(p.index)] < 0; });
             MeshHilbert::Sort(crowd.begin(), crowd.end(), 0, true, true);
-            for (size_t k = i; k < j; ++k)
-                order[k] = crowd[k - i].index;
+            for (const MeshKey& p : crowd)
+                order[kept++] = p.index;
         }
         i = j;
     }
+    order.resize(kept);
     return order;
+}
+
+TinMesh::TinMesh(size_t count, const std::function<Xy(size_t)>& point)
+{
+    slot.assign(count, 0);
+    std::vector<int32_t> order = Order(count, point);
+    // The distinct points numbered in list order: their priority in ties and their numbers in
+    // what the mesh answers.
+    std::vector<int32_t> number;
+    if (merged > 0) {
+        number.resize(count);
+        int32_t next = 0;
+        for (size_t v = 0; v < count; ++v)
+            number[v] = slot[v] < 0 ? -1 : next++;
+    }
+    // The points in their order of insertion, so that neighbours in the mesh lie near each other
+    // in memory.
+    pts.reserve(order.size());
+    for (const int32_t v : order)
+        pts.push_back(point(static_cast<size_t>(v)));
+    // The first triangle: the first two points and the first point off their line.
+    if (pts.size() >= 3) {
+        size_t third = 2;
+        while (third < pts.size() && Orient(0, 1, static_cast<int32_t>(third)) == 0)
+            ++third;
+        if (third < pts.size()) {
+            const auto from = static_cast<std::ptrdiff_t>(third);
+            std::rotate(pts.begin() + 2, pts.begin() + from, pts.begin() + from + 1);
+            std::rotate(order.begin() + 2, order.begin() + from, order.begin() + from + 1);
+            spread = true;
+        }
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        slot[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+    if (merged > 0) {
+        for (int32_t& s : slot)
+            if (s < 0)
+                s = slot[static_cast<size_t>(-1 - s)];
+        for (int32_t& v : order)
+            v = number[static_cast<size_t>(v)];
+    }
+    rank = std::move(order);
 }
 
 bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
@@ -236,41 +320,8 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     tn.clear();
     flags.clear();
     ghosts = 0;
-    std::vector<int32_t> order = Order();
-    if (order.size() < 3)
+    if (!spread)
         return false;
-    // The first triangle: the first two points and the first point off their line.
-    size_t third = 2;
-    while (third < order.size() && Orient(order[0], order[1], order[third]) == 0)
-        ++third;
-    if (third == order.size())
-        return false;
-    std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
-                order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
-    // The points renumbered in their order of insertion, so that neighbours in the mesh lie near
-    // each other in memory; their first numbers stay their priority in ties.
-    slot.resize(pts.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        slot[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
-    // In place, cycle by cycle: the points are the largest of the mesh's arrays.
-    std::vector<bool> placed(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        if (placed[i])
-            continue;
-        const Xy first = pts[i];
-        size_t j = i;
-        for (;;) {
-            placed[j] = true;
-            const auto from = static_cast<size_t>(order[j]);
-            if (from == i) {
-                pts[j] = first;
-                break;
-            }
-            pts[j] = pts[from];
-            j = from;
-        }
-    }
-    rank = std::move(order);
     int32_t a = 0, b = 1;
     const int32_t c = 2;
     if (Orient(a, b, c) < 0)

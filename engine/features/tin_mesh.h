@@ -17,14 +17,20 @@ public:
     struct Xy {
         double x, y;
     };
-    // The points, as offsets from a local origin near them; their positions are their priority
-    // in ties. They must be distinct.
-    explicit TinMesh(std::vector<Xy> points);
+    // The points 0 to count - 1, as offsets from a local origin near them; the earliest is
+    // preferred in ties. Points at one place are one vertex, the earliest of them.
+    TinMesh(size_t count, const std::function<Xy(size_t)>& point);
+
+    // The number of each point among the distinct ones in their order; one merged into an
+    // earlier point has that point's number. The triangles are given in these numbers.
+    int32_t Number(int32_t v) const { return Rank(slot[static_cast<size_t>(v)]); }
+    size_t Distinct() const { return pts.size(); }
 
     // Inserts every point, asking `goOn` after every `every` insertions; false when it said no or
     // when all points lie on one line.
     bool Build(size_t every, const std::function<bool(size_t inserted)>& goOn);
-    // Forces the edge a - b into the mesh; false when it would cross an edge forced before.
+    // Forces the edge a - b (points as given) into the mesh; false when it would cross an edge
+    // forced before.
     bool Constrain(int32_t a, int32_t b);
     // The triangles inside the forced ring (reached across an odd number of its edges from
     // outside), clockwise, those with an edge longer than the square root of maxEdge2 left out
@@ -55,7 +61,8 @@ private:
     // A corner whose opposite edge joins u and v, or -1.
     int32_t FindEdge(int32_t u, int32_t v) const;
     void MarkEdge(int32_t c);
-    std::vector<int32_t> Order() const;
+    // The distinct points in their order of insertion; those merged are marked in slot.
+    std::vector<int32_t> Order(size_t count, const std::function<Xy(size_t)>& point);
 
     int32_t Rank(int32_t v) const { return rank[static_cast<size_t>(v)]; }
     // The vertex at corner c.
@@ -63,8 +70,8 @@ private:
     int32_t& Vertex(int32_t c) { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
 
     std::vector<Xy> pts;     // in order of insertion once built
-    std::vector<int32_t> rank; // for each vertex, its number as given
-    std::vector<int32_t> slot; // for each number as given, the vertex
+    std::vector<int32_t> rank; // for each vertex, its number among the distinct points
+    std::vector<int32_t> slot; // for each point as given, the vertex
     std::vector<std::array<int32_t, 3>> tv; // three vertices a triangle, counter-clockwise
     std::vector<int32_t> tn; // for each corner, the corner across its opposite edge
     // For each corner once edges are forced: its opposite edge forced (1), in the ring an odd
@@ -72,6 +79,8 @@ private:
     std::vector<uint8_t> flags;
     std::vector<int32_t> vtri;  // for each vertex, a corner at it
     std::vector<int32_t> stack;
+    size_t merged = 0;  // points given at the place of an earlier one
+    bool spread = false; // three points off one line: a mesh can be built
     size_t ghosts = 0;
     int32_t last = 0;
     uint32_t random = 2463534242u;
