@@ -63,31 +63,35 @@ constexpr size_t kMeshCellCrowd = 8;
 
 uint32_t MeshHilbertCell(uint32_t x, uint32_t y)
 {
+    // Without branches: the quadrants of random points cannot be foreseen. Reflecting a
+    // coordinate (n - 1 - x) is flipping its bits.
     constexpr uint32_t n = 1u << kMeshGridBits;
     uint32_t d = 0;
     for (uint32_t s = n / 2; s > 0; s /= 2) {
         const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
         d += s * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
-            }
-            std::swap(x, y);
-        }
+        const uint32_t turn = 0u - (ry ^ 1);           // all ones when ry == 0
+        const uint32_t reflect = (0u - rx) & turn & (n - 1);
+        x ^= reflect;
+        y ^= reflect;
+        const uint32_t swap = (x ^ y) & turn;
+        x ^= swap;
+        y ^= swap;
     }
     return d;
 }
 
-// Sorts 64-bit keys by their upper 32 bits, keeping the order of equal ones (two passes of 16 bits).
+// Sorts 64-bit keys by their upper 32 bits, keeping the order of equal ones (three passes of 11
+// bits: the counts and the places written to stay in the caches).
 void MeshRadixSort(std::vector<uint64_t>& keys)
 {
     std::vector<uint64_t> other(keys.size());
-    std::vector<size_t> count(size_t{1} << 16);
-    for (const int shift : {32, 48}) {
+    constexpr int kBits = 11;
+    std::vector<size_t> count(size_t{1} << kBits);
+    for (const int shift : {32, 32 + kBits, 32 + 2 * kBits}) {
         std::fill(count.begin(), count.end(), 0);
         for (const uint64_t k : keys)
-            ++count[(k >> shift) & 0xFFFF];
+            ++count[(k >> shift) & ((1u << kBits) - 1)];
         size_t sum = 0;
         for (size_t& c : count) {
             const size_t n = c;
@@ -95,7 +99,7 @@ void MeshRadixSort(std::vector<uint64_t>& keys)
             sum += n;
         }
         for (const uint64_t k : keys)
-            other[count[(k >> shift) & 0xFFFF]++] = k;
+            other[count[(k >> shift) & ((1u << kBits) - 1)]++] = k;
         keys.swap(other);
     }
 }
@@ -201,11 +205,12 @@ std::vector<int32_t> TinMesh::Order(size_t count, const std::function<Xy(size_t)
     };
     const double fx = scale(x0, x1), fy = scale(y0, y1);
     const auto cell = [](double v) { return v > 0.0 ? static_cast<uint32_t>(std::min(v, kMeshGridTop)) : 0u; };
-    std::vector<uint64_t> keys(count);
+    std::vector<uint64_t> keys;
+    keys.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const Xy p = point(i);
         const uint32_t h = MeshHilbertCell(cell((p.x - x0) * fx), cell((p.y - y0) * fy));
-        keys[i] = (uint64_t{h} << 32) | static_cast<uint32_t>(i);
+        keys.push_back((uint64_t{h} << 32) | static_cast<uint32_t>(i));
     }
     MeshRadixSort(keys);
     for (size_t i = 0; i < count; ++i)
