@@ -15,6 +15,9 @@ constexpr uint8_t kMeshRingOdd = 2;
 
 int32_t MeshNext(int32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
 int32_t MeshPrev(int32_t c) { return c % 3 == 0 ? c + 2 : c - 1; }
+// The same within one triangle's three corners.
+constexpr std::array<int32_t, 3> kMeshNext{1, 2, 0};
+constexpr std::array<int32_t, 3> kMeshPrev{2, 0, 1};
 
 // Sorts points along a Hilbert curve drawn through medians, so that the curve follows the
 // points' own density: used for the points that share one cell of the grid below.
@@ -355,7 +358,7 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     return true;
 }
 
-int32_t TinMesh::Locate(int32_t p)
+int32_t TinMesh::Locate(int32_t p, int32_t& onEdge, int32_t& zeros)
 {
     int32_t t = last;
     if (t < 0 || static_cast<size_t>(t) >= tv.size())
@@ -366,21 +369,34 @@ int32_t TinMesh::Locate(int32_t p)
             if (Vertex(c) == inf)
                 t = tn[static_cast<size_t>(c)] / 3;
     }
-    // A walk towards p: in a Delaunay mesh it never comes back to a triangle.
+    // A walk towards p: in a Delaunay mesh it never comes back to a triangle. The edge it came
+    // across has p on its inner side and is not asked again.
+    int32_t entry = -1;
     for (;;) {
         if (IsGhost(t))
             return t;
         random ^= random << 13;
         random ^= random >> 17;
         random ^= random << 5;
-        const int32_t r = static_cast<int32_t>(random % 3);
+        const auto r = static_cast<int32_t>(random % 3);
+        const std::array<int32_t, 3> v = tv[static_cast<size_t>(t)];
+        onEdge = -1;
+        zeros = 0;
         bool moved = false;
         for (int32_t k = 0; k < 3; ++k) {
-            const int32_t c = 3 * t + (k + r) % 3;
-            if (Orient(Vertex(MeshNext(c)), Vertex(MeshPrev(c)), p) < 0) {
-                t = tn[static_cast<size_t>(c)] / 3;
+            const int32_t j = (k + r) % 3, c = 3 * t + j;
+            if (c == entry)
+                continue;
+            const int o = Orient(v[static_cast<size_t>(kMeshNext[j])], v[static_cast<size_t>(kMeshPrev[j])], p);
+            if (o < 0) {
+                entry = tn[static_cast<size_t>(c)];
+                t = entry / 3;
                 moved = true;
                 break;
+            }
+            if (o == 0) {
+                onEdge = c;
+                ++zeros;
             }
         }
         if (!moved)
@@ -390,17 +406,12 @@ int32_t TinMesh::Locate(int32_t p)
 
 void TinMesh::Insert(int32_t p)
 {
-    const int32_t t = Locate(p);
+    int32_t onEdge = -1, zeros = 0;
+    const int32_t t = Locate(p, onEdge, zeros);
     if (IsGhost(t)) {
         Split3(t, p);
         return;
     }
-    int32_t onEdge = -1, zeros = 0;
-    for (int32_t c = 3 * t; c < 3 * t + 3; ++c)
-        if (Orient(Vertex(MeshNext(c)), Vertex(MeshPrev(c)), p) == 0) {
-            onEdge = c;
-            ++zeros;
-        }
     if (zeros >= 2)
         return; // the point is a vertex already
     if (onEdge >= 0)

@@ -51,7 +51,9 @@ private:
     int OnCircle(int32_t a, int32_t b, int32_t c, int32_t d) const;
     int32_t NewTriangle(int32_t a, int32_t b, int32_t c);
     void Link(int32_t c, int32_t d);
-    int32_t Locate(int32_t p);
+    // The triangle that holds p, with the corner facing an edge through p and the number of such
+    // edges (two: p is a vertex).
+    int32_t Locate(int32_t p, int32_t& onEdge, int32_t& zeros);
     void Insert(int32_t p);
     void Split3(int32_t t, int32_t p);
     void Split4(int32_t c, int32_t p);
