@@ -12,6 +12,10 @@ namespace {
 
 constexpr uint8_t kMeshForced = 1;
 constexpr uint8_t kMeshRingOdd = 2;
+// In the flags of a triangle's first corner once the ring is in: the triangle's side of it known,
+// and inside.
+constexpr uint8_t kMeshSideKnown = 4;
+constexpr uint8_t kMeshSideInside = 8;
 
 int32_t MeshNext(int32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
 int32_t MeshPrev(int32_t c) { return c % 3 == 0 ? c + 2 : c - 1; }
@@ -690,22 +694,26 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
     const size_t count = tv.size();
     if (flags.empty())
         return {};
-    std::vector<int8_t> side(count, -1);
-    std::vector<int32_t> todo;
+    // Each triangle's side is kept in the flags of its first corner; the walk's work list takes
+    // the storage of the vertices' corners, which are not asked any more.
+    const auto side = [&](int32_t t) -> uint8_t& { return flags[static_cast<size_t>(3 * t)]; };
+    std::vector<int32_t> todo = std::move(vtri);
+    todo.clear();
     for (size_t t = 0; t < count; ++t)
         if (IsGhost(static_cast<int32_t>(t))) {
-            side[t] = 0;
+            side(static_cast<int32_t>(t)) |= kMeshSideKnown;
             todo.push_back(static_cast<int32_t>(t));
         }
     while (!todo.empty()) {
         const int32_t t = todo.back();
         todo.pop_back();
+        const uint8_t inside = side(t) & kMeshSideInside;
         for (int32_t c = 3 * t; c < 3 * t + 3; ++c) {
             const int32_t d = tn[static_cast<size_t>(c)];
-            if (d < 0 || side[static_cast<size_t>(d / 3)] >= 0)
+            if (d < 0 || (side(d / 3) & kMeshSideKnown))
                 continue;
-            const int8_t odd = (flags[static_cast<size_t>(c)] & kMeshRingOdd) ? 1 : 0;
-            side[static_cast<size_t>(d / 3)] = static_cast<int8_t>(side[static_cast<size_t>(t)] ^ odd);
+            const uint8_t odd = (flags[static_cast<size_t>(c)] & kMeshRingOdd) ? kMeshSideInside : 0;
+            side(d / 3) |= static_cast<uint8_t>(kMeshSideKnown | (inside ^ odd));
             todo.push_back(d / 3);
         }
     }
@@ -717,7 +725,7 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
     // The triangles kept are written over the mesh's own, which are read before.
     size_t kept = 0;
     for (size_t t = 0; t < count; ++t) {
-        if (side[t] != 1)
+        if (!(side(static_cast<int32_t>(t)) & kMeshSideInside))
             continue;
         const auto [a, b, c] = tv[t];
         if (maxEdge2 > 0.0 && (longEdge(a, b) || longEdge(b, c) || longEdge(c, a)))

@@ -77,7 +77,7 @@ private:
     std::vector<std::array<int32_t, 3>> tv; // three vertices a triangle, counter-clockwise
     std::vector<int32_t> tn; // for each corner, the corner across its opposite edge
     // For each corner once edges are forced: its opposite edge forced (1), in the ring an odd
-    // number of times (2).
+    // number of times (2); at the first corner, the triangle's side of the ring (Inside).
     std::vector<uint8_t> flags;
     std::vector<int32_t> vtri;  // for each vertex, a corner at it
     std::vector<int32_t> stack;
