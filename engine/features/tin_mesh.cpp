@@ -698,25 +698,48 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
     // the storage of the vertices' corners, which are not asked any more.
     const auto side = [&](int32_t t) -> uint8_t& { return flags[static_cast<size_t>(3 * t)]; };
     std::vector<int32_t> todo = std::move(vtri);
-    todo.clear();
-    for (size_t t = 0; t < count; ++t)
-        if (IsGhost(static_cast<int32_t>(t))) {
-            side(static_cast<int32_t>(t)) |= kMeshSideKnown;
-            todo.push_back(static_cast<int32_t>(t));
+    // A walk from the triangles on the vertex at infinity, outside; across an edge the side
+    // changes where the ring passes an odd number of times, or the walk stops there.
+    const auto walk = [&](bool across) {
+        todo.clear();
+        for (size_t t = 0; t < count; ++t)
+            if (IsGhost(static_cast<int32_t>(t))) {
+                side(static_cast<int32_t>(t)) |= kMeshSideKnown;
+                todo.push_back(static_cast<int32_t>(t));
+            }
+        while (!todo.empty()) {
+            const int32_t t = todo.back();
+            todo.pop_back();
+            const uint8_t inside = side(t) & kMeshSideInside;
+            for (int32_t c = 3 * t; c < 3 * t + 3; ++c) {
+                const int32_t d = tn[static_cast<size_t>(c)];
+                if (d < 0 || (side(d / 3) & kMeshSideKnown))
+                    continue;
+                const bool odd = flags[static_cast<size_t>(c)] & kMeshRingOdd;
+                if (odd && !across)
+                    continue;
+                side(d / 3) |= static_cast<uint8_t>(kMeshSideKnown | (odd ? inside ^ kMeshSideInside : inside));
+                todo.push_back(d / 3);
+            }
         }
-    while (!todo.empty()) {
-        const int32_t t = todo.back();
-        todo.pop_back();
-        const uint8_t inside = side(t) & kMeshSideInside;
-        for (int32_t c = 3 * t; c < 3 * t + 3; ++c) {
-            const int32_t d = tn[static_cast<size_t>(c)];
-            if (d < 0 || (side(d / 3) & kMeshSideKnown))
-                continue;
-            const uint8_t odd = (flags[static_cast<size_t>(c)] & kMeshRingOdd) ? kMeshSideInside : 0;
-            side(d / 3) |= static_cast<uint8_t>(kMeshSideKnown | (inside ^ odd));
-            todo.push_back(d / 3);
+    };
+    // First the outside as far as the ring. When every edge the ring passes an odd number of
+    // times has it on one side, the triangles not reached are inside, cut off by such edges
+    // alone; otherwise (a ring that winds round a part twice) the sides are counted across.
+    walk(false);
+    bool cut = true;
+    for (size_t c = 0; c < flags.size() && cut; ++c)
+        if (flags[c] & kMeshRingOdd) {
+            const int32_t d = tn[c];
+            cut = d >= 0 && ((side(static_cast<int32_t>(c / 3)) & kMeshSideKnown) != 0) !=
+                                ((side(d / 3) & kMeshSideKnown) != 0);
         }
+    if (!cut) {
+        for (size_t t = 0; t < count; ++t)
+            side(static_cast<int32_t>(t)) &= static_cast<uint8_t>(~(kMeshSideKnown | kMeshSideInside));
+        walk(true);
     }
+    const uint8_t inside = cut ? 0 : kMeshSideKnown | kMeshSideInside;
     const auto longEdge = [&](int32_t u, int32_t v) {
         const Xy &pu = pts[static_cast<size_t>(u)], &pv = pts[static_cast<size_t>(v)];
         const double dx = pu.x - pv.x, dy = pu.y - pv.y;
@@ -725,7 +748,7 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
     // The triangles kept are written over the mesh's own, which are read before.
     size_t kept = 0;
     for (size_t t = 0; t < count; ++t) {
-        if (!(side(static_cast<int32_t>(t)) & kMeshSideInside))
+        if ((side(static_cast<int32_t>(t)) & (kMeshSideKnown | kMeshSideInside)) != inside)
             continue;
         const auto [a, b, c] = tv[t];
         if (maxEdge2 > 0.0 && (longEdge(a, b) || longEdge(b, c) || longEdge(c, a)))
