@@ -68,22 +68,55 @@ constexpr double kMeshGridTop = static_cast<double>((1u << kMeshGridBits) - 1);
 // Points sharing a cell in larger numbers than this are ordered by medians among themselves.
 constexpr size_t kMeshCellCrowd = 8;
 
+// The curve four levels at a time: for each turn of the cells below (swapped: 1, reflected: 2)
+// and four bits of x and y, the position in those sixteen by sixteen cells and the turn after.
+// A reflection (n - 1 - x) flips the bits; it and the swap commute, so turns compose by xor.
+struct MeshHilbertStep {
+    uint8_t position;
+    uint8_t turn;
+};
+
+constexpr std::array<MeshHilbertStep, 4 * 256> MeshHilbertSteps()
+{
+    std::array<MeshHilbertStep, 4 * 256> steps{};
+    for (uint32_t turn = 0; turn < 4; ++turn)
+        for (uint32_t bx = 0; bx < 16; ++bx)
+            for (uint32_t by = 0; by < 16; ++by) {
+                uint32_t x = bx, y = by, now = turn, d = 0;
+                if (now & 2) {
+                    x ^= 15;
+                    y ^= 15;
+                }
+                if (now & 1)
+                    std::swap(x, y);
+                for (uint32_t s = 8; s > 0; s /= 2) {
+                    const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+                    d += s * s * ((3 * rx) ^ ry);
+                    if (ry == 0) {
+                        if (rx == 1) {
+                            x ^= 15;
+                            y ^= 15;
+                            now ^= 2;
+                        }
+                        std::swap(x, y);
+                        now ^= 1;
+                    }
+                }
+                steps[turn * 256 + bx * 16 + by] = {static_cast<uint8_t>(d), static_cast<uint8_t>(now)};
+            }
+    return steps;
+}
+
+constexpr std::array<MeshHilbertStep, 4 * 256> kMeshHilbertSteps = MeshHilbertSteps();
+
 uint32_t MeshHilbertCell(uint32_t x, uint32_t y)
 {
-    // Without branches: the quadrants of random points cannot be foreseen. Reflecting a
-    // coordinate (n - 1 - x) is flipping its bits.
-    constexpr uint32_t n = 1u << kMeshGridBits;
-    uint32_t d = 0;
-    for (uint32_t s = n / 2; s > 0; s /= 2) {
-        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-        d += s * s * ((3 * rx) ^ ry);
-        const uint32_t turn = 0u - (ry ^ 1);           // all ones when ry == 0
-        const uint32_t reflect = (0u - rx) & turn & (n - 1);
-        x ^= reflect;
-        y ^= reflect;
-        const uint32_t swap = (x ^ y) & turn;
-        x ^= swap;
-        y ^= swap;
+    static_assert(kMeshGridBits == 16, "four steps of four levels");
+    uint32_t d = 0, turn = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const MeshHilbertStep& step = kMeshHilbertSteps[turn * 256 + ((x >> shift) & 15) * 16 + ((y >> shift) & 15)];
+        d = (d << 8) | step.position;
+        turn = step.turn;
     }
     return d;
 }
