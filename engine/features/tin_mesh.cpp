@@ -12,9 +12,16 @@ namespace {
 
 constexpr uint8_t kMeshForced = 1;
 constexpr uint8_t kMeshRingOdd = 2;
+// In the flags of a triangle's first corner once the ring is in: the triangle's side of it known,
+// and inside.
+constexpr uint8_t kMeshSideKnown = 4;
+constexpr uint8_t kMeshSideInside = 8;
 
 int32_t MeshNext(int32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
 int32_t MeshPrev(int32_t c) { return c % 3 == 0 ? c + 2 : c - 1; }
+// The same within one triangle's three corners.
+constexpr std::array<int32_t, 3> kMeshNext{1, 2, 0};
+constexpr std::array<int32_t, 3> kMeshPrev{2, 0, 1};
 
 // Sorts points along a Hilbert curve drawn through medians, so that the curve follows the
 // points' own density: used for the points that share one cell of the grid below.
@@ -61,33 +68,70 @@ constexpr double kMeshGridTop = static_cast<double>((1u << kMeshGridBits) - 1);
 // Points sharing a cell in larger numbers than this are ordered by medians among themselves.
 constexpr size_t kMeshCellCrowd = 8;
 
+// The curve four levels at a time: for each turn of the cells below (swapped: 1, reflected: 2)
+// and four bits of x and y, the position in those sixteen by sixteen cells and the turn after.
+// A reflection (n - 1 - x) flips the bits; it and the swap commute, so turns compose by xor.
+struct MeshHilbertStep {
+    uint8_t position;
+    uint8_t turn;
+};
+
+constexpr std::array<MeshHilbertStep, 4 * 256> MeshHilbertSteps()
+{
+    std::array<MeshHilbertStep, 4 * 256> steps{};
+    for (uint32_t turn = 0; turn < 4; ++turn)
+        for (uint32_t bx = 0; bx < 16; ++bx)
+            for (uint32_t by = 0; by < 16; ++by) {
+                uint32_t x = bx, y = by, now = turn, d = 0;
+                if (now & 2) {
+                    x ^= 15;
+                    y ^= 15;
+                }
+                if (now & 1)
+                    std::swap(x, y);
+                for (uint32_t s = 8; s > 0; s /= 2) {
+                    const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+                    d += s * s * ((3 * rx) ^ ry);
+                    if (ry == 0) {
+                        if (rx == 1) {
+                            x ^= 15;
+                            y ^= 15;
+                            now ^= 2;
+                        }
+                        std::swap(x, y);
+                        now ^= 1;
+                    }
+                }
+                steps[turn * 256 + bx * 16 + by] = {static_cast<uint8_t>(d), static_cast<uint8_t>(now)};
+            }
+    return steps;
+}
+
+constexpr std::array<MeshHilbertStep, 4 * 256> kMeshHilbertSteps = MeshHilbertSteps();
+
 uint32_t MeshHilbertCell(uint32_t x, uint32_t y)
 {
-    constexpr uint32_t n = 1u << kMeshGridBits;
-    uint32_t d = 0;
-    for (uint32_t s = n / 2; s > 0; s /= 2) {
-        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-        d += s * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
-            }
-            std::swap(x, y);
-        }
+    static_assert(kMeshGridBits == 16, "four steps of four levels");
+    uint32_t d = 0, turn = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const MeshHilbertStep& step = kMeshHilbertSteps[turn * 256 + ((x >> shift) & 15) * 16 + ((y >> shift) & 15)];
+        d = (d << 8) | step.position;
+        turn = step.turn;
     }
     return d;
 }
 
-// Sorts 64-bit keys by their upper 32 bits, keeping the order of equal ones (two passes of 16 bits).
+// Sorts 64-bit keys by their upper 32 bits, keeping the order of equal ones (three passes of 11
+// bits: the counts and the places written to stay in the caches).
 void MeshRadixSort(std::vector<uint64_t>& keys)
 {
     std::vector<uint64_t> other(keys.size());
-    std::vector<size_t> count(size_t{1} << 16);
-    for (const int shift : {32, 48}) {
+    constexpr int kBits = 11;
+    std::vector<size_t> count(size_t{1} << kBits);
+    for (const int shift : {32, 32 + kBits, 32 + 2 * kBits}) {
         std::fill(count.begin(), count.end(), 0);
         for (const uint64_t k : keys)
-            ++count[(k >> shift) & 0xFFFF];
+            ++count[(k >> shift) & ((1u << kBits) - 1)];
         size_t sum = 0;
         for (size_t& c : count) {
             const size_t n = c;
@@ -95,20 +139,18 @@ void MeshRadixSort(std::vector<uint64_t>& keys)
             sum += n;
         }
         for (const uint64_t k : keys)
-            other[count[(k >> shift) & 0xFFFF]++] = k;
+            other[count[(k >> shift) & ((1u << kBits) - 1)]++] = k;
         keys.swap(other);
     }
 }
 
 } // namespace
 
-TinMesh::TinMesh(std::vector<Xy> points) : pts(std::move(points)) {}
-
 inline bool TinMesh::IsGhost(int32_t t) const
 {
     const int32_t inf = Inf();
-    const auto k = static_cast<size_t>(3 * t);
-    return tv[k] == inf || tv[k + 1] == inf || tv[k + 2] == inf;
+    const auto& v = tv[static_cast<size_t>(t)];
+    return v[0] == inf || v[1] == inf || v[2] == inf;
 }
 
 inline int TinMesh::Orient(int32_t a, int32_t b, int32_t c) const
@@ -149,9 +191,8 @@ int TinMesh::OnCircle(int32_t a, int32_t b, int32_t c, int32_t d) const
 
 bool TinMesh::Conflict(int32_t t, int32_t p) const
 {
-    const auto k = static_cast<size_t>(3 * t);
     const int32_t inf = Inf();
-    int32_t a = tv[k], b = tv[k + 1], c = tv[k + 2];
+    auto [a, b, c] = tv[static_cast<size_t>(t)];
     if (a != inf && b != inf && c != inf)
         return InCircle(a, b, c, p) > 0;
     // Turned so that c is the vertex at infinity: the triangle is the half-plane left of a -> b.
@@ -170,12 +211,9 @@ bool TinMesh::Conflict(int32_t t, int32_t p) const
 
 int32_t TinMesh::NewTriangle(int32_t a, int32_t b, int32_t c)
 {
-    const auto t = static_cast<int32_t>(tv.size() / 3);
-    for (const int32_t v : {a, b, c}) {
-        tv.push_back(v);
-        tn.push_back(-1);
-        flags.push_back(0);
-    }
+    const auto t = static_cast<int32_t>(tv.size());
+    tv.push_back({a, b, c});
+    tn.insert(tn.end(), 3, -1);
     return t;
 }
 
@@ -186,13 +224,15 @@ void TinMesh::Link(int32_t c, int32_t d)
         tn[static_cast<size_t>(d)] = c;
 }
 
-std::vector<int32_t> TinMesh::Order() const
+std::vector<int32_t> TinMesh::Order(size_t count, const std::function<Xy(size_t)>& point)
 {
-    std::vector<int32_t> order(pts.size());
-    if (pts.empty())
+    std::vector<int32_t> order(count);
+    if (count == 0)
         return order;
-    double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
-    for (const Xy& p : pts) {
+    const Xy p0 = point(0);
+    double x0 = p0.x, x1 = x0, y0 = p0.y, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        const Xy p = point(i);
         x0 = std::min(x0, p.x);
         x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y);
@@ -205,33 +245,118 @@ std::vector<int32_t> TinMesh::Order() const
     };
     const double fx = scale(x0, x1), fy = scale(y0, y1);
     const auto cell = [](double v) { return v > 0.0 ? static_cast<uint32_t>(std::min(v, kMeshGridTop)) : 0u; };
-    std::vector<uint64_t> keys(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const uint32_t h = MeshHilbertCell(cell((pts[i].x - x0) * fx), cell((pts[i].y - y0) * fy));
-        keys[i] = (uint64_t{h} << 32) | static_cast<uint32_t>(i);
+    std::vector<uint64_t> keys;
+    keys.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Xy p = point(i);
+        const uint32_t h = MeshHilbertCell(cell((p.x - x0) * fx), cell((p.y - y0) * fy));
+        keys.push_back((uint64_t{h} << 32) | static_cast<uint32_t>(i));
     }
     MeshRadixSort(keys);
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         order[i] = static_cast<int32_t>(keys[i] & 0xFFFFFFFFu);
-    // Crowded cells (a tight cluster far from the rest) are ordered by medians within.
-    std::vector<MeshKey> crowd;
-    for (size_t i = 0; i < keys.size();) {
+    // Points at one place share a cell: the later ones in a cell are merged into the earliest
+    // (slot holds -1 - its number) and left out. Crowded cells (a tight cluster far from the
+    // rest) are then ordered by medians within.
+    const auto merge = [&](int32_t later, int32_t earliest) {
+        slot[static_cast<size_t>(later)] = -1 - earliest;
+        ++merged;
+    };
+    std::vector<MeshKey> crowd, places;
+    size_t kept = 0;
+    for (size_t i = 0; i < count;) {
         size_t j = i + 1;
-        while (j < keys.size() && (keys[j] >> 32) == (keys[i] >> 32))
+        while (j < count && (keys[j] >> 32) == (keys[i] >> 32))
             ++j;
-        if (j - i > kMeshCellCrowd) {
+        if (j - i == 1) {
+            order[kept++] = order[i];
+        } else if (j - i <= kMeshCellCrowd) {
+            // In list order already: each point is compared with the ones after it.
+            std::array<MeshKey, kMeshCellCrowd> cellPoints{};
+            for (size_t k = i; k < j; ++k) {
+                const Xy p = point(static_cast<size_t>(order[k]));
+                cellPoints[k - i] = {p.x, p.y, order[k]};
+            }
+            for (size_t a = 0; a < j - i; ++a) {
+                const MeshKey& pa = cellPoints[a];
+                if (slot[static_cast<size_t>(pa.index)] < 0)
+                    continue;
+                for (size_t b = a + 1; b < j - i; ++b) {
+                    const MeshKey& pb = cellPoints[b];
+                    if (pb.x == pa.x && pb.y == pa.y && slot[static_cast<size_t>(pb.index)] >= 0)
+                        merge(pb.index, pa.index);
+                }
+                order[kept++] = pa.index;
+            }
+        } else {
             crowd.clear();
             for (size_t k = i; k < j; ++k) {
-                const Xy& p = pts[static_cast<size_t>(order[k])];
+                const Xy p = point(static_cast<size_t>(order[k]));
                 crowd.push_back({p.x, p.y, order[k]});
             }
+            places = crowd;
+            std::sort(places.begin(), places.end(), [](const MeshKey& a, const MeshKey& b) {
+                return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.index < b.index)));
+            });
+            const size_t before = merged;
+            for (size_t k = 1, first = 0; k < places.size(); ++k) {
+                if (places[k].x == places[first].x && places[k].y == places[first].y)
+                    merge(places[k].index, places[first].index);
+                else
+                    first = k;
+            }
+            if (merged > before)
+                std::erase_if(crowd, [&](const MeshKey& p) { return slot[static_cast<size_t>(p.index)] < 0; });
             MeshHilbert::Sort(crowd.begin(), crowd.end(), 0, true, true);
-            for (size_t k = i; k < j; ++k)
-                order[k] = crowd[k - i].index;
+            for (const MeshKey& p : crowd)
+                order[kept++] = p.index;
         }
         i = j;
     }
+    order.resize(kept);
     return order;
+}
+
+TinMesh::TinMesh(size_t count, const std::function<Xy(size_t)>& point)
+{
+    slot.assign(count, 0);
+    std::vector<int32_t> order = Order(count, point);
+    // The distinct points numbered in list order: their priority in ties and their numbers in
+    // what the mesh answers.
+    std::vector<int32_t> number;
+    if (merged > 0) {
+        number.resize(count);
+        int32_t next = 0;
+        for (size_t v = 0; v < count; ++v)
+            number[v] = slot[v] < 0 ? -1 : next++;
+    }
+    // The points in their order of insertion, so that neighbours in the mesh lie near each other
+    // in memory.
+    pts.reserve(order.size());
+    for (const int32_t v : order)
+        pts.push_back(point(static_cast<size_t>(v)));
+    // The first triangle: the first two points and the first point off their line.
+    if (pts.size() >= 3) {
+        size_t third = 2;
+        while (third < pts.size() && Orient(0, 1, static_cast<int32_t>(third)) == 0)
+            ++third;
+        if (third < pts.size()) {
+            const auto from = static_cast<std::ptrdiff_t>(third);
+            std::rotate(pts.begin() + 2, pts.begin() + from, pts.begin() + from + 1);
+            std::rotate(order.begin() + 2, order.begin() + from, order.begin() + from + 1);
+            spread = true;
+        }
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        slot[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+    if (merged > 0) {
+        for (int32_t& s : slot)
+            if (s < 0)
+                s = slot[static_cast<size_t>(-1 - s)];
+        for (int32_t& v : order)
+            v = number[static_cast<size_t>(v)];
+    }
+    rank = std::move(order);
 }
 
 bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
@@ -240,49 +365,15 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     tn.clear();
     flags.clear();
     ghosts = 0;
-    std::vector<int32_t> order = Order();
-    if (order.size() < 3)
+    if (!spread)
         return false;
-    // The first triangle: the first two points and the first point off their line.
-    size_t third = 2;
-    while (third < order.size() && Orient(order[0], order[1], order[third]) == 0)
-        ++third;
-    if (third == order.size())
-        return false;
-    std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
-                order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
-    // The points renumbered in their order of insertion, so that neighbours in the mesh lie near
-    // each other in memory; their first numbers stay their priority in ties.
-    slot.resize(pts.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        slot[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
-    // In place, cycle by cycle: the points are the largest of the mesh's arrays.
-    std::vector<bool> placed(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        if (placed[i])
-            continue;
-        const Xy first = pts[i];
-        size_t j = i;
-        for (;;) {
-            placed[j] = true;
-            const auto from = static_cast<size_t>(order[j]);
-            if (from == i) {
-                pts[j] = first;
-                break;
-            }
-            pts[j] = pts[from];
-            j = from;
-        }
-    }
-    rank = std::move(order);
     int32_t a = 0, b = 1;
     const int32_t c = 2;
     if (Orient(a, b, c) < 0)
         std::swap(a, b);
     const size_t reserve = 2 * pts.size() + 8;
-    tv.reserve(3 * reserve);
+    tv.reserve(reserve);
     tn.reserve(3 * reserve);
-    flags.reserve(3 * reserve);
     const int32_t inf = Inf();
     const int32_t t = NewTriangle(a, b, c);
     const int32_t gab = NewTriangle(b, a, inf);
@@ -304,32 +395,45 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     return true;
 }
 
-int32_t TinMesh::Locate(int32_t p)
+int32_t TinMesh::Locate(int32_t p, int32_t& onEdge, int32_t& zeros)
 {
     int32_t t = last;
-    if (t < 0 || static_cast<size_t>(3 * t) >= tv.size())
+    if (t < 0 || static_cast<size_t>(t) >= tv.size())
         t = 0;
     const int32_t inf = Inf();
     if (IsGhost(t)) {
         for (int32_t c = 3 * t; c < 3 * t + 3; ++c)
-            if (tv[static_cast<size_t>(c)] == inf)
+            if (Vertex(c) == inf)
                 t = tn[static_cast<size_t>(c)] / 3;
     }
-    // A walk towards p: in a Delaunay mesh it never comes back to a triangle.
+    // A walk towards p: in a Delaunay mesh it never comes back to a triangle. The edge it came
+    // across has p on its inner side and is not asked again.
+    int32_t entry = -1;
     for (;;) {
         if (IsGhost(t))
             return t;
         random ^= random << 13;
         random ^= random >> 17;
         random ^= random << 5;
-        const int32_t r = static_cast<int32_t>(random % 3);
+        const auto r = static_cast<int32_t>(random % 3);
+        const std::array<int32_t, 3> v = tv[static_cast<size_t>(t)];
+        onEdge = -1;
+        zeros = 0;
         bool moved = false;
         for (int32_t k = 0; k < 3; ++k) {
-            const int32_t c = 3 * t + (k + r) % 3;
-            if (Orient(tv[static_cast<size_t>(MeshNext(c))], tv[static_cast<size_t>(MeshPrev(c))], p) < 0) {
-                t = tn[static_cast<size_t>(c)] / 3;
+            const int32_t j = (k + r) % 3, c = 3 * t + j;
+            if (c == entry)
+                continue;
+            const int o = Orient(v[static_cast<size_t>(kMeshNext[j])], v[static_cast<size_t>(kMeshPrev[j])], p);
+            if (o < 0) {
+                entry = tn[static_cast<size_t>(c)];
+                t = entry / 3;
                 moved = true;
                 break;
+            }
+            if (o == 0) {
+                onEdge = c;
+                ++zeros;
             }
         }
         if (!moved)
@@ -339,17 +443,12 @@ int32_t TinMesh::Locate(int32_t p)
 
 void TinMesh::Insert(int32_t p)
 {
-    const int32_t t = Locate(p);
+    int32_t onEdge = -1, zeros = 0;
+    const int32_t t = Locate(p, onEdge, zeros);
     if (IsGhost(t)) {
         Split3(t, p);
         return;
     }
-    int32_t onEdge = -1, zeros = 0;
-    for (int32_t c = 3 * t; c < 3 * t + 3; ++c)
-        if (Orient(tv[static_cast<size_t>(MeshNext(c))], tv[static_cast<size_t>(MeshPrev(c))], p) == 0) {
-            onEdge = c;
-            ++zeros;
-        }
     if (zeros >= 2)
         return; // the point is a vertex already
     if (onEdge >= 0)
@@ -361,10 +460,10 @@ void TinMesh::Insert(int32_t p)
 void TinMesh::Split3(int32_t t, int32_t p)
 {
     const auto k = static_cast<size_t>(3 * t);
-    const int32_t a = tv[k], b = tv[k + 1], c = tv[k + 2];
+    const auto [a, b, c] = tv[static_cast<size_t>(t)];
     const int32_t n0 = tn[k], n1 = tn[k + 1], n2 = tn[k + 2];
     const bool ghost = IsGhost(t);
-    tv[k + 2] = p;
+    tv[static_cast<size_t>(t)][2] = p;
     const int32_t t1 = NewTriangle(b, c, p);
     const int32_t t2 = NewTriangle(c, a, p);
     if (ghost)
@@ -385,15 +484,14 @@ void TinMesh::Split4(int32_t c, int32_t p)
 {
     const int32_t d = tn[static_cast<size_t>(c)];
     const int32_t t = c / 3, u = d / 3;
-    const int32_t v = tv[static_cast<size_t>(c)], e1 = tv[static_cast<size_t>(MeshNext(c))];
-    const int32_t e2 = tv[static_cast<size_t>(MeshPrev(c))], w = tv[static_cast<size_t>(d)];
+    const int32_t v = Vertex(c), e1 = Vertex(MeshNext(c));
+    const int32_t e2 = Vertex(MeshPrev(c)), w = Vertex(d);
     const int32_t nA = tn[static_cast<size_t>(MeshNext(c))], nB = tn[static_cast<size_t>(MeshPrev(c))];
     const int32_t nC = tn[static_cast<size_t>(MeshNext(d))], nD = tn[static_cast<size_t>(MeshPrev(d))];
     const bool ghostU = IsGhost(u);
     // t becomes (v, e1, p) and u (w, e2, p), written from corner 0.
-    const auto kt = static_cast<size_t>(3 * t), ku = static_cast<size_t>(3 * u);
-    tv[kt] = v, tv[kt + 1] = e1, tv[kt + 2] = p;
-    tv[ku] = w, tv[ku + 1] = e2, tv[ku + 2] = p;
+    tv[static_cast<size_t>(t)] = {v, e1, p};
+    tv[static_cast<size_t>(u)] = {w, e2, p};
     const int32_t t2 = NewTriangle(v, p, e2);
     const int32_t u2 = NewTriangle(w, p, e1);
     if (ghostU)
@@ -420,7 +518,7 @@ void TinMesh::Legalize(int32_t corner)
         const int32_t c = stack.back();
         stack.pop_back();
         const int32_t d = tn[static_cast<size_t>(c)];
-        if (d < 0 || !Conflict(d / 3, tv[static_cast<size_t>(c)]))
+        if (d < 0 || !Conflict(d / 3, Vertex(c)))
             continue;
         Flip(c);
         // The new point sits at c and at the corner before d; their far edges are the old
@@ -434,30 +532,35 @@ void TinMesh::Flip(int32_t c)
 {
     const int32_t d = tn[static_cast<size_t>(c)];
     const int32_t c1 = MeshNext(c), c2 = MeshPrev(c), d1 = MeshNext(d), d2 = MeshPrev(d);
-    const int32_t p = tv[static_cast<size_t>(c)], q = tv[static_cast<size_t>(d)];
-    const bool ghostsBefore = IsGhost(c / 3) && IsGhost(d / 3);
+    const int32_t p = Vertex(c), q = Vertex(d);
+    // p and q are never the vertex at infinity: a flip leaves one triangle on it fewer exactly
+    // when the flipped edge ends there.
+    const int32_t inf = Inf();
+    if (Vertex(c1) == inf || Vertex(c2) == inf)
+        --ghosts;
     const int32_t A = tn[static_cast<size_t>(c1)], C = tn[static_cast<size_t>(d1)];
-    const uint8_t fA = flags[static_cast<size_t>(c1)], fC = flags[static_cast<size_t>(d1)];
-    tv[static_cast<size_t>(c2)] = q;
-    tv[static_cast<size_t>(d2)] = p;
+    Vertex(c2) = q;
+    Vertex(d2) = p;
     Link(c, C);
     Link(c1, d1);
     Link(d, A);
-    flags[static_cast<size_t>(c)] = fC;
-    flags[static_cast<size_t>(d)] = fA;
-    flags[static_cast<size_t>(c1)] = flags[static_cast<size_t>(d1)] = 0;
-    if (ghostsBefore && !(IsGhost(c / 3) && IsGhost(d / 3)))
-        --ghosts;
+    if (!flags.empty()) {
+        flags[static_cast<size_t>(c)] = flags[static_cast<size_t>(d1)];
+        flags[static_cast<size_t>(d)] = flags[static_cast<size_t>(c1)];
+        flags[static_cast<size_t>(c1)] = flags[static_cast<size_t>(d1)] = 0;
+    }
     if (!vtri.empty())
         for (const int32_t k : {c, c1, c2, d, d1, d2})
-            vtri[static_cast<size_t>(tv[static_cast<size_t>(k)])] = k;
+            vtri[static_cast<size_t>(Vertex(k))] = k;
 }
 
 void TinMesh::IndexVertices()
 {
+    flags.assign(3 * tv.size(), 0);
     vtri.assign(pts.size() + 1, -1);
-    for (size_t k = 0; k < tv.size(); ++k)
-        vtri[static_cast<size_t>(tv[k])] = static_cast<int32_t>(k);
+    for (size_t t = 0; t < tv.size(); ++t)
+        for (size_t k = 0; k < 3; ++k)
+            vtri[static_cast<size_t>(tv[t][k])] = static_cast<int32_t>(3 * t + k);
 }
 
 int32_t TinMesh::FindEdge(int32_t u, int32_t v) const
@@ -468,9 +571,9 @@ int32_t TinMesh::FindEdge(int32_t u, int32_t v) const
     int32_t c = start;
     do {
         // c is at u: its triangle is (u, x, y); the corner at y faces u -> x, the one at x faces y -> u.
-        if (tv[static_cast<size_t>(MeshNext(c))] == v)
+        if (Vertex(MeshNext(c)) == v)
             return MeshPrev(c);
-        if (tv[static_cast<size_t>(MeshPrev(c))] == v)
+        if (Vertex(MeshPrev(c)) == v)
             return MeshNext(c);
         c = MeshNext(tn[static_cast<size_t>(MeshNext(c))]);
     } while (c != start);
@@ -516,7 +619,7 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
         const int32_t start = vtri[static_cast<size_t>(a)];
         int32_t c = start;
         do {
-            const int32_t x = tv[static_cast<size_t>(MeshNext(c))], y = tv[static_cast<size_t>(MeshPrev(c))];
+            const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
             if (x != inf && y != inf) {
                 const int ox = Orient(a, x, b), oy = Orient(a, y, b);
                 if (ox == 0 && ahead(x)) {
@@ -548,10 +651,10 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
         for (;;) {
             if (flags[static_cast<size_t>(c)] & kMeshForced)
                 return false;
-            const int32_t x = tv[static_cast<size_t>(MeshNext(c))], y = tv[static_cast<size_t>(MeshPrev(c))];
+            const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
             crossed.push_back({x, y});
             const int32_t d = tn[static_cast<size_t>(c)];
-            const int32_t w = tv[static_cast<size_t>(d)];
+            const int32_t w = Vertex(d);
             if (w == inf)
                 return false;
             if (w == b)
@@ -578,8 +681,8 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
             const int32_t e = FindEdge(u, v);
             if (e < 0)
                 return false;
-            const int32_t p = tv[static_cast<size_t>(e)];
-            const int32_t q = tv[static_cast<size_t>(tn[static_cast<size_t>(e)])];
+            const int32_t p = Vertex(e);
+            const int32_t q = Vertex(tn[static_cast<size_t>(e)]);
             if (p == inf || q == inf)
                 return false;
             const int ou = Orient(p, q, u), ov = Orient(p, q, v);
@@ -606,9 +709,9 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
             if (e < 0 || (flags[static_cast<size_t>(e)] & kMeshForced))
                 continue;
             const int32_t d = tn[static_cast<size_t>(e)];
-            if (d < 0 || IsGhost(e / 3) || IsGhost(d / 3) || !Conflict(d / 3, tv[static_cast<size_t>(e)]))
+            if (d < 0 || IsGhost(e / 3) || IsGhost(d / 3) || !Conflict(d / 3, Vertex(e)))
                 continue;
-            const int32_t p = tv[static_cast<size_t>(e)], q = tv[static_cast<size_t>(d)];
+            const int32_t p = Vertex(e), q = Vertex(d);
             Flip(e);
             made.push_back({p, u});
             made.push_back({p, v});
@@ -619,42 +722,72 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
     return true;
 }
 
-std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) const
+std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
 {
-    const size_t count = tv.size() / 3;
-    std::vector<int8_t> side(count, -1);
-    std::vector<int32_t> todo;
-    for (size_t t = 0; t < count; ++t)
-        if (IsGhost(static_cast<int32_t>(t))) {
-            side[t] = 0;
-            todo.push_back(static_cast<int32_t>(t));
+    const size_t count = tv.size();
+    if (flags.empty())
+        return {};
+    // Each triangle's side is kept in the flags of its first corner; the walk's work list takes
+    // the storage of the vertices' corners, which are not asked any more.
+    const auto side = [&](int32_t t) -> uint8_t& { return flags[static_cast<size_t>(3 * t)]; };
+    std::vector<int32_t> todo = std::move(vtri);
+    // A walk from the triangles on the vertex at infinity, outside; across an edge the side
+    // changes where the ring passes an odd number of times, or the walk stops there.
+    const auto walk = [&](bool across) {
+        todo.clear();
+        for (size_t t = 0; t < count; ++t)
+            if (IsGhost(static_cast<int32_t>(t))) {
+                side(static_cast<int32_t>(t)) |= kMeshSideKnown;
+                todo.push_back(static_cast<int32_t>(t));
+            }
+        while (!todo.empty()) {
+            const int32_t t = todo.back();
+            todo.pop_back();
+            const uint8_t inside = side(t) & kMeshSideInside;
+            for (int32_t c = 3 * t; c < 3 * t + 3; ++c) {
+                const int32_t d = tn[static_cast<size_t>(c)];
+                if (d < 0 || (side(d / 3) & kMeshSideKnown))
+                    continue;
+                const bool odd = flags[static_cast<size_t>(c)] & kMeshRingOdd;
+                if (odd && !across)
+                    continue;
+                side(d / 3) |= static_cast<uint8_t>(kMeshSideKnown | (odd ? inside ^ kMeshSideInside : inside));
+                todo.push_back(d / 3);
+            }
         }
-    while (!todo.empty()) {
-        const int32_t t = todo.back();
-        todo.pop_back();
-        for (int32_t c = 3 * t; c < 3 * t + 3; ++c) {
-            const int32_t d = tn[static_cast<size_t>(c)];
-            if (d < 0 || side[static_cast<size_t>(d / 3)] >= 0)
-                continue;
-            const int8_t odd = (flags[static_cast<size_t>(c)] & kMeshRingOdd) ? 1 : 0;
-            side[static_cast<size_t>(d / 3)] = static_cast<int8_t>(side[static_cast<size_t>(t)] ^ odd);
-            todo.push_back(d / 3);
+    };
+    // First the outside as far as the ring. When every edge the ring passes an odd number of
+    // times has it on one side, the triangles not reached are inside, cut off by such edges
+    // alone; otherwise (a ring that winds round a part twice) the sides are counted across.
+    walk(false);
+    bool cut = true;
+    for (size_t c = 0; c < flags.size() && cut; ++c)
+        if (flags[c] & kMeshRingOdd) {
+            const int32_t d = tn[c];
+            cut = d >= 0 && ((side(static_cast<int32_t>(c / 3)) & kMeshSideKnown) != 0) !=
+                                ((side(d / 3) & kMeshSideKnown) != 0);
         }
+    if (!cut) {
+        for (size_t t = 0; t < count; ++t)
+            side(static_cast<int32_t>(t)) &= static_cast<uint8_t>(~(kMeshSideKnown | kMeshSideInside));
+        walk(true);
     }
+    const uint8_t inside = cut ? 0 : kMeshSideKnown | kMeshSideInside;
     const auto longEdge = [&](int32_t u, int32_t v) {
         const Xy &pu = pts[static_cast<size_t>(u)], &pv = pts[static_cast<size_t>(v)];
         const double dx = pu.x - pv.x, dy = pu.y - pv.y;
         return dx * dx + dy * dy > maxEdge2;
     };
-    std::vector<std::array<int32_t, 3>> out;
-    out.reserve(count);
+    // The triangles kept are written over the mesh's own, which are read before.
+    size_t kept = 0;
     for (size_t t = 0; t < count; ++t) {
-        if (side[t] != 1)
+        if ((side(static_cast<int32_t>(t)) & (kMeshSideKnown | kMeshSideInside)) != inside)
             continue;
-        const int32_t a = tv[3 * t], b = tv[3 * t + 1], c = tv[3 * t + 2];
+        const auto [a, b, c] = tv[t];
         if (maxEdge2 > 0.0 && (longEdge(a, b) || longEdge(b, c) || longEdge(c, a)))
             continue;
-        out.push_back({Rank(a), Rank(c), Rank(b)});
+        tv[kept++] = {Rank(a), Rank(c), Rank(b)};
     }
-    return out;
+    tv.resize(kept);
+    return std::move(tv);
 }

@@ -17,21 +17,27 @@ public:
     struct Xy {
         double x, y;
     };
-    // The points, as offsets from a local origin near them; their positions are their priority
-    // in ties. They must be distinct.
-    explicit TinMesh(std::vector<Xy> points);
+    // The points 0 to count - 1, as offsets from a local origin near them; the earliest is
+    // preferred in ties. Points at one place are one vertex, the earliest of them.
+    TinMesh(size_t count, const std::function<Xy(size_t)>& point);
+
+    // The number of each point among the distinct ones in their order; one merged into an
+    // earlier point has that point's number. The triangles are given in these numbers.
+    int32_t Number(int32_t v) const { return Rank(slot[static_cast<size_t>(v)]); }
+    size_t Distinct() const { return pts.size(); }
 
     // Inserts every point, asking `goOn` after every `every` insertions; false when it said no or
     // when all points lie on one line.
     bool Build(size_t every, const std::function<bool(size_t inserted)>& goOn);
-    // Forces the edge a - b into the mesh; false when it would cross an edge forced before.
+    // Forces the edge a - b (points as given) into the mesh; false when it would cross an edge
+    // forced before.
     bool Constrain(int32_t a, int32_t b);
     // The triangles inside the forced ring (reached across an odd number of its edges from
     // outside), clockwise, those with an edge longer than the square root of maxEdge2 left out
-    // when that is above 0.
-    std::vector<std::array<int32_t, 3>> Inside(double maxEdge2) const;
+    // when that is above 0. The mesh is used up.
+    std::vector<std::array<int32_t, 3>> Inside(double maxEdge2) &&;
     // Triangles of the mesh so far (the hull's outside not counted).
-    size_t TriangleCount() const { return tv.size() / 3 - ghosts; }
+    size_t TriangleCount() const { return tv.size() - ghosts; }
 
 private:
     int32_t Inf() const { return static_cast<int32_t>(pts.size()); }
@@ -45,7 +51,9 @@ private:
     int OnCircle(int32_t a, int32_t b, int32_t c, int32_t d) const;
     int32_t NewTriangle(int32_t a, int32_t b, int32_t c);
     void Link(int32_t c, int32_t d);
-    int32_t Locate(int32_t p);
+    // The triangle that holds p, with the corner facing an edge through p and the number of such
+    // edges (two: p is a vertex).
+    int32_t Locate(int32_t p, int32_t& onEdge, int32_t& zeros);
     void Insert(int32_t p);
     void Split3(int32_t t, int32_t p);
     void Split4(int32_t c, int32_t p);
@@ -55,18 +63,26 @@ private:
     // A corner whose opposite edge joins u and v, or -1.
     int32_t FindEdge(int32_t u, int32_t v) const;
     void MarkEdge(int32_t c);
-    std::vector<int32_t> Order() const;
+    // The distinct points in their order of insertion; those merged are marked in slot.
+    std::vector<int32_t> Order(size_t count, const std::function<Xy(size_t)>& point);
 
     int32_t Rank(int32_t v) const { return rank[static_cast<size_t>(v)]; }
+    // The vertex at corner c.
+    int32_t Vertex(int32_t c) const { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
+    int32_t& Vertex(int32_t c) { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
 
     std::vector<Xy> pts;     // in order of insertion once built
-    std::vector<int32_t> rank; // for each vertex, its number as given
-    std::vector<int32_t> slot; // for each number as given, the vertex
-    std::vector<int32_t> tv; // three vertices a triangle, counter-clockwise
+    std::vector<int32_t> rank; // for each vertex, its number among the distinct points
+    std::vector<int32_t> slot; // for each point as given, the vertex
+    std::vector<std::array<int32_t, 3>> tv; // three vertices a triangle, counter-clockwise
     std::vector<int32_t> tn; // for each corner, the corner across its opposite edge
-    std::vector<uint8_t> flags; // for each corner: its opposite edge forced (1), in the ring an odd number of times (2)
+    // For each corner once edges are forced: its opposite edge forced (1), in the ring an odd
+    // number of times (2); at the first corner, the triangle's side of the ring (Inside).
+    std::vector<uint8_t> flags;
     std::vector<int32_t> vtri;  // for each vertex, a corner at it
     std::vector<int32_t> stack;
+    size_t merged = 0;  // points given at the place of an earlier one
+    bool spread = false; // three points off one line: a mesh can be built
     size_t ghosts = 0;
     int32_t last = 0;
     uint32_t random = 2463534242u;

@@ -20,68 +20,39 @@ constexpr int32_t kClassInner = 2;
 // One-shot runs refuse edges longer than this many search distances of the automatic boundary.
 constexpr double kTinEdgeLimitFactor = 3.0;
 
-// The vertices by place, in a table of open addressing: finds the vertex at a place in constant
-// time, so that points at one place are found without sorting the points.
-class TinPlaces {
-public:
-    explicit TinPlaces(size_t points)
-    {
-        size_t size = 16;
-        while (size < 2 * points)
-            size *= 2;
-        slots.assign(size, -1);
-    }
-    // The vertex at the place, or -1.
-    int32_t Find(const std::vector<TinVertex>& vertices, double x, double y) const
-    {
-        for (size_t k = Slot(x, y);; k = (k + 1) & (slots.size() - 1)) {
-            const int32_t v = slots[k];
-            if (v < 0)
-                return -1;
-            const TinVertex& w = vertices[static_cast<size_t>(v)];
-            if (w.x == x && w.y == y)
-                return v;
-        }
-    }
-    // The vertex at the place; when there is none, the next vertex made (the vertex count) is
-    // entered for it and -1 returned.
-    int32_t Take(const std::vector<TinVertex>& vertices, double x, double y)
-    {
-        for (size_t k = Slot(x, y);; k = (k + 1) & (slots.size() - 1)) {
-            const int32_t v = slots[k];
-            if (v < 0) {
-                slots[k] = static_cast<int32_t>(vertices.size());
-                return -1;
-            }
-            const TinVertex& w = vertices[static_cast<size_t>(v)];
-            if (w.x == x && w.y == y)
-                return v;
-        }
-    }
+// A place of the plane, 0 and -0 being one.
+struct TinPlace {
+    double x, y;
+    bool operator==(const TinPlace& other) const { return x == other.x && y == other.y; }
+};
 
-    // Ask the memory early for what a later look-up reads: in list order the places are far
-    // apart in the table. First the slot of the place, later the vertex the slot holds.
-    void PrefetchSlot(double x, double y) const { __builtin_prefetch(&slots[Slot(x, y)]); }
-    void PrefetchVertex(const std::vector<TinVertex>& vertices, double x, double y) const
+struct TinPlaceHash {
+    size_t operator()(const TinPlace& p) const
     {
-        const int32_t v = slots[Slot(x, y)];
-        if (v >= 0 && static_cast<size_t>(v) < vertices.size())
-            __builtin_prefetch(&vertices[static_cast<size_t>(v)]);
-    }
-
-private:
-    size_t Slot(double x, double y) const
-    {
-        // 0 and -0 are one place.
-        const uint64_t hx = std::bit_cast<uint64_t>(x == 0.0 ? 0.0 : x);
-        const uint64_t hy = std::bit_cast<uint64_t>(y == 0.0 ? 0.0 : y);
+        const uint64_t hx = std::bit_cast<uint64_t>(p.x == 0.0 ? 0.0 : p.x);
+        const uint64_t hy = std::bit_cast<uint64_t>(p.y == 0.0 ? 0.0 : p.y);
         uint64_t h = hx * 0x9E3779B97F4A7C15ull ^ (hy + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 29;
-        return static_cast<size_t>(h) & (slots.size() - 1);
+        return static_cast<size_t>(h);
     }
-
-    std::vector<int32_t> slots;
 };
+
+// The points the mesh merged into an earlier one at their place are no vertices.
+void TinFreeMerged(const CTinTriangulator& t, std::vector<int32_t>& classes)
+{
+    const std::vector<int32_t>& merged = t.Merged();
+    size_t vertex = 0, next = 0;
+    for (int32_t& kind : classes) {
+        if (next == merged.size())
+            return;
+        if (kind == kClassFree)
+            continue;
+        if (static_cast<int32_t>(vertex++) == merged[next]) {
+            kind = kClassFree;
+            ++next;
+        }
+    }
+}
 
 } // namespace
 
@@ -104,42 +75,25 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
         polygonRing.push_back(v->point);
     const TinPolygon polygon(std::move(polygonRing));
 
-    // Points at one place are one vertex: the first in list order stays, as when duplicates are
-    // deleted with no distance.
-    TinPlaces places(pointCount);
+    // Points at one place are one vertex, the first in list order (as when duplicates are deleted
+    // with no distance): the mesh merges them, but the boundary's points are merged here, so that
+    // the ring is known on its vertices.
+    std::unordered_map<TinPlace, int32_t, TinPlaceHash> ringPlaces;
     t.Reserve(pointCount);
-    // The slots of the points 16 ahead in the list are asked for, and the vertices in the slots
-    // of those 8 ahead, whose slots have come by then.
-    constexpr int kTinPlacesAhead = 8;
-    const CTinPoint* soon = FirstPoint();
-    for (int k = 0; k < kTinPlacesAhead && soon; ++k)
-        soon = soon->NextPoint();
-    const CTinPoint* later = soon;
-    for (int k = 0; k < kTinPlacesAhead && later; ++k)
-        later = later->NextPoint();
     size_t at = 0;
     for (const CTinPoint* p = FirstPoint(); p && at < pointCount; p = p->NextPoint(), ++at) {
-        if (later) {
-            places.PrefetchSlot(later->x, later->y);
-            later = later->NextPoint();
-        }
-        if (soon) {
-            places.PrefetchVertex(t.Vertices(), soon->x, soon->y);
-            soon = soon->NextPoint();
-        }
         int32_t& kind = classes[at];
         if (const auto it = position.find(p); it != position.end()) {
             it->second = at;
+            if (!ringPlaces.try_emplace({p->x, p->y}, static_cast<int32_t>(t.VertexCount())).second)
+                continue;
             kind = kClassBoundary;
         } else if (polygon.Contains(p->x, p->y) == kGeInside) {
             kind = kClassInner;
         } else {
             continue;
         }
-        if (places.Take(t.Vertices(), p->x, p->y) >= 0)
-            kind = kClassFree;
-        else
-            t.AddVertex(const_cast<CTinPoint*>(p), p->x, p->y);
+        t.AddVertex(const_cast<CTinPoint*>(p), p->x, p->y);
     }
 
     // The ring on the vertices, clockwise (a counter-clockwise one is turned round, its first
@@ -149,7 +103,8 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
         const auto it = position.find(b);
         if (it == position.end() || it->second >= pointCount)
             return false;
-        const int32_t v = places.Find(t.Vertices(), b->x, b->y);
+        const auto place = ringPlaces.find({b->x, b->y});
+        const int32_t v = place == ringPlaces.end() ? -1 : place->second;
         if (v >= 0 && (ring.empty() || ring.back() != v))
             ring.push_back(v);
     }
@@ -193,10 +148,12 @@ bool CTinModel::Triangulate(uint32_t* pointsOut, uint32_t* trianglesOut, TinProg
     std::vector<int32_t> classes;
     if (!PrepareTriangulator(t, classes))
         return false;
+    const bool done = t.Run(kTinEdgeLimitFactor * bndDistance, progress, user);
     if (pointsOut)
         *pointsOut = t.VertexCount();
-    if (!t.Run(kTinEdgeLimitFactor * bndDistance, progress, user))
+    if (!done)
         return false;
+    TinFreeMerged(t, classes);
     size_t i = 0;
     for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
         p->triClass = classes[i++];
@@ -217,6 +174,7 @@ bool CTinModel::StepStart()
     t->SetMaxEdge2(0.0);
     if (!t->Begin())
         return false;
+    TinFreeMerged(*t, classes);
     stepVertexCount = t->VertexCount();
     stepHandles.clear();
     stepHandles.reserve(t->Vertices().size());

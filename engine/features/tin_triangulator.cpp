@@ -51,11 +51,25 @@ bool CTinTriangulator::Mesh(TinProgress progress, intptr_t user, std::vector<std
         y1 = std::max(y1, v.y);
     }
     const double ox = x0 + (x1 - x0) / 2.0, oy = y0 + (y1 - y0) / 2.0;
-    std::vector<TinMesh::Xy> local;
-    local.reserve(vertices.size());
-    for (const TinVertex& v : vertices)
-        local.push_back({v.x - ox, v.y - oy});
-    TinMesh mesh(std::move(local));
+    TinMesh mesh(vertices.size(), [&](size_t i) {
+        const TinVertex& v = vertices[i];
+        return TinMesh::Xy{v.x - ox, v.y - oy};
+    });
+    // The vertices at the place of an earlier one leave, the ring goes onto those that stay; the
+    // mesh forces the ring's edges as given.
+    const std::vector<std::array<int32_t, 2>> given = ring;
+    if (mesh.Distinct() < vertices.size()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            if (static_cast<size_t>(mesh.Number(static_cast<int32_t>(i))) == kept)
+                vertices[kept++] = vertices[i];
+            else
+                merged.push_back(static_cast<int32_t>(i));
+        }
+        vertices.resize(kept);
+        for (auto& e : ring)
+            e = {mesh.Number(e[0]), mesh.Number(e[1])};
+    }
     building = true;
     buildingCount = 0;
     const bool built = mesh.Build(kTinProgressSteps, [&](size_t) {
@@ -65,10 +79,10 @@ bool CTinTriangulator::Mesh(TinProgress progress, intptr_t user, std::vector<std
     building = false;
     if (!built)
         return false;
-    for (const auto& e : ring)
+    for (const auto& e : given)
         if (!mesh.Constrain(e[0], e[1]))
             return false;
-    out = mesh.Inside(maxEdge2);
+    out = std::move(mesh).Inside(maxEdge2);
     return !out.empty();
 }
 

@@ -39,6 +39,9 @@ public:
     void SetBusy(bool on) { busy = on; }
 
     const std::vector<TinVertex>& Vertices() const { return vertices; }
+    // The vertices, by their numbers as added, that the mesh merged into an earlier vertex at
+    // their place and left out of Vertices().
+    const std::vector<int32_t>& Merged() const { return merged; }
     const std::vector<std::array<int32_t, 3>>& Triangles() const { return triangles; }
     uint32_t VertexCount() const { return static_cast<uint32_t>(vertices.size()); }
     uint32_t TriangleCount() const { return static_cast<uint32_t>(building ? buildingCount : triangles.size()); }
@@ -67,6 +70,7 @@ private:
     void Compact();
 
     std::vector<TinVertex> vertices;
+    std::vector<int32_t> merged;
     std::vector<std::array<int32_t, 2>> ring;
     std::vector<std::array<int32_t, 3>> triangles; // made (one run) or shown so far (step mode)
     std::vector<FrontEdge> front; // from frontHead on; entry i has the sequence number frontBase + i

@@ -217,6 +217,42 @@ size_t FixedTerm(const double* lift, size_t ln, const double* cross, size_t cn, 
     return n;
 }
 
+// Magnitudes between which products of up to four factors and their rounding errors stay
+// normal doubles, so that a zero error of a product means it is exact.
+constexpr double kExactPlainLow = 0x1p-200;
+constexpr double kExactPlainHigh = 0x1p200;
+
+// The in-circle determinant in plain doubles when each of its products and sums is exact (small
+// whole differences, as of points on a grid); false when one is not.
+bool PlainInCircle(const double* px, const double* py, double& det)
+{
+    for (size_t k = 0; k < 3; ++k)
+        for (const double v : {std::fabs(px[k]), std::fabs(py[k])})
+            if (v != 0.0 && (v < kExactPlainLow || v > kExactPlainHigh))
+                return false;
+    bool exact = true;
+    const auto product = [&](double a, double b) {
+        double x, y;
+        ExactTwoProduct(a, b, x, y);
+        exact = exact && y == 0.0;
+        return x;
+    };
+    const auto sum = [&](double a, double b) {
+        double x, y;
+        ExactTwoSum(a, b, x, y);
+        exact = exact && y == 0.0;
+        return x;
+    };
+    det = 0.0;
+    for (size_t k = 0; k < 3; ++k) {
+        const size_t j = (k + 1) % 3, l = (k + 2) % 3;
+        const double lift = sum(product(px[k], px[k]), product(py[k], py[k]));
+        const double cross = sum(product(px[j], py[l]), -product(px[l], py[j]));
+        det = sum(det, product(lift, cross));
+    }
+    return exact;
+}
+
 bool ExactDiffers(double a, double b)
 {
     double x, y;
@@ -246,9 +282,11 @@ int geInCircleSettle(double ax, double ay, double bx, double by, double cx, doub
     const double adx0 = ax - dx, ady0 = ay - dy, bdx0 = bx - dx, bdy0 = by - dy, cdx0 = cx - dx, cdy0 = cy - dy;
     if (!ExactDiffers(ax, dx) && !ExactDiffers(ay, dy) && !ExactDiffers(bx, dx) && !ExactDiffers(by, dy) &&
         !ExactDiffers(cx, dx) && !ExactDiffers(cy, dy)) {
+        const double px[3] = {adx0, bdx0, cdx0}, py[3] = {ady0, bdy0, cdy0};
+        if (double det = 0.0; PlainInCircle(px, py, det))
+            return det > 0.0 ? 1 : (det < 0.0 ? -1 : 0);
         double lift[4], cross[4], term[3][32], ab[64], total[96];
         size_t tn[3];
-        const double px[3] = {adx0, bdx0, cdx0}, py[3] = {ady0, bdy0, cdy0};
         for (size_t k = 0; k < 3; ++k) {
             const size_t j = (k + 1) % 3, l = (k + 2) % 3;
             const size_t ln = FixedLift(px[k], py[k], lift);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -297,7 +298,8 @@ TEST(TinMesh, PointsOnOneCircleAreFannedFromTheEarliestWhateverTheOrder)
 
 TEST(TinMesh, ConcaveRingsFromPathsBoundTheMesh)
 {
-    // A comb with five teeth and points in its gaps, and star-shaped rings with points around.
+    // A comb with five teeth and points in its gaps, a square with a hole, and star-shaped rings
+    // with points around.
     std::vector<std::vector<CGePoint>> rings;
     std::vector<CGePoint> comb{{0, 0}};
     for (int k = 0; k < 5; ++k) {
@@ -308,6 +310,8 @@ TEST(TinMesh, ConcaveRingsFromPathsBoundTheMesh)
     }
     comb.back() = {20, 0};
     rings.push_back(comb);
+    // A square whose hole is reached along a slit walked both ways: the hole stays outside.
+    rings.push_back({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {3, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}});
     std::mt19937 random(17);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (int k = 0; k < 40; ++k) {
@@ -327,8 +331,18 @@ TEST(TinMesh, ConcaveRingsFromPathsBoundTheMesh)
         SCOPED_TRACE(k);
         const std::vector<CGePoint>& ring = rings[k];
         CTinModel m;
-        for (const CGePoint& p : ring)
-            m.AddPoint(p.x, p.y, 1.0);
+        // A place the ring passes again is the same point.
+        std::vector<CGePoint> placed;
+        std::vector<int32_t> numbers;
+        for (const CGePoint& p : ring) {
+            const auto at = std::find_if(placed.begin(), placed.end(),
+                                         [&](const CGePoint& q) { return q.x == p.x && q.y == p.y; });
+            numbers.push_back(static_cast<int32_t>(at - placed.begin()));
+            if (at == placed.end()) {
+                placed.push_back(p);
+                m.AddPoint(p.x, p.y, 1.0);
+            }
+        }
         double x0 = ring[0].x, x1 = x0, y0 = ring[0].y, y1 = y0;
         for (const CGePoint& p : ring) {
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
@@ -338,7 +352,7 @@ TEST(TinMesh, ConcaveRingsFromPathsBoundTheMesh)
         m.UpdateExtents();
         CGePolyline path;
         for (size_t i = 0; i < ring.size(); ++i)
-            path.AddVertex(ring[i], static_cast<int32_t>(i), 0.0, 0.0);
+            path.AddVertex(ring[i], numbers[i], 0.0, 0.0);
         ASSERT_TRUE(m.BndFromPath(path));
         uint32_t vertices = 0, triangles = 0;
         ASSERT_TRUE(m.Triangulate(&vertices, &triangles));
