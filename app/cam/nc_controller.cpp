@@ -1,5 +1,6 @@
 #include "app/cam/nc_controller.h"
 
+#include "app/cam/nc_program_text.h"
 #include "app/shell/common_utils.h"
 
 #include <algorithm>
@@ -113,15 +114,11 @@ void camNcReadBlock(std::u16string_view ALine, char16_t ASeparator, TNcBlock& AB
     size_t i = 0;
     bool strayTold = false;
     while (i < ALine.size()) {
-        const char16_t c = ALine[i];
-        if (c == u'(') { // a comment to its closing parenthesis or the end of the line
-            while (i < ALine.size() && ALine[i] != u')')
-                ++i;
-            ++i;
+        if (const size_t next = camNcAfterComment(ALine, i); next != i) {
+            i = next;
             continue;
         }
-        if (c == u';')
-            break;
+        const char16_t c = ALine[i];
         if (c == u'%') { // a program's start or end, with its number
             ++i;
             while (i < ALine.size() && ALine[i] >= u'0' && ALine[i] <= u'9')

@@ -129,20 +129,15 @@ std::u16string camStripNcComments(std::u16string_view AStr)
 {
     std::u16string rest;
     rest.reserve(AStr.size());
-    bool inComment = false;
-    for (const char16_t c : AStr) {
-        if (inComment) {
-            inComment = c != u')';
-            continue;
+    for (size_t i = 0; i < AStr.size();) {
+        const size_t next = camNcAfterComment(AStr, i);
+        if (next == i)
+            rest.push_back(AStr[i++]);
+        else {
+            if (AStr[i] == u'(')
+                rest.push_back(u' '); // the words on both sides stay apart
+            i = next;
         }
-        if (c == u';')
-            break;
-        if (c == u'(') {
-            inComment = true;
-            rest.push_back(u' '); // the words on both sides stay apart
-            continue;
-        }
-        rest.push_back(c);
     }
     return rest;
 }

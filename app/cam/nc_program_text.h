@@ -37,6 +37,19 @@ TNcProgram camNcLinesFromBytes(std::string_view bytes);
 // fit in memory.
 TNcProgram camReadNcLines(std::u16string_view fileName);
 
+// Where the line goes on after the comment that starts at `at` (below its size): past the ")" of a
+// "(" (the line's end when none closes it), the line's end for ";"; `at` itself when no comment
+// starts there.
+inline size_t camNcAfterComment(std::u16string_view line, size_t at)
+{
+    if (line[at] == u';')
+        return line.size();
+    if (line[at] != u'(')
+        return at;
+    const size_t close = line.find(u')', at + 1);
+    return close == std::u16string_view::npos ? line.size() : close + 1;
+}
+
 // The line without its comments: "(...)" becomes a blank, ";" ends the line.
 std::u16string camStripNcComments(std::u16string_view AStr);
 
