@@ -5,6 +5,7 @@
 // their contours in its own script engine (Execute, in cpp_execute.cpp).
 #pragma once
 
+#include "app/cam/cam_leads.h"
 #include "app/cam/cam_output.h"
 #include "app/cam/cpp_machine.h"
 #include "app/cam/fdm_main.h"
@@ -12,6 +13,7 @@
 #include "include/zorvik.h"
 #include "platform/scripter/scripter.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,21 @@ public:
 // than a real program needs, so a script caught in a loop ends with "Stopped" even where no Cancel
 // is shown.
 inline constexpr uint64_t kPpScriptStepBudget = kKsScriptStepBudget;
+
+// One contour of a job as it is cut: the job drawing's copies in cutting order (a closed contour
+// drawn against its layer's direction turned), and its leads when the machine script takes them.
+struct TPpJobContour {
+    std::vector<ZVHANDLE> entities;
+    bool closed = false;
+    bool turned = false;
+    bool hasLeads = false;
+    bool tooSmall = false; // no lead fits: the contour is not cut
+    KsLeadPoint leadIn, leadOut;
+};
+
+// The length of a lead-in and lead-out where the machine's option LeadInLength is missing or not
+// positive, in drawing units.
+inline constexpr double kPpDefaultLeadLength = 3.0;
 
 class TPostProcessor : public TPpMachine {
 public:
@@ -102,6 +119,12 @@ public:
     // drawing's first block (0 before any copy).
     int32_t CAMEntitysCount() const { return fCAMEntitysCount; }
     ZVHANDLE JobBlock() const { return fCADBlock; }
+    // What the job could not cut as drawn, for the user: entities on CAM layers of kinds that are
+    // not cut (set-up), contours turned to run as their layer says and contours too small for a
+    // lead (run). Empty when everything was cut as drawn.
+    std::vector<std::u16string> JobNotes() const;
+    // The job's contours in cutting order, made at the first run after a set-up.
+    const std::vector<TPpJobContour>& JobContours() const { return fContours; }
     // The kerf side in force where the last run stopped.
     TKerfType LastKerfInfo() const { return fLastKerfInfo; }
 
@@ -134,6 +157,14 @@ private:
     // a polyline's copy is replaced by its lines and arcs in vertex order.
     void CopyCamEntities();
     void CopyPolylinePieces(ZVHANDLE polyline);
+    // Counts an entity on a CAM layer that is not cut, for the set-up's notes.
+    void NoteNotTaken(ZVHANDLE entity, int32_t type);
+    // The job drawing's entities in contours, by the walk's rule of chaining; a closed contour that
+    // runs against its layer's direction is turned (its copies reversed). Once per set-up.
+    void MakeJobContours();
+    // The leads of every contour with a kerf side, for a script that takes them.
+    void FindLeads();
+    double LeadLength() const;
 
     TfrmdmMain& dm;
     // The name of the machine whose values are loaded; empty before the first.
@@ -145,6 +176,17 @@ private:
     // Scratch drawing in which a polyline is exploded before its pieces are copied to the job.
     ZVHANDLE fExplodeDocument = 0;
     ZVHANDLE fCADBlock = 0;
+    std::vector<TPpJobContour> fContours;
+    bool contoursMade = false;
+    // Entities not taken, by kind and layer, with how many.
+    struct TPpNotTaken {
+        int32_t type;
+        std::u16string layer;
+        int32_t count;
+    };
+    std::vector<TPpNotTaken> notTaken;
+    int32_t turnedCount = 0;
+    std::vector<std::u16string> runNotes;
     int32_t fCADEntitysCount = 0;
     int32_t fCAMEntitysCount = 0;
     TKerfType fLastKerfInfo = ktNone;
@@ -157,6 +199,10 @@ std::vector<std::u16string> ppSplitFileFilter(std::u16string_view filter);
 // The checks a job set-up makes of a machine's decimal separator and file filter, with the same
 // messages (EDsError), for editors that post them.
 void ppCheckMachineValues(std::u16string_view name, std::u16string_view decimalSep, std::u16string_view fileFilter);
+
+// A column of the machine with that id, else its first extra option of that name (names ignoring
+// case); none when neither is there. Read by queries, so no current row moves.
+std::optional<TDsValue> ppMachineField(TfrmdmMain& dm, int64_t id, std::u16string_view name);
 
 // The run of the program's postprocessor (the entry ppExecute calls): Execute with that bar.
 void ppRunJob(TPostProcessor& job, IPpProgressBar* bar);

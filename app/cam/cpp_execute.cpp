@@ -16,12 +16,13 @@ namespace {
 
 enum TPpEvent : uint8_t {
     evPgmStart, evRapidMoveON, evRapidMoveOFF, evKerfInsRight, evKerfInsLeft, evKerfOutsRight, evKerfOutsLeft,
-    evKerfOFF, evToolDown, evLine, evArcCW, evArcCCW, evToolUp, evPgmEnd, evCount
+    evKerfOFF, evToolDown, evLine, evArcCW, evArcCCW, evToolUp, evPgmEnd, evLeadIn, evLeadOut, evCount
 };
 
 constexpr std::array<std::u16string_view, evCount> kPpEventNames{
     u"OnPgmStart", u"OnRapidMoveON", u"OnRapidMoveOFF", u"OnKerfInsRight", u"OnKerfInsLeft", u"OnKerfOutsRight",
-    u"OnKerfOutsLeft", u"OnKerfOFF", u"OnToolDown", u"OnLine", u"OnArcCW", u"OnArcCCW", u"OnToolUp", u"OnPgmEnd"};
+    u"OnKerfOutsLeft", u"OnKerfOFF", u"OnToolDown", u"OnLine", u"OnArcCW", u"OnArcCCW", u"OnToolUp", u"OnPgmEnd",
+    u"OnLeadIn", u"OnLeadOut"};
 
 // The event that announces a change to each kerf side, in TKerfType's order.
 constexpr std::array<TPpEvent, 5> kKerfEvents{evKerfOFF, evKerfInsRight, evKerfInsLeft, evKerfOutsRight,
@@ -80,6 +81,7 @@ public:
     {
         for (size_t i = 0; i < routines.size(); ++i) routines[i] = engine.FindRoutine(kPpEventNames[i]);
     }
+    bool Defines(TPpEvent event) const { return routines[event] != nullptr; }
     // An event the script does not define is skipped.
     void Raise(TPpEvent event, std::initializer_list<TScValue> values = {})
     {
@@ -129,58 +131,83 @@ void TPostProcessor::Execute()
         if (fOutputKerfCmd && side != last) events.Raise(kKerfEvents[side], {TScValue::Int(last)});
     };
 
-    ZVHANDLE previous = 0;
-    for (ZVHANDLE e = zvBlockGetFirstEnt(fCADBlock); e != 0; previous = e, e = zvBlockGetNextEnt(fCADBlock, e)) {
-        const TPpPoint s = StartOf(e);
-        const TKerfType side = KerfOfLayer(e);
-        if (CAD_IsCounturStart(e, tolerance)) {
-            const TPpPoint origin = previous ? EndOf(previous) : TPpPoint{};
-            if (!CAD_PointsMeet(origin.x, origin.y, s.x, s.y, tolerance)) {
-                const TPpPoint t = target(s, origin);
-                events.Raise(evRapidMoveON, {Real(origin.x), Real(origin.y), Real(t.x), Real(t.y)});
+    // A script that takes leads gets them for every contour with a kerf; a contour with no room
+    // for one is not cut, and said so.
+    MakeJobContours();
+    runNotes.clear();
+    if (events.Defines(evLeadIn) || events.Defines(evLeadOut)) FindLeads();
+    const auto step = [&] {
+        if (!fProgressBar) return;
+        fProgressBar->StepBar();
+        if (fProgressBar->CancelRequested()) {
+            ClearCNCDataList();
+            throw EPpStopped(u"Stopped: the run for \"" + fMachineName + u"\" was cancelled. Nothing was written.");
+        }
+    };
+
+    ZVHANDLE previous = 0; // the last entity cut
+    for (const TPpJobContour& contour : fContours) {
+        if (contour.tooSmall) {
+            for (size_t i = 0; i < contour.entities.size(); ++i) step();
+            continue;
+        }
+        for (size_t i = 0; i < contour.entities.size(); ++i) {
+            const ZVHANDLE e = contour.entities[i];
+            const TPpPoint s = StartOf(e);
+            const TKerfType side = KerfOfLayer(e);
+            if (i == 0) {
+                const TPpPoint origin = previous ? EndOf(previous) : TPpPoint{};
+                if (!CAD_PointsMeet(origin.x, origin.y, s.x, s.y, tolerance)) {
+                    const TPpPoint t = target(s, origin);
+                    events.Raise(evRapidMoveON, {Real(origin.x), Real(origin.y), Real(t.x), Real(t.y)});
+                }
+                fLastKerfInfo = ktNone;
+                events.Raise(evRapidMoveOFF);
+                kerfChange(ktNone, side);
+                events.Raise(evToolDown);
+                fLastKerfInfo = side;
+                if (contour.hasLeads) {
+                    const TPpPoint from{contour.leadIn.x, contour.leadIn.y};
+                    const TPpPoint t = target(s, from);
+                    events.Raise(evLeadIn, {Real(from.x), Real(from.y), Real(t.x), Real(t.y)});
+                }
             }
-            fLastKerfInfo = ktNone;
-            events.Raise(evRapidMoveOFF);
-            kerfChange(ktNone, side);
-            events.Raise(evToolDown);
-            fLastKerfInfo = side;
-        }
-        const TScValue handle = TScValue::Int64(static_cast<int64_t>(e));
-        switch (zvPropGetInt(e, CAD_PROP_ENT_TYPE)) {
-        case CAD_ENT_LINE: {
-            kerfChange(fLastKerfInfo, side);
-            const TPpPoint p = target(EndOf(e), s);
-            events.Raise(evLine, {Real(s.x), Real(s.y), Real(p.x), Real(p.y), handle});
-            fLastKerfInfo = side;
-            break;
-        }
-        case CAD_ENT_CIRCLE:
-        case CAD_ENT_ARC: {
-            kerfChange(fLastKerfInfo, side);
-            fLastKerfInfo = side;
-            const TPpPoint c = centre({CAD_GetFigureCP_X(e), CAD_GetFigureCP_Y(e)}, s);
-            const TPpPoint p = target(EndOf(e), s);
-            events.Raise(CAM_GetFigureDirection(e) == edCCW ? evArcCCW : evArcCW,
-                         {Real(CAD_GetFigureRadius(e)), Real(c.x), Real(c.y), Real(s.x), Real(s.y), Real(p.x),
-                          Real(p.y), handle});
-            break;
-        }
-        default:
-            // A polyline that gave no lines or arcs: its kerf side counts, it prints nothing.
-            kerfChange(fLastKerfInfo, side);
-            fLastKerfInfo = side;
-            break;
-        }
-        if (CAD_IsCounturEnd(e, tolerance)) {
-            events.Raise(evToolUp);
-            if (fOutputKerfCmd && fLastKerfInfo != ktNone) events.Raise(evKerfOFF, {TScValue::Int(fLastKerfInfo)});
-        }
-        if (fProgressBar) {
-            fProgressBar->StepBar();
-            if (fProgressBar->CancelRequested()) {
-                ClearCNCDataList();
-                throw EPpStopped(u"Stopped: the run for \"" + fMachineName + u"\" was cancelled. Nothing was written.");
+            const TScValue handle = TScValue::Int64(static_cast<int64_t>(e));
+            switch (zvPropGetInt(e, CAD_PROP_ENT_TYPE)) {
+            case CAD_ENT_LINE: {
+                kerfChange(fLastKerfInfo, side);
+                const TPpPoint p = target(EndOf(e), s);
+                events.Raise(evLine, {Real(s.x), Real(s.y), Real(p.x), Real(p.y), handle});
+                fLastKerfInfo = side;
+                break;
             }
+            case CAD_ENT_CIRCLE:
+            case CAD_ENT_ARC: {
+                kerfChange(fLastKerfInfo, side);
+                fLastKerfInfo = side;
+                const TPpPoint c = centre({CAD_GetFigureCP_X(e), CAD_GetFigureCP_Y(e)}, s);
+                const TPpPoint p = target(EndOf(e), s);
+                events.Raise(CAM_GetFigureDirection(e) == edCCW ? evArcCCW : evArcCW,
+                             {Real(CAD_GetFigureRadius(e)), Real(c.x), Real(c.y), Real(s.x), Real(s.y), Real(p.x),
+                              Real(p.y), handle});
+                break;
+            }
+            default:
+                kerfChange(fLastKerfInfo, side);
+                fLastKerfInfo = side;
+                break;
+            }
+            if (i + 1 == contour.entities.size()) {
+                if (contour.hasLeads) {
+                    const TPpPoint end = EndOf(e);
+                    const TPpPoint t = target({contour.leadOut.x, contour.leadOut.y}, end);
+                    events.Raise(evLeadOut, {Real(end.x), Real(end.y), Real(t.x), Real(t.y)});
+                }
+                events.Raise(evToolUp);
+                if (fOutputKerfCmd && fLastKerfInfo != ktNone) events.Raise(evKerfOFF, {TScValue::Int(fLastKerfInfo)});
+            }
+            step();
+            previous = e;
         }
     }
     events.Raise(evPgmEnd);

@@ -13,10 +13,9 @@ bool IsFigureKind(int32_t type)
     return type == CAD_ENT_LINE || type == CAD_ENT_POLYLINE || type == CAD_ENT_CIRCLE || type == CAD_ENT_ARC;
 }
 
-bool IsCamEntity(ZVHANDLE entity)
+bool OnCamLayer(ZVHANDLE entity)
 {
-    return zvPropGetBool(entity, CAD_PROP_ENT_DELETED) <= 0 && IsFigureKind(zvPropGetInt(entity, CAD_PROP_ENT_TYPE)) &&
-           CAM_FindCamLayer(entity) != nullptr;
+    return zvPropGetBool(entity, CAD_PROP_ENT_DELETED) <= 0 && CAM_FindCamLayer(entity) != nullptr;
 }
 
 // An empty drawing of the name, with no window; its first block, or 0.
@@ -36,9 +35,27 @@ TPostProcessor::~TPostProcessor()
     if (fTempDocument) zvDeleteDrawing(fTempDocument);
 }
 
+void TPostProcessor::NoteNotTaken(ZVHANDLE entity, int32_t type)
+{
+    const ZVCHAR* text = zvPropGetStr(entity, CAD_PROP_ENT_LAYER);
+    const std::u16string layer = text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+    for (TPpNotTaken& seen : notTaken) {
+        if (seen.type == type && seen.layer == layer) {
+            ++seen.count;
+            return;
+        }
+    }
+    notTaken.push_back({type, layer, 1});
+}
+
 void TPostProcessor::CopyCamEntities()
 {
     fCADBlock = 0;
+    fContours.clear();
+    contoursMade = false;
+    notTaken.clear();
+    turnedCount = 0;
+    runNotes.clear();
     // Without a drawing nothing is copied, and a postprocessor that never had one needs no engine.
     if (fCADDocument == 0 && fTempDocument == 0) return;
     fCADBlock = NewEmptyDrawing(fTempDocument, u"ppTempCAD.zvd");
@@ -47,8 +64,11 @@ void TPostProcessor::CopyCamEntities()
     ZVHANDLE block = zvDrwGetFirstObject(fCADDocument, CAD_OBJ_BLOCK);
     for (int32_t i = 0; i < blocks && block != 0; ++i, block = zvDrwGetNextObject(fCADDocument, block)) {
         for (ZVHANDLE e = zvBlockGetFirstEnt(block); e != 0; e = zvBlockGetNextEnt(block, e)) {
-            if (!IsCamEntity(e)) continue;
-            if (zvPropGetInt(e, CAD_PROP_ENT_TYPE) == CAD_ENT_POLYLINE) {
+            if (!OnCamLayer(e)) continue;
+            const int32_t type = zvPropGetInt(e, CAD_PROP_ENT_TYPE);
+            if (!IsFigureKind(type)) {
+                NoteNotTaken(e, type);
+            } else if (type == CAD_ENT_POLYLINE) {
                 CopyPolylinePieces(e);
             } else if (zvBlockAddClone(fCADBlock, e) > 0) {
                 ++fCAMEntitysCount;
@@ -59,7 +79,7 @@ void TPostProcessor::CopyCamEntities()
 
 // The polyline is exploded into lines and arcs in the scratch drawing and its pieces, which the
 // explosion appends in vertex order, are copied on; a polyline that gives no piece (a curve fit)
-// is copied as it is.
+// is not cut, and said so.
 void TPostProcessor::CopyPolylinePieces(ZVHANDLE polyline)
 {
     const ZVHANDLE scratch = NewEmptyDrawing(fExplodeDocument, u"ppExplode.zvd");
@@ -74,7 +94,7 @@ void TPostProcessor::CopyPolylinePieces(ZVHANDLE polyline)
             if (zvBlockAddClone(fCADBlock, e) > 0) ++pieces;
         }
     }
-    if (pieces == 0 && zvBlockAddClone(fCADBlock, polyline) > 0) pieces = 1;
+    if (pieces == 0) NoteNotTaken(polyline, CAD_ENT_POLYLINE);
     fCAMEntitysCount += pieces;
     zvDrwNew(fExplodeDocument, cuStrToWChar(u"ppExplode.zvd").get(), 0);
 }

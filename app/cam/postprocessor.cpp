@@ -25,25 +25,10 @@ TDsTable& Machines()
     return dataModule->tblPostProcessors;
 }
 
-// The value of a field of the machine with that id, read by queries so that no current row moves.
 std::optional<TDsValue> MachineField(int64_t id, std::u16string_view name)
 {
     Pp();
-    TDsQuery row(dataModule->FDConnection1);
-    row.SetSql("SELECT * FROM PostProcessors WHERE id = ?");
-    row.SetParams({TDsValue::Integer(id)});
-    row.Open();
-    if (row.IsEmpty()) return std::nullopt;
-    const int column = row.FindField(name);
-    if (column >= 0) return row.Field(column);
-    TDsQuery extra(dataModule->FDConnection1);
-    extra.SetSql("SELECT FieldName, FieldValue FROM PpExtFields WHERE ppID = ? ORDER BY rowid");
-    extra.SetParams({TDsValue::Integer(id)});
-    extra.Open();
-    for (extra.First(); !extra.Eof(); extra.Next()) {
-        if (DsSameTextIgnoringCase(extra.Field(0).AsString(), name)) return extra.Field(1);
-    }
-    return std::nullopt;
+    return ppMachineField(*dataModule, id, name);
 }
 
 EDsError ConversionError(const TDsValue& value, std::u16string_view name, std::u16string_view kind)
@@ -53,6 +38,26 @@ EDsError ConversionError(const TDsValue& value, std::u16string_view name, std::u
 }
 
 } // namespace
+
+// The value of a field of the machine with that id, read by queries so that no current row moves.
+std::optional<TDsValue> ppMachineField(TfrmdmMain& dm, int64_t id, std::u16string_view name)
+{
+    TDsQuery row(dm.FDConnection1);
+    row.SetSql("SELECT * FROM PostProcessors WHERE id = ?");
+    row.SetParams({TDsValue::Integer(id)});
+    row.Open();
+    if (row.IsEmpty()) return std::nullopt;
+    const int column = row.FindField(name);
+    if (column >= 0) return row.Field(column);
+    TDsQuery extra(dm.FDConnection1);
+    extra.SetSql("SELECT FieldName, FieldValue FROM PpExtFields WHERE ppID = ? ORDER BY rowid");
+    extra.SetParams({TDsValue::Integer(id)});
+    extra.Open();
+    for (extra.First(); !extra.Eof(); extra.Next()) {
+        if (DsSameTextIgnoringCase(extra.Field(0).AsString(), name)) return extra.Field(1);
+    }
+    return std::nullopt;
+}
 
 std::u16string ppCreateGlobal(TfrmdmMain& dm)
 {

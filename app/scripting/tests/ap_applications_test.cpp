@@ -3,6 +3,7 @@
 // the two selected circles and Bolt Circle its flange on the CAM layers, each as one undo step, and
 // each tells the user what is missing.
 #include "app/scripting/tests/ap_script_run.h"
+#include "app/scripting/tests/pp_nc_check.h"
 #include "app/scripting/tests/pp_test_fixture.h"
 
 #include "app/shell/ks_document.h"
@@ -134,17 +135,28 @@ TEST_F(ShippedApplication, BoltCircleDrawsAFlangeOnTheCamLayersAsOneUndoStep)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0],
               u"Bolt Circle: a flange of 80 mm with 6 holes of 8 mm on a 60 mm pitch circle at (200, 40).");
+    // The holes first, then the outline; every circle clockwise, as its layer says.
     const std::vector<ZVHANDLE> circles = Entities(CAD_ENT_CIRCLE);
     ASSERT_EQ(circles.size(), 7u);
-    EXPECT_EQ(PpJobWorld::CamLayerOf(circles[0]), u"Outercontour-Clockwise");
-    EXPECT_EQ(zvPropGetFloat(circles[0], CAD_PROP_CIRCLE_RADIUS), 40);
-    for (size_t i = 1; i < circles.size(); ++i) {
+    for (const ZVHANDLE circle : circles) EXPECT_GT(zvPropGetBool(circle, CAD_PROP_CIRCLE_DIRCW), 0);
+    EXPECT_EQ(PpJobWorld::CamLayerOf(circles[6]), u"Outercontour-Clockwise");
+    EXPECT_EQ(zvPropGetFloat(circles[6], CAD_PROP_CIRCLE_RADIUS), 40);
+    for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(PpJobWorld::CamLayerOf(circles[i]), u"Innercontour-Clockwise");
         EXPECT_EQ(zvPropGetFloat(circles[i], CAD_PROP_CIRCLE_RADIUS), 4);
         EXPECT_NEAR(std::hypot(zvPropGetFloat(circles[i], CAD_PROP_CIRCLE_X) - 200,
                                zvPropGetFloat(circles[i], CAD_PROP_CIRCLE_Y) - 40),
                     30, 1e-9);
     }
+#ifndef _WIN32
+    // The sample machine cuts it with the kerf in the scrap, turning nothing.
+    if (PpRs274Installed()) {
+        const std::vector<KsCamContour> flange = PpContoursOf(block);
+        PpJobWorld world(false);
+        const fs::path program = PpSampleProgram(world, flange, "boltcircle");
+        EXPECT_EQ(PpRs274Check(program, flange, 1, kPpSampleKerf), "ok: 7 contours");
+    }
+#endif
     ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
     EXPECT_TRUE(Entities(CAD_ENT_CIRCLE).empty());
     EXPECT_EQ(Entities(CAD_ENT_LINE).size(), 1u);

@@ -26,7 +26,11 @@ kerf goes; they are set aside from the comparison.
 
 With --tool-diameter (drawing units) the interpreter must also accept the program with tool 1
 of that diameter: the compensation's entry and exit moves long enough, no hole smaller than the
-kerf. rs274's tool table is in inches, so the diameter is written there converted.
+kerf. rs274's tool table is in inches, so the diameter is written there converted. Its moves are
+then the tool centre's path: every move with the torch and the compensation on, lead-ins and
+lead-outs included, must lie in the scrap at least the kerf radius from the part (the areas of
+the outer contours less their holes), and every cut between them at the kerf radius from the
+drawn contour, within 0.01. A closed contour may be cut either way round.
 """
 import fcntl
 import math
@@ -37,11 +41,16 @@ import sys
 import tempfile
 
 ARC_RADIUS_CHECK = 0.001
+# How far the tool centre may lie from the kerf radius, in drawing units.
+KERF_TOLERANCE = 0.01
+
+
+class CheckError(Exception):
+    pass
 
 
 def fail(message):
-    print("error: " + message)
-    sys.exit(1)
+    raise CheckError(message)
 
 
 def read_contours(path, scale):
@@ -194,86 +203,246 @@ def lead_side(point, through, direction):
     return "left" if cross > 0 else "right"
 
 
-def compare(contours, made, tolerance):
+def reversed_contour(contour):
+    """The same contour travelled the other way round."""
+    points = [contour["start"]] + [cut[1:3] for cut in contour["cuts"]]
+    cuts = []
+    for k in range(len(contour["cuts"]) - 1, -1, -1):
+        cut = contour["cuts"][k]
+        to = points[k]
+        if cut[0] == "line":
+            cuts.append(("line", to[0], to[1]))
+        else:
+            cuts.append(("arc", to[0], to[1], cut[3], cut[4], "cw" if cut[5] == "ccw" else "ccw"))
+    return {"side": contour["side"], "start": points[-1], "cuts": cuts}
+
+
+def compare_contour(number, contour, made, index, position, tolerance):
+    """The program's moves from index on cut the contour as it is travelled here: its lead-in,
+    its cuts and its lead-out. Gives the index and position after it."""
     def near(a, b):
         return abs(a[0] - b[0]) <= tolerance and abs(a[1] - b[1]) <= tolerance
 
-    def lead(where, move, contour, side):
+    def lead(where, move, side):
         if move[0] != "line" or not move[3]:
             fail("%s: no straight cut with the torch on" % where)
         if move[4] != side:
             fail("%s: kerf %s, the %s of this contour asks for %s" % (where, move[4], contour["side"], side))
 
+    # Rapid moves up to the torch going on; they must end at the contour's start.
+    while index < len(made) and made[index][0] == "rapid":
+        if made[index][3]:
+            fail("contour %d: a rapid move with the torch on" % number)
+        position = made[index][1:3]
+        index += 1
+    if index >= len(made) or made[index] != ("torch", True):
+        fail("contour %d: the torch does not go on" % number)
+    index += 1
+    side = expected_side(contour)
+    if side != "off" and contour["cuts"]:
+        # The lead-in: from the side the kerf goes to the contour's start.
+        where = "contour %d, lead-in" % number
+        if index >= len(made):
+            fail("%s: none" % where)
+        lead(where, made[index], side)
+        if not near(made[index][1:3], contour["start"]):
+            fail("%s ends at %.4f,%.4f, not at the contour's start" % (where, *made[index][1:3]))
+        if lead_side(position, contour["start"], direction_at(contour["start"], contour["cuts"][0], False)) != side:
+            fail("%s comes from the %s, the kerf goes %s" % (where, "other side", side))
+        position = made[index][1:3]
+        index += 1
+    if not near(position, contour["start"]):
+        fail("contour %d starts at %.4f,%.4f, not at %.4f,%.4f" % (number, *position, *contour["start"]))
+    for step, cut in enumerate(contour["cuts"], 1):
+        where = "contour %d, cut %d" % (number, step)
+        if index >= len(made) or made[index][0] not in ("line", "arc"):
+            fail("%s: the program makes no cut here" % where)
+        move = made[index]
+        index += 1
+        if move[0] != cut[0]:
+            fail("%s: a %s in place of a %s" % (where, move[0], cut[0]))
+        if not move[3]:
+            fail("%s: cut with the torch off" % where)
+        if move[5] <= 0:
+            fail("%s: cut without a feed rate" % where)
+        if move[4] != side:
+            fail("%s: kerf %s, the %s of this contour asks for %s" % (where, move[4], contour["side"], side))
+        if not near(move[1:3], cut[1:3]):
+            fail("%s ends at %.4f,%.4f, not at %.4f,%.4f" % (where, *move[1:3], *cut[1:3]))
+        if cut[0] == "arc":
+            if move[8] != cut[5]:
+                fail("%s: runs %s, not %s" % (where, move[8], cut[5]))
+            if not near(move[6:8], cut[3:5]):
+                fail("%s: centre %.4f,%.4f, not %.4f,%.4f" % (where, *move[6:8], *cut[3:5]))
+            r0 = math.hypot(position[0] - move[6], position[1] - move[7])
+            r1 = math.hypot(move[1] - move[6], move[2] - move[7])
+            if abs(r0 - r1) > ARC_RADIUS_CHECK:
+                fail("%s: its ends lie %.4f and %.4f from its centre" % (where, r0, r1))
+        last_start, last_cut = position, cut
+        position = move[1:3]
+    if side != "off" and contour["cuts"]:
+        where = "contour %d, lead-out" % number
+        if index >= len(made):
+            fail("%s: none" % where)
+        lead(where, made[index], side)
+        end = last_cut[1:3]
+        if lead_side(made[index][1:3], end, direction_at(last_start, last_cut, True)) != side:
+            fail("%s goes to the other side, the kerf goes %s" % (where, side))
+        position = made[index][1:3]
+        index += 1
+    if index >= len(made) or made[index] != ("torch", False):
+        fail("contour %d: the torch does not go off after its last cut" % number)
+    return index + 1, position
+
+
+def compare(contours, made, tolerance):
+    """Every contour cut in order, each in the direction it is drawn or the other way round (a
+    closed contour is cut in the direction that puts its kerf in the scrap)."""
     position = (0.0, 0.0)
     index = 0
     for number, contour in enumerate(contours, 1):
-        # Rapid moves up to the torch going on; they must end at the contour's start.
-        while index < len(made) and made[index][0] == "rapid":
-            if made[index][3]:
-                fail("contour %d: a rapid move with the torch on" % number)
-            position = made[index][1:3]
-            index += 1
-        if index >= len(made) or made[index] != ("torch", True):
-            fail("contour %d: the torch does not go on" % number)
-        index += 1
-        side = expected_side(contour)
-        if side != "off" and contour["cuts"]:
-            # The lead-in: from the side the kerf goes to the contour's start.
-            where = "contour %d, lead-in" % number
-            if index >= len(made):
-                fail("%s: none" % where)
-            lead(where, made[index], contour, side)
-            if not near(made[index][1:3], contour["start"]):
-                fail("%s ends at %.4f,%.4f, not at the contour's start" % (where, *made[index][1:3]))
-            if lead_side(position, contour["start"], direction_at(contour["start"], contour["cuts"][0], False)) != side:
-                fail("%s comes from the %s, the kerf goes %s" % (where, "other side", side))
-            position = made[index][1:3]
-            index += 1
-        if not near(position, contour["start"]):
-            fail("contour %d starts at %.4f,%.4f, not at %.4f,%.4f" % (number, *position, *contour["start"]))
-        for step, cut in enumerate(contour["cuts"], 1):
-            where = "contour %d, cut %d" % (number, step)
-            if index >= len(made) or made[index][0] not in ("line", "arc"):
-                fail("%s: the program makes no cut here" % where)
-            move = made[index]
-            index += 1
-            if move[0] != cut[0]:
-                fail("%s: a %s in place of a %s" % (where, move[0], cut[0]))
-            if not move[3]:
-                fail("%s: cut with the torch off" % where)
-            if move[5] <= 0:
-                fail("%s: cut without a feed rate" % where)
-            if move[4] != side:
-                fail("%s: kerf %s, the %s of this contour asks for %s" % (where, move[4], contour["side"], side))
-            if not near(move[1:3], cut[1:3]):
-                fail("%s ends at %.4f,%.4f, not at %.4f,%.4f" % (where, *move[1:3], *cut[1:3]))
-            if cut[0] == "arc":
-                if move[8] != cut[5]:
-                    fail("%s: runs %s, not %s" % (where, move[8], cut[5]))
-                if not near(move[6:8], cut[3:5]):
-                    fail("%s: centre %.4f,%.4f, not %.4f,%.4f" % (where, *move[6:8], *cut[3:5]))
-                r0 = math.hypot(position[0] - move[6], position[1] - move[7])
-                r1 = math.hypot(move[1] - move[6], move[2] - move[7])
-                if abs(r0 - r1) > ARC_RADIUS_CHECK:
-                    fail("%s: its ends lie %.4f and %.4f from its centre" % (where, r0, r1))
-            last_start, last_cut = position, cut
-            position = move[1:3]
-        if side != "off" and contour["cuts"]:
-            where = "contour %d, lead-out" % number
-            if index >= len(made):
-                fail("%s: none" % where)
-            lead(where, made[index], contour, side)
-            end = last_cut[1:3]
-            if lead_side(made[index][1:3], end, direction_at(last_start, last_cut, True)) != side:
-                fail("%s goes to the other side, the kerf goes %s" % (where, side))
-            position = made[index][1:3]
-            index += 1
-        if index >= len(made) or made[index] != ("torch", False):
-            fail("contour %d: the torch does not go off after its last cut" % number)
-        index += 1
+        try:
+            index, position = compare_contour(number, contour, made, index, position, tolerance)
+        except CheckError as drawn:
+            try:
+                index, position = compare_contour(number, reversed_contour(contour), made, index, position,
+                                                  tolerance)
+            except CheckError:
+                raise drawn
     for move in made[index:]:
         if move[0] in ("line", "arc") or move == ("torch", True):
             fail("the program cuts more than the drawing's %d contours" % len(contours))
+
+
+def arc_points(start, end, centre, direction, step):
+    """Points along an arc from start to end, at most step apart."""
+    r = math.hypot(start[0] - centre[0], start[1] - centre[1])
+    sweep = turn(start, end, centre, direction)
+    a0 = math.atan2(start[1] - centre[1], start[0] - centre[0])
+    n = max(2, int(math.ceil(abs(sweep) * r / step)))
+    return [(centre[0] + r * math.cos(a0 + sweep * i / n), centre[1] + r * math.sin(a0 + sweep * i / n))
+            for i in range(n + 1)]
+
+
+def line_points(start, end, step):
+    n = max(1, int(math.ceil(math.hypot(end[0] - start[0], end[1] - start[1]) / step)))
+    return [(start[0] + (end[0] - start[0]) * i / n, start[1] + (end[1] - start[1]) * i / n) for i in range(n + 1)]
+
+
+def distance_to_cut(p, start, cut):
+    if cut[0] == "line":
+        ax, ay = start
+        bx, by = cut[1], cut[2]
+        dx, dy = bx - ax, by - ay
+        l2 = dx * dx + dy * dy
+        t = 0.0 if l2 == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / l2))
+        return math.hypot(p[0] - ax - t * dx, p[1] - ay - t * dy)
+    centre = cut[3:5]
+    r = math.hypot(start[0] - centre[0], start[1] - centre[1])
+    sweep = turn(start, cut[1:3], centre, cut[5])
+    a0 = math.atan2(start[1] - centre[1], start[0] - centre[0])
+    delta = math.atan2(p[1] - centre[1], p[0] - centre[0]) - a0
+    if sweep > 0:
+        delta %= 2 * math.pi
+        within = delta <= sweep
+    else:
+        delta = -((-delta) % (2 * math.pi))
+        within = delta >= sweep
+    if within:
+        return abs(math.hypot(p[0] - centre[0], p[1] - centre[1]) - r)
+    return min(math.hypot(p[0] - start[0], p[1] - start[1]), math.hypot(p[0] - cut[1], p[1] - cut[2]))
+
+
+def ring(contour, step):
+    points = [contour["start"]]
+    for cut in contour["cuts"]:
+        if cut[0] == "line":
+            points.append(cut[1:3])
+        else:
+            points.extend(arc_points(points[-1], cut[1:3], cut[3:5], cut[5], step)[1:])
+    return points
+
+
+def winding(points, p):
+    count = 0
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        side = (bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax)
+        if ay <= p[1] < by and side > 0:
+            count += 1
+        elif by <= p[1] < ay and side < 0:
+            count -= 1
+    return count
+
+
+def check_kerf(contours, made, radius, tolerance):
+    """With a tool of the kerf's size: every move the compensation makes with the torch on lies in
+    the scrap, at least the kerf radius from the part (the areas of the outer contours less their
+    holes); every cut but the lead-in and lead-out at the kerf radius from the drawn contour."""
+    kerfed = [c for c in contours if c["side"] != "none" and c["cuts"]]
+    rings = [(ring(c, radius / 4), 1 if c["side"] == "outside" else -1) for c in kerfed]
+
+    def in_part(p):
+        return sum(sign for points, sign in rings if winding(points, p) != 0) > 0
+
+    # The cuts in a grid of cells twice the kerf radius wide, each in the cells its box touches,
+    # so that a point's distance is measured to the cuts near it only.
+    cell = 2 * radius
+    grid = {}
+    for c in kerfed:
+        start = c["start"]
+        for cut in c["cuts"]:
+            xs, ys = [start[0], cut[1]], [start[1], cut[2]]
+            if cut[0] == "arc":
+                r = math.hypot(start[0] - cut[3], start[1] - cut[4])
+                xs += [cut[3] - r, cut[3] + r]
+                ys += [cut[4] - r, cut[4] + r]
+            for i in range(int(math.floor(min(xs) / cell)), int(math.floor(max(xs) / cell)) + 1):
+                for j in range(int(math.floor(min(ys) / cell)), int(math.floor(max(ys) / cell)) + 1):
+                    grid.setdefault((i, j), []).append((start, cut))
+            start = cut[1:3]
+
+    def distance(p):
+        """The distance to the nearest cut, where it is under a cell; beyond, infinity."""
+        i, j = int(math.floor(p[0] / cell)), int(math.floor(p[1] / cell))
+        best = float("inf")
+        seen = set()
+        for di in (-1, 0, 1):
+            for dj in (-1, 0, 1):
+                for start, cut in grid.get((i + di, j + dj), ()):
+                    if id(cut) not in seen:
+                        seen.add(id(cut))
+                        best = min(best, distance_to_cut(p, start, cut))
+        return best if best <= cell else float("inf")
+
+    # The feed moves of each time the torch is on, compensated, with where each starts.
+    runs = []
+    position = (0.0, 0.0)
+    for move in made:
+        if move == ("torch", True):
+            runs.append([])
+        elif move[0] in ("line", "arc", "rapid"):
+            if move[0] != "rapid" and move[3] and move[4] != "off" and runs:
+                runs[-1].append((position, move))
+            position = move[1:3]
+    step = radius / 2
+    for number, run in enumerate(runs, 1):
+        for k, (start, move) in enumerate(run):
+            what = "lead-in" if k == 0 else "lead-out" if k == len(run) - 1 else "cut"
+            where = "torch on %d, %s %d" % (number, what, k + 1)
+            if move[0] == "line":
+                points = line_points(start, move[1:3], step)
+            else:
+                points = arc_points(start, move[1:3], move[6:8], move[8], step)
+            # A move that keeps clear of the contours never crosses one: one point tells its side.
+            inside = in_part(points[len(points) // 2])
+            for p in points:
+                d = distance(p)
+                if inside or d < radius - tolerance:
+                    fail("%s: the tool at %.4f,%.4f cuts into the part (%.4f from it, the kerf radius is %.4f)"
+                         % (where, p[0], p[1], d, radius))
+                if what == "cut" and d > radius + tolerance:
+                    fail("%s: the tool at %.4f,%.4f runs %.4f from the part, not at the kerf radius %.4f"
+                         % (where, p[0], p[1], d, radius))
 
 
 def main():
@@ -293,11 +462,17 @@ def main():
         args = args[2:]
     if len(args) != 2:
         fail(__doc__.splitlines()[3])
-    contours = read_contours(args[1], scale)
-    compare(contours, moves(interpret(args[0])), tolerance)
-    if diameter > 0:
-        # The program is in millimetres (G21), the interpreter's tool table in inches.
-        interpret(args[0], diameter * scale / 25.4)
+    try:
+        contours = read_contours(args[1], scale)
+        compare(contours, moves(interpret(args[0])), tolerance)
+        if diameter > 0:
+            # The program is in millimetres (G21), the interpreter's tool table in inches; the
+            # compensated moves are the tool centre's path.
+            compensated = moves(interpret(args[0], diameter * scale / 25.4))
+            check_kerf(contours, compensated, diameter * scale / 2, KERF_TOLERANCE * scale)
+    except CheckError as error:
+        print("error: " + str(error))
+        sys.exit(1)
     print("ok: %d contours" % len(contours))
 
 

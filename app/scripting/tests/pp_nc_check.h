@@ -4,7 +4,12 @@
 #pragma once
 
 #include "app/cam/cam_contours.h"
+#include "app/cam/postprocessor.h"
+#include "app/scripting/tests/pp_test_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,7 +48,66 @@ inline std::string PpContoursText(std::span<const KsCamContour> contours)
     return text;
 }
 
+// The contours of a block's lines, arcs and circles on CAM layers as they are drawn: each joins the contour
+// before it where it starts at that one's end.
+inline std::vector<KsCamContour> PpContoursOf(ZVHANDLE block)
+{
+    std::vector<KsCamContour> contours;
+    double x = 0, y = 0;
+    bool afterCircle = false;
+    for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e)) {
+        const int32_t type = zvPropGetInt(e, CAD_PROP_ENT_TYPE);
+        if (type != CAD_ENT_LINE && type != CAD_ENT_ARC && type != CAD_ENT_CIRCLE) continue;
+        double sx = 0, sy = 0;
+        KsCamCut cut;
+        if (type == CAD_ENT_LINE) {
+            sx = zvPropGetFloat(e, CAD_PROP_LINE_X0), sy = zvPropGetFloat(e, CAD_PROP_LINE_Y0);
+            cut = {zvPropGetFloat(e, CAD_PROP_LINE_X1), zvPropGetFloat(e, CAD_PROP_LINE_Y1)};
+        } else if (type == CAD_ENT_ARC) {
+            sx = zvPropGetFloat(e, CAD_PROP_ARC_X0), sy = zvPropGetFloat(e, CAD_PROP_ARC_Y0);
+            cut = {zvPropGetFloat(e, CAD_PROP_ARC_XEND), zvPropGetFloat(e, CAD_PROP_ARC_YEND),
+                   zvPropGetFloat(e, CAD_PROP_ARC_X), zvPropGetFloat(e, CAD_PROP_ARC_Y),
+                   zvPropGetBool(e, CAD_PROP_ARC_CCW) > 0 ? KsCamCut::kCcw : KsCamCut::kCw};
+        } else {
+            const double cx = zvPropGetFloat(e, CAD_PROP_CIRCLE_X), cy = zvPropGetFloat(e, CAD_PROP_CIRCLE_Y);
+            sx = cx + zvPropGetFloat(e, CAD_PROP_CIRCLE_R), sy = cy;
+            cut = {sx, sy, cx, cy, zvPropGetBool(e, CAD_PROP_CIRCLE_DIRCW) > 0 ? KsCamCut::kCw : KsCamCut::kCcw};
+        }
+        const std::u16string name = PpJobWorld::CamLayerOf(e);
+        std::u16string_view camLayer;
+        for (const KsCamLayer& l : kKsCamLayers)
+            if (l.name == name) camLayer = l.name;
+        if (camLayer.empty()) continue;
+        if (contours.empty() || afterCircle || type == CAD_ENT_CIRCLE || std::fabs(sx - x) > 1e-9 ||
+            std::fabs(sy - y) > 1e-9)
+            contours.push_back({camLayer, sx, sy, {}});
+        afterCircle = type == CAD_ENT_CIRCLE;
+        contours.back().cuts.push_back(cut);
+        x = cut.x;
+        y = cut.y;
+    }
+    return contours;
+}
+
 #ifndef _WIN32
+// The sample machine's program of the contours, in the folder's file of that name; the job's
+// notes to the user, when asked for.
+inline std::filesystem::path PpSampleProgram(PpJobWorld& world, std::span<const KsCamContour> contours,
+                                             const std::string& name, std::vector<std::u16string>* notes = nullptr)
+{
+    for (const KsCamContour& contour : contours) EXPECT_TRUE(CAM_AddContour(world.drawing, contour));
+    EXPECT_EQ(ppCreateGlobal(world.dm), u"");
+    ppSetRunEntry(ppRunJob);
+    ppReset(world.drawing, u"Plasma G-code", nullptr);
+    ppExecute();
+    const std::filesystem::path file = world.folder.Path() / (name + ".nc");
+    pp->SaveCAMToFile(file.u16string());
+    if (notes) *notes = pp->JobNotes();
+    pp.reset();
+    ppSetRunEntry(nullptr);
+    return file;
+}
+
 // Debian's Python, which scripts/setup installs and which starts at once, else the one on the path.
 inline std::string PpPython()
 {

@@ -5,6 +5,7 @@
 // of 1,000 segments and every CAM layer, for absolute and incremental machines; and the comparison
 // refuses a program without a feed, with a kerf side swapped, with an arc off, without a lead-in
 // or with the torch on the coolant's codes.
+#include "app/scripting/tests/ap_script_run.h"
 #include "app/scripting/tests/pp_nc_check.h"
 #include "app/scripting/tests/pp_test_fixture.h"
 
@@ -50,19 +51,9 @@ std::vector<KsCamContour> KindsOfContours()
     return contours;
 }
 
-// The sample machine's program of the contours, in the folder's file of that name.
 fs::path SampleProgram(PpJobWorld& world, std::span<const KsCamContour> contours, const std::string& name)
 {
-    for (const KsCamContour& contour : contours) EXPECT_TRUE(CAM_AddContour(world.drawing, contour));
-    EXPECT_EQ(ppCreateGlobal(world.dm), u"");
-    ppSetRunEntry(ppRunJob);
-    ppReset(world.drawing, u"Plasma G-code", nullptr);
-    ppExecute();
-    const fs::path file = world.folder.Path() / (name + ".nc");
-    pp->SaveCAMToFile(file.u16string());
-    pp.reset();
-    ppSetRunEntry(nullptr);
-    return file;
+    return PpSampleProgram(world, contours, name);
 }
 
 std::string Text(const fs::path& file)
@@ -121,6 +112,98 @@ TEST(PpRs274, TheLeadInIsAsLongAsTheMachineSays)
         EXPECT_NE(text.find(start), std::string::npos) << text.substr(0, 400);
         EXPECT_EQ(PpRs274Check(program, part, 1, kPpSampleKerf), "ok: 6 contours");
     }
+}
+
+// A contour drawn the other way round: the same cuts travelled back from its end.
+KsCamContour Reversed(const KsCamContour& drawn)
+{
+    std::vector<std::pair<double, double>> points{{drawn.x, drawn.y}};
+    for (const C& cut : drawn.cuts) points.emplace_back(cut.x, cut.y);
+    KsCamContour back{drawn.layer, points.back().first, points.back().second, {}, drawn.asPolyline};
+    for (size_t k = drawn.cuts.size(); k-- > 0;) {
+        const C& cut = drawn.cuts[k];
+        back.cuts.push_back({points[k].first, points[k].second, cut.cx, cut.cy, static_cast<C::Turn>(-cut.turn)});
+    }
+    return back;
+}
+
+// A plate with a round hole, a square hole whose contour starts at a corner, a 5 mm hole and a
+// slot, drawn with the holes on one inner layer and the outline on one outer layer, every contour
+// the way given or the other way round; and a cut without kerf.
+std::vector<KsCamContour> Plate(std::u16string_view hole, std::u16string_view outer, bool otherWay, int& againstLayer)
+{
+    std::vector<KsCamContour> drawn{
+        {hole, 26, 20, {{26, 20, 20, 20, C::kCcw}}},
+        {hole, 30, 50, {{50, 50}, {50, 30}, {30, 30}, {30, 50}}},
+        {hole, 72.5, 20, {{72.5, 20, 70, 20, C::kCw}}},
+        {hole, 60, 40, {{85, 40}, {85, 50, 85, 45, C::kCcw}, {60, 50}, {60, 40, 60, 45, C::kCcw}}},
+        {outer, 0, 0, {{0, 70}, {100, 70}, {100, 0}, {0, 0}}},
+    };
+    // Drawn counter-clockwise: the round hole and the slot.
+    const bool ccw[] = {true, false, false, true, false};
+    againstLayer = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const bool layerCcw = drawn[i].layer == kPpIL || drawn[i].layer == kPpOL;
+        if (otherWay) drawn[i] = Reversed(drawn[i]);
+        if ((ccw[i] != otherWay) != layerCcw) ++againstLayer;
+    }
+    drawn.push_back({kPpOff, 110, 0, {{110, 10}, {115, 10}}});
+    return drawn;
+}
+
+// Whatever way a contour is drawn and on whichever CAM layer, the tool runs at the kerf radius in
+// the scrap: inside every hole, outside the plate, the leads too, at least the kerf radius away
+// from the part; a contour drawn against its layer is turned, and the job says how many.
+TEST(PpRs274, EveryContourIsCutWithItsKerfInTheScrapWhicheverWayItIsDrawn)
+{
+    if (!PpRs274Installed()) GTEST_SKIP() << "rs274 (Debian's linuxcnc-uspace) is not installed: no comparison";
+    for (const std::u16string_view hole : {kPpIR, kPpIL}) {
+        for (const std::u16string_view outer : {kPpOR, kPpOL}) {
+            for (const bool otherWay : {false, true}) {
+                int againstLayer = 0;
+                const std::vector<KsCamContour> plate = Plate(hole, outer, otherWay, againstLayer);
+                SCOPED_TRACE(ApAscii(std::u16string(hole)) + ", " + ApAscii(std::u16string(outer)) +
+                             (otherWay ? ", the other way" : ""));
+                PpJobWorld world(false);
+                std::vector<std::u16string> notes;
+                const fs::path program = PpSampleProgram(world, plate, "plate", &notes);
+                EXPECT_EQ(PpRs274Check(program, plate, 1, kPpSampleKerf), "ok: 6 contours") << Text(program);
+                ASSERT_EQ(notes.size(), againstLayer ? 1u : 0u);
+                if (againstLayer)
+                    EXPECT_EQ(notes[0].rfind(cuIntToStr(againstLayer) + (againstLayer == 1 ? u" contour was" : u" contours were"), 0), 0u);
+            }
+        }
+    }
+}
+
+// A hole smaller than the kerf and its margin has no room for a lead: it is not cut and the job
+// says so; the rest of the plate is cut as drawn.
+TEST(PpRs274, AHoleTooSmallForALeadIsReportedNotGouged)
+{
+    if (!PpRs274Installed()) GTEST_SKIP() << "rs274 (Debian's linuxcnc-uspace) is not installed: no comparison";
+    const std::vector<KsCamContour> plate{
+        {kPpIR, 20.9, 20, {{20.9, 20, 20, 20, C::kCw}}},
+        {kPpIR, 46, 20, {{46, 20, 40, 20, C::kCw}}},
+        {kPpOR, 0, 0, {{0, 40}, {60, 40}, {60, 0}, {0, 0}}},
+    };
+    PpJobWorld world(false);
+    std::vector<std::u16string> notes;
+    const fs::path program = PpSampleProgram(world, plate, "tiny", &notes);
+    EXPECT_EQ(PpRs274Check(program, std::span(plate).subspan(1), 1, kPpSampleKerf), "ok: 2 contours") << Text(program);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], u"The contour on Innercontour-Clockwise that starts at 20.9, 20 was not cut: it has no room "
+                        u"for a lead-in 1.125 away from the part (the kerf radius and a margin).");
+}
+
+// The sample drawing as a new program folder has it: every contour drawn as its layer says.
+TEST(PpRs274, TheSampleDrawingIsCutWithoutTurningAnything)
+{
+    if (!PpRs274Installed()) GTEST_SKIP() << "rs274 (Debian's linuxcnc-uspace) is not installed: no comparison";
+    PpJobWorld world(false);
+    std::vector<std::u16string> notes;
+    const fs::path program = PpSampleProgram(world, CAM_SamplePart(), "sample", &notes);
+    EXPECT_EQ(PpRs274Check(program, CAM_SamplePart(), 1, kPpSampleKerf), "ok: 6 contours") << Text(program);
+    EXPECT_TRUE(notes.empty());
 }
 
 // G41 and G42 exchanged.

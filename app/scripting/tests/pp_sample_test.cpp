@@ -94,9 +94,10 @@ TEST(PpSampleMachine, TwoJobsGiveProgramsAnNcInterpreterReadsAndAdvanceTheCounte
     EXPECT_EQ(bar.steps, 2 * 10);
     EXPECT_EQ(bar.resets, 2 * 3);
     const std::string program = FileText(files[0]);
-    // The square is led into from outside its corner, the torch on first.
-    EXPECT_EQ(program.rfind("%\r\nN10 G90 G21\r\nN20 F2400\r\nN30 G00 X-2.1213 Y2.1213\r\nN40 M03\r\n"
-                            "N50 G04 P0.4\r\nN60 G41 D1\r\nN70 G01 X0.0000 Y0.0000\r\nN80 G01 X10.0000 Y0.0000\r\n",
+    // The square, drawn counter-clockwise on a clockwise layer, is cut clockwise, led into from
+    // outside its corner along the bisector, the torch on first.
+    EXPECT_EQ(program.rfind("%\r\nN10 G90 G21\r\nN20 F2400\r\nN30 G00 X-2.1213 Y-2.1213\r\nN40 M03\r\n"
+                            "N50 G04 P0.4\r\nN60 G41 D1\r\nN70 G01 X0.0000 Y0.0000\r\nN80 G01 X0.0000 Y10.0000\r\n",
                             0),
               0u)
         << program;

@@ -8,31 +8,28 @@
   configuration has it; the kerf is G41 (left of the path) and G42 (right), switched off with G40
   before any change of side.
   A contour with a kerf is led into and out of: the control needs a straight move with the
-  compensation on before the contour (its entry move) and one after it. The lead-in comes to the
-  contour's start at 45 degrees from the side the kerf goes, the lead-out leaves its end the same
-  way; both are LeadInLength long (a machine option in drawing units, 3 mm when it is missing or
-  not positive). The torch goes on at the lead-in's start, so the move to a contour waits for its
-  first cut, whose direction places the lead-in. }
+  compensation on before the contour (its entry move) and one after it. The postprocessor places
+  both in the scrap, clear of the part by the kerf radius and a margin (OnLeadIn and OnLeadOut,
+  LeadInLength long where there is room: a machine option in drawing units, 3 mm when it is
+  missing or not positive); the torch goes on at the lead-in's start. A contour without a kerf
+  starts where its first cut does. }
 uses CAM, Postprocessor;
 
 const
   DefaultFormat = '0.0000';
   KerfTool = 'D1';
-  DefaultLeadLength = 3.0;
-  Diagonal = 0.70710678118654752;
 
 var
   BlockCount: Integer;
   TorchOn: Boolean;
   CoordFormat: string;
   Incremental, CentreAbsolute: Boolean;
-  Scale, Feed, PierceTime, LeadLength: Double;
+  Scale, Feed, PierceTime: Double;
   PosX, PosY: Double;
-  { A contour announced by OnToolDown whose first cut has not come yet, the kerf it waits for, the
-    kerf in force and the direction the last cut ended in. }
+  { A contour announced by OnToolDown whose start has not come yet, the kerf it waits for and the
+    kerf in force. }
   Waiting: Boolean;
   WaitingKerf, KerfInForce: string;
-  EndDX, EndDY: Double;
 
 function Coord(const Letter: string; Value: Double): string;
 begin
@@ -104,36 +101,15 @@ begin
     MoveTo('G00', X, Y);
 end;
 
-{ The side of the path the kerf code puts the torch on, as the sign of the left normal. }
-function KerfSide(const Code: string): Double;
-begin
-  Result := 1;
-  if Code = 'G42' then
-    Result := -1;
-end;
-
-{ The contour waiting for its first cut, which starts at (SX, SY) in the unit direction (DX, DY):
-  the move to it, the torch on and the lead-in with the compensation on. }
-procedure StartContour(SX, SY, DX, DY: Double);
-var
-  Side, NX, NY: Double;
+{ The contour waiting for its start: the move to (X, Y), the torch on and, with a kerf, the
+  compensation on. }
+procedure StartContour(X, Y: Double);
 begin
   if not Waiting then
     Exit;
   Waiting := False;
-  if WaitingKerf = '' then
-  begin
-    RapidTo(SX, SY);
-    Emit('M03', 'torch on');
-  end
-  else
-  begin
-    Side := KerfSide(WaitingKerf);
-    NX := -DY * Side;
-    NY := DX * Side;
-    RapidTo(SX + LeadLength * Diagonal * (NX - DX), SY + LeadLength * Diagonal * (NY - DY));
-    Emit('M03', 'torch on');
-  end;
+  RapidTo(X, Y);
+  Emit('M03', 'torch on');
   TorchOn := True;
   if PierceTime > 0 then
     Emit('G04 P' + FormatFloat('0.###', PierceTime), 'pierce');
@@ -142,22 +118,6 @@ begin
     Emit(WaitingKerf + ' ' + KerfTool, 'kerf on');
     KerfInForce := WaitingKerf;
     WaitingKerf := '';
-    Emit('G01 ' + Target(SX, SY), 'lead-in');
-  end;
-end;
-
-{ A unit direction; none for a zero vector. }
-procedure SetDirection(DX, DY: Double; var UX, UY: Double);
-var
-  Length: Double;
-begin
-  Length := Sqrt(DX * DX + DY * DY);
-  UX := 0;
-  UY := 0;
-  if Length > 0 then
-  begin
-    UX := DX / Length;
-    UY := DY / Length;
   end;
 end;
 
@@ -168,13 +128,8 @@ end;
 procedure ArcTo(const Code: string; SX, SY, CX, CY, EX, EY: Double);
 var
   Centre: string;
-  Turn, DX, DY: Double;
 begin
-  Turn := 1;
-  if Code = 'G02' then
-    Turn := -1;
-  SetDirection(-(SY - CY) * Turn, (SX - CX) * Turn, DX, DY);
-  StartContour(SX, SY, DX, DY);
+  StartContour(SX, SY);
   if (Printed(SX) <> PosX) or (Printed(SY) <> PosY) then
     MoveTo('G01', SX, SY);
   if CentreAbsolute then
@@ -182,7 +137,6 @@ begin
   else
     Centre := Coord('I', CX - PosX) + ' ' + Coord('J', CY - PosY);
   Emit(Code + ' ' + Target(EX, EY) + ' ' + Centre, '');
-  SetDirection(-(EY - CY) * Turn, (EX - CX) * Turn, EndDX, EndDY);
 end;
 
 procedure Arc(const Code: string; cpx, cpy, spx, spy, epx, epy: Double);
@@ -217,7 +171,7 @@ end;
 
 procedure OnRapidMoveON(spx, spy, epx, epy: Double);
 begin
-  { With the torch off the move waits for the contour's first cut, which places the lead-in. }
+  { With the torch off the move waits for the contour's lead-in or first cut. }
   if TorchOn then
     RapidTo(EndX(spx, epx), EndY(spy, epy));
 end;
@@ -277,17 +231,17 @@ begin
   Waiting := True;
 end;
 
-procedure OnLine(spx, spy, epx, epy: Double; AEntity: Integer);
-var
-  SX, SY, EX, EY: Double;
+{ The lead-in from the pierce (spx, spy) to the contour's start, cut with the compensation on. }
+procedure OnLeadIn(spx, spy, epx, epy: Double);
 begin
-  SX := Scale * spx;
-  SY := Scale * spy;
-  EX := EndX(spx, epx);
-  EY := EndY(spy, epy);
-  SetDirection(EX - SX, EY - SY, EndDX, EndDY);
-  StartContour(SX, SY, EndDX, EndDY);
-  MoveTo('G01', EX, EY);
+  StartContour(Scale * spx, Scale * spy);
+  Emit('G01 ' + Target(EndX(spx, epx), EndY(spy, epy)), 'lead-in');
+end;
+
+procedure OnLine(spx, spy, epx, epy: Double; AEntity: Integer);
+begin
+  StartContour(Scale * spx, Scale * spy);
+  MoveTo('G01', EndX(spx, epx), EndY(spy, epy));
 end;
 
 procedure OnArcCW(ARadius, cpx, cpy, spx, spy, epx, epy: Double; AEntity: Integer);
@@ -300,21 +254,19 @@ begin
   Arc('G03', cpx, cpy, spx, spy, epx, epy);
 end;
 
-{ The lead-out, with the compensation still on, then the torch off; a contour that cut nothing
-  never switched it on. }
+{ The lead-out from the contour's end, with the compensation still on. }
+procedure OnLeadOut(spx, spy, epx, epy: Double);
+begin
+  if TorchOn then
+    Emit('G01 ' + Target(EndX(spx, epx), EndY(spy, epy)), 'lead-out');
+end;
+
+{ The torch off; a contour that cut nothing never switched it on. }
 procedure OnToolUp;
-var
-  Side: Double;
 begin
   Waiting := False;
   if not TorchOn then
     Exit;
-  if KerfInForce <> '' then
-  begin
-    Side := KerfSide(KerfInForce);
-    MoveTo('G01', PosX + LeadLength * Diagonal * (EndDX - EndDY * Side),
-      PosY + LeadLength * Diagonal * (EndDY + EndDX * Side));
-  end;
   Emit('M05', 'torch off');
   TorchOn := False;
 end;
@@ -335,8 +287,6 @@ begin
   Waiting := False;
   WaitingKerf := '';
   KerfInForce := '';
-  EndDX := 0;
-  EndDY := 0;
   PosX := 0;
   PosY := 0;
   CoordFormat := ppFloatFormat;
@@ -347,8 +297,4 @@ begin
   Scale := ppUnitFactor;
   Feed := ppGetFloatToolTableValue('Feed');
   PierceTime := ppGetFloatToolTableValue('PierceTime');
-  LeadLength := ppGetFloatFieldValue(ppID, 'LeadInLength');
-  if not (LeadLength > 0) then
-    LeadLength := DefaultLeadLength;
-  LeadLength := Scale * LeadLength;
 end.
