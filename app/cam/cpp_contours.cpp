@@ -93,8 +93,8 @@ struct TPpKindName {
     std::u16string_view one, many, wayOut;
 };
 
-constexpr std::u16string_view kExplodeToPolyline = u"explode it into a polyline";
-constexpr std::u16string_view kExplode = u"explode it into lines and arcs";
+constexpr std::u16string_view kExplodeToPolyline = u"explode * into a polyline";
+constexpr std::u16string_view kExplode = u"explode * into lines and arcs";
 constexpr std::u16string_view kNotACut = u"only lines, arcs, circles and polylines are cut";
 
 constexpr TPpKindName kKindNames[] = {
@@ -124,12 +124,20 @@ std::u16string Counted(int32_t count, std::u16string_view one, std::u16string_vi
     return cuIntToStr(count) + u" " + std::u16string(count == 1 ? one : many);
 }
 
+// The way out, with "it" or "them" where it has a star.
+std::u16string WayOut(std::u16string_view text, int32_t count)
+{
+    std::u16string way(text);
+    if (const size_t star = way.find(u'*'); star != std::u16string::npos) way.replace(star, 1, count == 1 ? u"it" : u"them");
+    return way;
+}
+
 std::u16string NotTakenNote(int32_t type, std::u16string_view layer, int32_t count)
 {
     for (const TPpKindName& kind : kKindNames) {
         if (kind.type == type)
             return Counted(count, kind.one, kind.many) + u" on " + std::u16string(layer) +
-                   (count == 1 ? u" was" : u" were") + u" not cut: " + std::u16string(kind.wayOut) + u".";
+                   (count == 1 ? u" was" : u" were") + u" not cut: " + WayOut(kind.wayOut, count) + u".";
     }
     return Counted(count, u"entity", u"entities") + u" of type " + cuIntToStr(type) + u" on " + std::u16string(layer) +
            (count == 1 ? u" was" : u" were") + u" not cut: " + std::u16string(kNotACut) + u".";
@@ -194,8 +202,8 @@ void TPostProcessor::FindLeads()
             const ZVHANDLE first = contour.entities.front();
             runNotes.push_back(u"The contour on " + std::u16string(layer->name) + u" that starts at " +
                                LengthText(CAD_GetFigureSP_X(first)) + u", " + LengthText(CAD_GetFigureSP_Y(first)) +
-                               u" was not cut: it has no room for a lead-in " + LengthText(camLeadClearance(request)) +
-                               u" away from the part (the kerf radius and a margin).");
+                               u" was not cut: it has no room for a lead-in and a lead-out " +
+                               LengthText(camLeadClearance(request)) + u" away from the part (the kerf radius and a margin).");
             continue;
         }
         contour.hasLeads = true;

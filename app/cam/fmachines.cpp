@@ -214,6 +214,20 @@ std::u16string fmTypeChangedName(std::u16string_view fileName, int filterIndex)
     return name + ppGetFileExt(filterIndex);
 }
 
+std::u16string fmWithTypeExtension(std::u16string_view fileName, int filterIndex)
+{
+    const std::u16string name = FileNamePart(fileName);
+    if (name.find(u'.') != std::u16string::npos) return std::u16string(fileName);
+    std::u16string extension;
+    try {
+        extension = ppGetFileExt(filterIndex);
+    } catch (const EDsError&) {
+        return std::u16string(fileName);
+    }
+    if (extension.size() < 2 || extension.find_first_of(u"*?") != std::u16string::npos) return std::u16string(fileName);
+    return std::u16string(fileName) + extension;
+}
+
 std::u16string TFmBatchSummary::Text() const
 {
     std::u16string text = u"Batch output: " + cuIntToStr(static_cast<int32_t>(written.size())) + u" file(s) written.";
@@ -221,6 +235,10 @@ std::u16string TFmBatchSummary::Text() const
     if (!skipped.empty()) {
         text += u"\r\nSkipped:";
         for (const std::u16string& s : skipped) text += u"\r\n  " + s;
+    }
+    if (!notes.empty()) {
+        text += u"\r\nNot cut as drawn:";
+        for (const std::u16string& note : notes) text += u"\r\n  " + note;
     }
     if (!error.empty()) text += u"\r\nStopped: " + error;
     return text;
@@ -244,6 +262,12 @@ std::u16string TfrmMachines::Generate(ZVHANDLE drawing, IPpProgressBar* bar)
         ShowError(fmErrorText());
         return {};
     }
+    // What the program does not cut as drawn is told, the program shown all the same.
+    if (pp && !pp->JobNotes().empty()) {
+        std::u16string notes = u"The program does not cut everything as drawn:";
+        for (const std::u16string& note : pp->JobNotes()) notes += u"\r\n" + note;
+        ksMessageBox(window, notes, kCaption, kKsMbOk | kFmMbIconWarning);
+    }
     if (camState().CNCDataList->empty() && pp && pp->CAMEntitysCount() == 0) return std::u16string(kFmNoContoursText);
     std::u16string text;
     bool first = true;
@@ -264,6 +288,7 @@ bool TfrmMachines::SaveResult(std::u16string_view resultText)
     data.fileName = FileNamePart(pp->fOutputFileName);
     const std::optional<int32_t> answer = ksAnswers().AskDialog(u"SaveDialog1", &data);
     if (!(answer ? *answer == kKsIdOk : fmShowSaveDialog(data)) || data.fileName.empty()) return false;
+    data.fileName = fmWithTypeExtension(data.fileName, data.filterIndex);
 
     std::string bytes;
     int32_t longLines = 0, lossyLines = 0, firstLong = 0, firstLossy = 0, number = 0;
@@ -329,6 +354,7 @@ TFmBatchSummary TfrmMachines::BatchOutput(ZVHANDLE drawing, IPpProgressBar* bar)
             }
             pp->SaveCAMToFile(pp->fOutputFileName);
             summary.written.push_back(pp->fOutputFileName);
+            for (const std::u16string& note : pp->JobNotes()) summary.notes.push_back(name + u": " + note);
         } catch (...) {
             summary.error = name + u": " + fmErrorText();
             break;

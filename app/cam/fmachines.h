@@ -86,6 +86,9 @@ struct TFmSaveDialogData {
 bool fmShowSaveDialog(TFmSaveDialogData& data);
 // The file name with its extension replaced by that of the filter's type (counted from 1).
 std::u16string fmTypeChangedName(std::u16string_view fileName, int filterIndex);
+// A name typed without an extension given that of the filter's type (counted from 1), unless
+// the type's pattern names none; a name with an extension as it is.
+std::u16string fmWithTypeExtension(std::u16string_view fileName, int filterIndex);
 
 // The folder picker's data: asked through the answer seam as "SelectDirectory" first.
 struct TFmFolderData {
@@ -98,6 +101,7 @@ bool fmShowFolderPicker(TFmFolderData& data);
 struct TFmBatchSummary {
     std::vector<std::u16string> written;
     std::vector<std::u16string> skipped; // "name: reason"
+    std::vector<std::u16string> notes;   // "name: what was not cut as drawn"
     std::u16string error;
     std::u16string Text() const;
 };
@@ -109,7 +113,8 @@ public:
 
     // Generate: a job for the current machine on that drawing, run; the result view's text (the
     // lines joined by CR LF), empty after an error, which is shown in a box; kFmNoContoursText for
-    // a drawing with nothing on the CAM layers (Save Result then has nothing to save).
+    // a drawing with nothing on the CAM layers (Save Result then has nothing to save). What the job
+    // did not cut as drawn (its notes) is shown in a warning box first.
     std::u16string Generate(ZVHANDLE drawing, IPpProgressBar* bar);
     // Save Result: with a generated program and a non-empty view, asks for a file and writes the
     // view's lines in the system code page with CR LF. Lines past the NC limit and characters the

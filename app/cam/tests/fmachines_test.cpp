@@ -5,6 +5,8 @@
 
 #include "app/cam/cam_output.h"
 #include "app/cam/tests/pp_memory_db.h"
+#include "app/shell/ks_engine_attach.h"
+#include "app/shell/ks_engine_ids.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/tests/ks_file_limit.h"
 #include "app/shell/tests/ks_test_folder.h"
@@ -109,6 +111,39 @@ TEST_F(MachinesWindowTest, GenerateOnADrawingWithoutContoursSaysSoAndLeavesNothi
     EXPECT_TRUE(answers.Questions().empty()); // no save dialog either
 }
 
+// A drawing with a rectangle, an ellipse and a spline on CAM layers: Generate names the three in a
+// warning and shows the program of the rest as before.
+TEST_F(MachinesWindowTest, GenerateTellsWhatOnTheCamLayersIsNotCut)
+{
+    ksAttachEngine();
+    zvInitialize();
+    const ZVHANDLE drawing = zvCreateDrawing();
+    zvDrwNew(drawing, cuStrToWChar(u"").get(), 0);
+    CAM_AddCamLayers(drawing);
+    const ZVHANDLE block = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);
+    const auto onLayer = [](ZVHANDLE e, std::u16string_view layer) {
+        zvPropPutStr(e, CAD_PROP_ENT_LAYER, cuStrToWChar(layer).get());
+    };
+    onLayer(zvBlockAddLine(block, 0, 0, 10, 0), u"Outercontour-Clockwise");
+    onLayer(zvBlockAddRect2(block, 0, 0, 40, 20, 0, 0), u"Outercontour-Clockwise");
+    onLayer(zvBlockAddEllipse(block, 100, 50, 20, 10, 0, 0, 6.283185307179586), u"Outercontour-Counterclockwise");
+    zvPlineAddVer(0, 1, 0, 0);
+    for (const double x : {0.0, 10.0, 20.0, 30.0}) zvPlineAddVer2(0, 0, x, 100 + x / 10, 0, 0, 0);
+    const ZVHANDLE spline = zvBlockAddPolyline(block, CAD_PLFIT_SPLINE, 0, 0);
+    onLayer(spline, u"Innercontour-Clockwise");
+    ppLocate(u"Laser");
+    answers.ExpectMessageBox(kKsIdOk);
+    EXPECT_EQ(form.Generate(drawing, nullptr), u"%LSR41\r\nG01 X10");
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text,
+              u"The program does not cut everything as drawn:\r\n"
+              u"1 rectangle on Outercontour-Clockwise was not cut: explode it into a polyline.\r\n"
+              u"1 ellipse on Outercontour-Counterclockwise was not cut: explode it into a polyline.\r\n"
+              u"1 curve-fitted polyline on Innercontour-Clockwise was not cut: explode it into lines and arcs.");
+    pp->Reset(0, u"Laser");
+    zvDeleteDrawing(drawing);
+}
+
 TEST_F(MachinesWindowTest, SaveResultWritesTheViewsLinesWithCrLfAndReportsWhatTheFormatCannotHold)
 {
     EXPECT_FALSE(form.SaveResult(u"G00")); // nothing generated yet
@@ -141,6 +176,16 @@ TEST_F(MachinesWindowTest, SaveResultWritesTheViewsLinesWithCrLfAndReportsWhatTh
     answers.ExpectDialog(kKsIdCancel);
     EXPECT_FALSE(form.SaveResult(shown));
     EXPECT_EQ(answers.Questions().size(), 4u);
+    // A name typed without an extension gets the chosen type's.
+    answers.ExpectDialog(kKsIdOk, [&](void* data) {
+        auto* d = static_cast<TFmSaveDialogData*>(data);
+        d->fileName = U(out / "bare");
+        d->filterIndex = 2;
+    });
+    EXPECT_TRUE(form.SaveResult(shown));
+    EXPECT_EQ(ReadBytes(out / "bare.txt"), "%LSR41\r\nG01 X10\r\n");
+    EXPECT_FALSE(fs::exists(out / "bare"));
+    EXPECT_EQ(pp->fOutputFileName, U(out / "bare.txt"));
 }
 
 TEST_F(MachinesWindowTest, TheSaveDialogsTypeChangeGivesTheNameTheExtensionOfTheChosenType)
@@ -151,6 +196,10 @@ TEST_F(MachinesWindowTest, TheSaveDialogsTypeChangeGivesTheNameTheExtensionOfThe
     EXPECT_EQ(fmTypeChangedName(u"plate.v2.lsr", 2), u"plate.v2.txt");
     EXPECT_EQ(fmTypeChangedName(u"noext", 2), u"noext.txt");
     EXPECT_THROW(fmTypeChangedName(u"a.lsr", 3), EDsError);
+    EXPECT_EQ(fmWithTypeExtension(u"C:\\NC\\plate", 1), u"C:\\NC\\plate.lsr");
+    EXPECT_EQ(fmWithTypeExtension(u"C:\\NC\\plate", 2), u"C:\\NC\\plate.txt");
+    EXPECT_EQ(fmWithTypeExtension(u"C:\\N.C\\plate.v2", 1), u"C:\\N.C\\plate.v2");
+    EXPECT_EQ(fmWithTypeExtension(u"plate", 3), u"plate");
 }
 
 TEST_F(MachinesWindowTest, BatchOutputDoesEachFlaggedMachineOnceByIdAndSkipsEmptyAndNamelessPrograms)

@@ -466,3 +466,34 @@ TEST_F(PpExecuteTest, AnEventCannotSetUpOrRunItsOwnJob)
 }
 
 } // namespace
+
+namespace {
+
+// Entities on CAM layers of kinds that are not cut are named after the run, by kind and layer, with
+// the way out; what is cut is written as before. A rectangle exploded as the note says is cut.
+TEST_F(PpExecuteTest, EntitiesOfKindsNotCutAreReportedByKindAndLayer)
+{
+    world.Line(200, 0, 210, 0, kPpOff);
+    PpJobWorld::OnLayer(zvBlockAddRect2(world.block, 0, 0, 40, 20, 0, 0), kPpOR);
+    PpJobWorld::OnLayer(zvBlockAddEllipse(world.block, 100, 50, 20, 10, 0, 0, 2 * kPi), kPpOL);
+    PpJobWorld::OnLayer(zvBlockAddEllipse(world.block, 150, 50, 20, 10, 0, 0, 2 * kPi), kPpOL);
+    world.Polyline({{{0, 100, 0}, {10, 110, 0}, {20, 100, 0}, {30, 110, 0}}}, false, kPpIR);
+    zvPropPutInt(zvBlockGetLastEnt(world.block), CAD_PROP_PLINE_FIT, CAD_PLFIT_SPLINE);
+    const Lines cut = Run();
+    EXPECT_FALSE(cut.empty());
+    EXPECT_EQ(pp.JobNotes(),
+              (std::vector<std::u16string>{
+                  u"1 rectangle on Outercontour-Clockwise was not cut: explode it into a polyline.",
+                  u"2 ellipses on Outercontour-Counterclockwise were not cut: explode them into a polyline.",
+                  u"1 curve-fitted polyline on Innercontour-Clockwise was not cut: explode it into lines and arcs."}));
+
+    // Exploded, the rectangle is cut.
+    zvBlockUnselect(world.block);
+    for (ZVHANDLE e = zvBlockGetFirstEnt(world.block); e; e = zvBlockGetNextEnt(world.block, e))
+        if (zvPropGetInt(e, CAD_PROP_ENT_TYPE) == CAD_ENT_RECT) zvBlockSelectEnt(world.block, e, 1);
+    ASSERT_GT(zvBlockSelExplode(world.block), 0);
+    EXPECT_GT(Run().size(), cut.size());
+    EXPECT_EQ(pp.JobNotes().size(), 2u);
+}
+
+} // namespace

@@ -1,10 +1,12 @@
 // The sample machine's programs run through LinuxCNC's stand-alone interpreter rs274, as a control
-// would run them with the sample tool's kerf, and compared with the drawing's contours, lead-ins
-// and lead-outs set aside (tests/nc_rs274_check.py): the sample part and lines, arcs both ways,
+// would run them with the sample tool's kerf, and compared with the drawing's contours
+// (tests/nc_rs274_check.py): the sample part and lines, arcs both ways,
 // full circles, polylines with bulges, coordinates up to 10^6, radii down to 0.02 mm, a contour
 // of 1,000 segments and every CAM layer, for absolute and incremental machines; and the comparison
-// refuses a program without a feed, with a kerf side swapped, with an arc off, without a lead-in
-// or with the torch on the coolant's codes.
+// refuses a program without a feed, with a kerf side swapped, with an arc off, without a lead-in,
+// with a lead-in from the part or with the torch on the coolant's codes. With the sample tool's
+// kerf the tool centre's path keeps its radius from the part, leads included, whichever way a
+// contour is drawn.
 #include "app/scripting/tests/ap_script_run.h"
 #include "app/scripting/tests/pp_nc_check.h"
 #include "app/scripting/tests/pp_test_fixture.h"
@@ -192,7 +194,7 @@ TEST(PpRs274, AHoleTooSmallForALeadIsReportedNotGouged)
     EXPECT_EQ(PpRs274Check(program, std::span(plate).subspan(1), 1, kPpSampleKerf), "ok: 2 contours") << Text(program);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0], u"The contour on Innercontour-Clockwise that starts at 20.9, 20 was not cut: it has no room "
-                        u"for a lead-in 1.125 away from the part (the kerf radius and a margin).");
+                        u"for a lead-in and a lead-out 1.125 away from the part (the kerf radius and a margin).");
 }
 
 // The sample drawing as a new program folder has it: every contour drawn as its layer says.
@@ -240,6 +242,10 @@ TEST(PpRs274, TheComparisonRefusesAProgramThatWouldCutWrong)
          std::regex_replace(program, std::regex(R"(G00 X[^\r]*((?:\r\nN\d+ [^\r]*){3}\r\n)N\d+ G01 (X[^\r]*)\r\n)"),
                             "G00 $2$1", std::regex_constants::format_first_only),
          "contour 1, lead-in"},
+        // The first hole's pierce moved to 0.66 mm from its edge, on the same side.
+        {"a lead-in from the part",
+         std::regex_replace(program, std::regex("G00 X23.8787 Y22.1213"), "G00 X25.2000 Y21.2000"),
+         "lead-in 1: the tool at 25.2000,21.2000 cuts into the part"},
         {"the torch on mist and flood",
          std::regex_replace(std::regex_replace(program, std::regex("M03"), "M07"), std::regex("M05"), "M08"),
          "MIST_ON"},
