@@ -130,8 +130,9 @@ KsCamContour Reversed(const KsCamContour& drawn)
 }
 
 // A plate with a round hole, a square hole whose contour starts at a corner, a 5 mm hole and a
-// slot, drawn with the holes on one inner layer and the outline on one outer layer, every contour
-// the way given or the other way round; and a cut without kerf.
+// slot, drawn with the holes on one inner layer and the outline on one outer layer (as one
+// polyline on the counter-clockwise one), every contour the way given or the other way round; and
+// a cut without kerf.
 std::vector<KsCamContour> Plate(std::u16string_view hole, std::u16string_view outer, bool otherWay, int& againstLayer)
 {
     std::vector<KsCamContour> drawn{
@@ -139,7 +140,7 @@ std::vector<KsCamContour> Plate(std::u16string_view hole, std::u16string_view ou
         {hole, 30, 50, {{50, 50}, {50, 30}, {30, 30}, {30, 50}}},
         {hole, 72.5, 20, {{72.5, 20, 70, 20, C::kCw}}},
         {hole, 60, 40, {{85, 40}, {85, 50, 85, 45, C::kCcw}, {60, 50}, {60, 40, 60, 45, C::kCcw}}},
-        {outer, 0, 0, {{0, 70}, {100, 70}, {100, 0}, {0, 0}}},
+        {outer, 0, 0, {{0, 70}, {100, 70}, {100, 0}, {0, 0}}, outer == kPpOL},
     };
     // Drawn counter-clockwise: the round hole and the slot.
     const bool ccw[] = {true, false, false, true, false};
