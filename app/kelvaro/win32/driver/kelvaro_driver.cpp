@@ -4,7 +4,9 @@
 // documents in tabs: New twice, a drawing opened from the file tree, Save As through the engine's
 // dialog (read back through the engine here), an NC program chosen in the file tree shown in the
 // left panel's memo, the panel sized by its splitter, hidden and shown by its button, and a close
-// with unsaved changes answered No in the save box; the fourth takes the main road: the sample
+// with unsaved changes answered No in the save box; the fourth takes the main road: first a
+// drawing with a rectangle on a CAM layer and a hole drawn against its layer, whose Generate names
+// both in a warning box (kelvaro_machines_notes.bmp) and cuts the hole turned; then the sample
 // drawing opened from the file tree, CAM > Postprocessors, Generate compared with the program the
 // native test expects, a picture of the main window with the machines window over it, Save Result
 // through the save dialog with the file's bytes checked, Generate again taking the counter's next
@@ -440,6 +442,26 @@ bool CancelledRun(HWND machines, HWND main, const std::wstring& saved, const std
     return true;
 }
 
+// A drawing with the CAM layers, a rectangle on the clockwise outer one and a hole drawn
+// counter-clockwise on the clockwise inner one.
+bool WriteNotesDrawing(const std::wstring& file)
+{
+    zvInitialize();
+    const ZVHANDLE drawing = zvCreateDrawing();
+    zvDrwNew(drawing, reinterpret_cast<const ZVCHAR*>(L""), 0);
+    const ZVHANDLE block = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);
+    const auto onLayer = [&](ZVHANDLE entity, const wchar_t* layer) {
+        if (zvDrwGetObjectByName(drawing, CAD_OBJ_LAYER, reinterpret_cast<const ZVCHAR*>(layer)) == 0)
+            zvDrwAddLayer(drawing, reinterpret_cast<const ZVCHAR*>(layer), nullptr, 0, 0);
+        zvPropPutStr(entity, CAD_PROP_ENT_LAYER, reinterpret_cast<const ZVCHAR*>(layer));
+    };
+    onLayer(zvBlockAddCircle(block, 30, 20, 6, 0), L"Innercontour-Clockwise");
+    onLayer(zvBlockAddRect2(block, 0, 0, 60, 40, 0, 0), L"Outercontour-Clockwise");
+    const bool saved = zvDrwSave(drawing, reinterpret_cast<const ZVCHAR*>(file.c_str()), 0, 0) > 0;
+    zvDeleteDrawing(drawing);
+    return saved;
+}
+
 bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& expectedFile)
 {
     const std::string expectedBytes = FileBytes(expectedFile);
@@ -452,6 +474,9 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     if (GetFileAttributesW(sample.c_str()) == INVALID_FILE_ATTRIBUTES)
         return Fail("the program folder has no sample drawing");
 
+    if (!WriteNotesDrawing(folder + L"\\data\\Drawings\\notes.zvd"))
+        return Fail("the drawing with notes cannot be written");
+
     Program program;
     const HWND main = StartToMainWindow(folder, program, "road");
     if (!main)
@@ -459,7 +484,36 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     const std::vector<HWND> trees = Children(main, WC_TREEVIEWW);
     if (trees.size() != 1)
         return Fail("no file tree on the road run");
+    // First a drawing with a rectangle on a CAM layer and a hole drawn against its layer: Generate
+    // names both in a warning box before it shows the program (before the road's programs, whose
+    // names the sample machine's counter gives).
     LPARAM item = 0;
+    if (!WaitUntil([&] { return (item = TreeItem(trees[0], L"notes.zvd", program)) != 0; }))
+        return Fail("the file tree does not list notes.zvd");
+    SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, item);
+    if (!WaitUntil([&] { return Text(main).find(L"notes.zvd") != std::wstring::npos; }))
+        return Fail("the drawing with notes does not open from the file tree");
+    Command(main, kKsCmdCamPostprocessors);
+    const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
+    if (!machines)
+        return Fail("no machines window on the road run");
+    SetWindowTextW(GetDlgItem(machines, kFmIdResult), L"");
+    Press(GetDlgItem(machines, kFmIdGenerate));
+    const HWND notes = WaitForBox(L"Machines", program);
+    if (!notes)
+        return Fail("Generate shows no box for what it does not cut as drawn");
+    const std::wstring told = Text(GetDlgItem(notes, 0xFFFF));
+    std::printf("notes: %s\n", Narrow(told).c_str());
+    SavePicture(notes, artefacts + L"\\kelvaro_machines_notes.bmp");
+    Press(GetDlgItem(notes, IDOK));
+    if (told.find(L"1 rectangle on Outercontour-Clockwise was not cut: explode it into a polyline.") == std::wstring::npos ||
+        told.find(L"1 contour was drawn against the direction of its CAM layer") == std::wstring::npos)
+        return Fail("the box does not name the rectangle and the turned hole");
+    if (!WaitUntil([&] { return LongText(GetDlgItem(machines, kFmIdResult)).find(L"G02") != std::wstring::npos; }))
+        return Fail("the turned hole is not in the program");
+    Press(GetDlgItem(machines, kFmIdClose));
+    if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
+        return Fail("the machines window stays on the screen");
     if (!WaitUntil([&] { return (item = TreeItem(trees[0], L"sample.zvd", program)) != 0; }))
         return Fail("the file tree does not list sample.zvd");
     SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, item);
@@ -480,8 +534,7 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
         return false;
 
     Command(main, kKsCmdCamPostprocessors);
-    const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
-    if (!machines)
+    if (!WaitFor(kFmClassMachines, L"Machines", program))
         return Fail("no machines window on the road run");
     if (SendMessageW(GetDlgItem(machines, kFmIdMachineGrid), LVM_GETITEMCOUNT, 0, 0) != 3)
         return Fail("the machines window does not list the three machines");
@@ -541,6 +594,7 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
 
     if (!CancelledRun(machines, main, saved, expectedBytes, artefacts, program))
         return false;
+
 
     Press(GetDlgItem(machines, kFmIdClose));
     if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
