@@ -1,16 +1,26 @@
 // Speed of the two NC readers on a program of a million lines (rapid moves, straight moves and
 // arcs, modal lines), drawing into a block and reading alone, each as a ratio to LinuxCNC's rs274
-// interpreter reading the same file (the counter "rs274_ratio"; absent without rs274).
+// interpreter reading the same file (the counter "rs274_ratio"; absent without rs274). And the
+// memory a program of 16 MB of lines no reader can use takes, through each reader and the drawing
+// browser: the peak the reading adds to the process as a ratio to the file's size (the counter
+// "peak_ratio"), each in a process of its own so that no heap of one carries into the next.
 #include "app/cam/cgcode2zvd.h"
 #include "app/cam/cimport_gcode2.h"
+#include "app/cam/fdrawing_browser.h"
+#include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_attach.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -121,6 +131,114 @@ void TalmoReader(benchmark::State& state)
     });
 }
 BENCHMARK(TalmoReader)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 16 MB of lines no reader can use, each its own line of the report.
+constexpr size_t kUnusableBytes = 16u << 20;
+
+const std::filesystem::path& UnusableFile()
+{
+    static const std::filesystem::path file = [] {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / "nc_readers_unusable.nc";
+        std::string text;
+        text.reserve(kUnusableBytes);
+        while (text.size() < kUnusableBytes)
+            text += "$\n";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }();
+    return file;
+}
+
+// A field of /proc/self/status in bytes.
+double StatusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtod(line.c_str() + prefix.size(), nullptr) * 1024;
+    return 0;
+}
+
+// The peak resident size the reading adds, measured in a child process whose peak starts from
+// what it holds once the engine is up; 0 when the child fails.
+double PeakAdded(const std::function<void(const std::u16string&)>& reading)
+{
+    const std::u16string file = UnusableFile().u16string();
+    int ends[2];
+    if (pipe(ends) != 0)
+        return 0;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        ksAttachEngine();
+        zvInitialize();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double before = StatusBytes("VmRSS");
+        reading(file);
+        const double added = StatusBytes("VmHWM") - before;
+        if (write(ends[1], &added, sizeof added) != sizeof added)
+            _exit(1);
+        _exit(0);
+    }
+    close(ends[1]);
+    double added = 0;
+    if (read(ends[0], &added, sizeof added) != sizeof added)
+        added = 0;
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return added;
+}
+
+void PeakRatio(benchmark::State& state, const std::function<void(const std::u16string&)>& reading)
+{
+    double added = 0;
+    for (auto _ : state)
+        added = PeakAdded(reading);
+    state.counters["peak_ratio"] = added / static_cast<double>(std::filesystem::file_size(UnusableFile()));
+}
+
+void MoveTableReaderMemory(benchmark::State& state)
+{
+    PeakRatio(state, [](const std::u16string& file) {
+        const ZVHANDLE drawing = zvCreateDrawing();
+        TGCode2Zvd reader(file, zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK));
+        reader.Import();
+        benchmark::DoNotOptimize(reader.Report().Count());
+    });
+}
+BENCHMARK(MoveTableReaderMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void TalmoReaderMemory(benchmark::State& state)
+{
+    PeakRatio(state, [](const std::u16string& file) {
+        const ZVHANDLE drawing = zvCreateDrawing();
+        TImportGCode2 reader(drawing);
+        reader.LoadFromFile(file);
+        reader.Import();
+        benchmark::DoNotOptimize(reader.Report().Count());
+    });
+}
+BENCHMARK(TalmoReaderMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The browser's core with an empty template and no machines: the choice of reading and the reader.
+void BrowserMemory(benchmark::State& state)
+{
+    PeakRatio(state, [](const std::u16string& file) {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path();
+        DefaultTemplate = (folder / "nc_readers_template.zvd").u16string();
+        const ZVHANDLE drawing = zvCreateDrawing();
+        zvDrwSave(drawing, cuStrToWChar(DefaultTemplate).get(), 0, 0);
+        TDrawingBrowserCore core(drawing, 0);
+        core.TemporaryFolder = folder.u16string();
+        core.Machines = [] { return std::vector<TDbMachineOutput>{}; };
+        core.LoadFile(file, {});
+        benchmark::DoNotOptimize(core.Report().Count());
+    });
+}
+BENCHMARK(BrowserMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

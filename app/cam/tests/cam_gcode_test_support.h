@@ -70,6 +70,19 @@ inline std::string NcJoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
+// Every line gets its number as an N word, so rs274's moves tell the line that made them.
+inline std::string NcNumbered(const std::vector<std::string>& program)
+{
+    std::string text;
+    for (size_t i = 0; i < program.size(); ++i) {
+        const std::string& line = program[i];
+        const size_t words = line.starts_with('/') ? 1 : 0; // a block delete stands before the number
+        text += line == "%" ? line : line.substr(0, words) + "N" + std::to_string(i + 1) + " " + line.substr(words);
+        text += "\n";
+    }
+    return text;
+}
+
 // When the test command names a seeds folder (ZV_FUZZ_CORPUS), the program becomes a seed of the
 // reader's fuzz target.
 inline void NcWriteFuzzSeed(const std::string& target, const std::string& name, std::string_view bytes)
