@@ -28,7 +28,7 @@ protected:
     }
 
     // Reads the program with one of the readers into a fresh drawing; true for the move-table one.
-    std::vector<TNcLineReport> Read(const std::string& program, bool moveTable)
+    TNcReport Read(const std::string& program, bool moveTable)
     {
         Fresh();
         if (moveTable) {
@@ -105,7 +105,7 @@ TEST_F(ControllerReading, BothReadersMoveAsTheController)
                     canon.end());
         for (const bool moveTable : {true, false}) {
             const std::string name = std::string(c.name) + (moveTable ? " (move table)" : " (Talmo)");
-            const std::vector<TNcLineReport> report = Read(program, moveTable);
+            const TNcReport report = Read(program, moveTable);
             std::vector<int32_t> reported;
             int32_t lost = 0;
             for (const TNcLineReport& line : report) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kNcClose = 0.001;
+constexpr double kForeignClose = 0.001;
 
 struct ForeignCase {
     const char* name;
@@ -105,7 +105,7 @@ protected:
         std::vector<NcDrawnEntity> drawn = Drawn();
         if (drawn.size() > canon.size() && !reported.empty())
             drawn.resize(canon.size());
-        NcExpectSameMoves(drawn, canon, name, kNcClose);
+        NcExpectSameMoves(drawn, canon, name, kForeignClose);
     }
 
     std::filesystem::path folder;
@@ -139,7 +139,10 @@ TEST_F(ForeignPrograms, AreReadAsAControllerReadsThem)
         const std::string program = NcNumbered(c.program);
         std::vector<NcCanonMove> canon;
         std::string said;
-        const bool accepted = NcRs274Moves(program, canon, said);
+        // The stand-alone interpreter wants an end (M2, M30 or "%") even when every line before it is
+        // read: a program without one is still read whole.
+        const bool accepted = NcRs274Moves(program, canon, said) ||
+                              said.find("File ended with no percent sign or program end") != std::string::npos;
         EXPECT_EQ(accepted, c.reported.empty()) << c.name << ": " << said;
         // The move-table reader, whatever its arc type says of centres given by I and J.
         for (const TArcType type : {atRelativeToStart, atRadiusValue}) {
