@@ -225,7 +225,7 @@ TDbReading dbChooseReading(const TNcProgram& lines, const TDbMachineOutput* mach
         why = u"the program has marks of word-address G-code (%, M2, M30, G17, G20, G21, comments)";
     } else if (marks.din > 0) {
         if (machine) chosen.talmoDin = false;
-        why = u"the program has marks of both dialects";
+        why = machine ? u"the program has marks of both dialects" : u"the program has marks of both dialects, the box decides";
     } else if (asSet.talmoDinChosen && !machine) {
         why = u"as chosen";
     } else {
@@ -239,15 +239,15 @@ TDbReading dbChooseReading(const TNcProgram& lines, const TDbMachineOutput* mach
         if (!machine->decimalSeparator.empty()) chosen.decimalSeparator = machine->decimalSeparator.substr(0, 1);
         reading.arcTypeSettled = true;
         reading.source += u"; as the machine \"" + machine->name + u"\" writes it (its output folder and file filter)";
-        if (chosen.talmoDin) reading.source += u"; starting incremental, as Talmo programs do";
+        if (chosen.talmoDin && !marks.incremental) reading.source += u"; starting incremental, as Talmo programs do";
         reading.source += u".";
         return reading;
     }
     chosen.incremental = marks.incremental.value_or(startIncremental);
-    if (chosen.talmoDin)
-        reading.source += u"; starting incremental, as Talmo programs do";
-    else if (marks.incremental)
+    if (marks.incremental)
         reading.source += *marks.incremental ? u"; incremental, as its G91 says" : u"; absolute, as its G90 says";
+    else if (chosen.talmoDin)
+        reading.source += u"; starting incremental, as Talmo programs do";
     else
         reading.source += startIncremental ? u"; incremental, as chosen" : u"; absolute, as a controller starts";
     if (marks.comma > 0 && marks.point == 0) chosen.decimalSeparator = u",";
