@@ -5,6 +5,8 @@
 
 #include "app/cam/cad_figures.h"
 #include "app/cam/tests/cam_test_engine.h"
+#include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,35 @@ protected:
     }
 
     ZVHANDLE hDrw = 0;
+};
+
+// A drawing to read into and a folder of the test's own with an empty template, so that the
+// drawing browser's loads never fail for want of one (the engine would tell the user).
+class NcBrowserDrawing : public NcReaderDrawing {
+protected:
+    void SetUp() override
+    {
+        NcReaderDrawing::SetUp();
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 ("cam_browser_test_" + std::string(test->test_suite_name()) + "_" + test->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "temp");
+        savedTemplate = DefaultTemplate;
+        DefaultTemplate = (folder / "template.zvd").u16string();
+        const ZVHANDLE empty = zvCreateDrawing();
+        ASSERT_GT(zvDrwSave(empty, cuStrToWChar(DefaultTemplate).get(), 0, 0), 0);
+        zvDeleteDrawing(empty);
+    }
+    void TearDown() override
+    {
+        DefaultTemplate = savedTemplate;
+        std::filesystem::remove_all(folder);
+        NcReaderDrawing::TearDown();
+    }
+
+    std::filesystem::path folder;
+    std::u16string savedTemplate;
 };
 
 inline std::string NcJoinLines(const std::vector<std::string>& lines)

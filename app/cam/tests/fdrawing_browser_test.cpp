@@ -18,30 +18,18 @@
 
 namespace {
 
-class DrawingBrowserRules : public NcReaderDrawing {
+class DrawingBrowserRules : public NcBrowserDrawing {
 protected:
     void SetUp() override
     {
-        NcReaderDrawing::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("cam_browser_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "temp");
-        // An empty template, so that no load fails (the engine would tell the user).
-        savedTemplate = DefaultTemplate;
-        DefaultTemplate = (folder / "template.zvd").u16string();
-        const ZVHANDLE empty = zvCreateDrawing();
-        ASSERT_GT(zvDrwSave(empty, cuStrToWChar(DefaultTemplate).get(), 0, 0), 0);
-        zvDeleteDrawing(empty);
+        NcBrowserDrawing::SetUp();
         core.emplace(hDrw, 0);
         core->TemporaryFolder = (folder / "temp").u16string();
     }
     void TearDown() override
     {
         core.reset();
-        DefaultTemplate = savedTemplate;
-        std::filesystem::remove_all(folder);
-        NcReaderDrawing::TearDown();
+        NcBrowserDrawing::TearDown();
     }
     std::u16string Write(const std::string& name, const std::string& text) const
     {
@@ -116,8 +104,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>());
     }
 
-    std::filesystem::path folder;
-    std::u16string savedTemplate;
     std::optional<TDrawingBrowserCore> core;
 };
 

@@ -32,27 +32,8 @@ struct ForeignCase {
     const char16_t* browserSays;
 };
 
-class ForeignPrograms : public NcReaderDrawing {
+class ForeignPrograms : public NcBrowserDrawing {
 protected:
-    void SetUp() override
-    {
-        NcReaderDrawing::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("cam_foreign_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "temp");
-        savedTemplate = DefaultTemplate;
-        DefaultTemplate = (folder / "template.zvd").u16string();
-        const ZVHANDLE empty = zvCreateDrawing();
-        ASSERT_GT(zvDrwSave(empty, cuStrToWChar(DefaultTemplate).get(), 0, 0), 0);
-        zvDeleteDrawing(empty);
-    }
-    void TearDown() override
-    {
-        DefaultTemplate = savedTemplate;
-        std::filesystem::remove_all(folder);
-        NcReaderDrawing::TearDown();
-    }
     void Fresh()
     {
         NcReaderDrawing::TearDown();
@@ -108,8 +89,6 @@ protected:
         NcExpectSameMoves(drawn, canon, name, kForeignClose);
     }
 
-    std::filesystem::path folder;
-    std::u16string savedTemplate;
 };
 
 TEST_F(ForeignPrograms, AreReadAsAControllerReadsThem)
