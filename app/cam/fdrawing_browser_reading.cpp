@@ -216,40 +216,39 @@ TDbReading dbChooseReading(const TNcProgram& lines, const TDbMachineOutput* mach
     // absolute, as a controller starts.
     const bool startIncremental = machine ? machine->incremental : asSet.incrementalChosen && asSet.incremental;
     const TDbProgramMarks marks = DbReadMarks(lines, startIncremental);
+    // The sentence the window shows in two lines: the dialect and why, then the mode and why.
     std::u16string why;
     if (marks.talmo > 0 && marks.din == 0) {
         chosen.talmoDin = true;
-        why = u"the program has Talmo's marks (%1, M06 without a tool)";
+        why = u"by its marks (%1, M06 without a tool)";
     } else if (marks.din > 0 && marks.talmo == 0) {
         chosen.talmoDin = false;
-        why = u"the program has marks of word-address G-code (%, M2, M30, G17, G20, G21, comments)";
+        why = u"by its marks (%, M2, M30, G17, G20, G21, comments)";
     } else if (marks.din > 0) {
         if (machine) chosen.talmoDin = false;
-        why = machine ? u"the program has marks of both dialects" : u"the program has marks of both dialects, the box decides";
+        why = machine ? u"marks of both dialects" : u"marks of both dialects, as the box says";
     } else if (asSet.talmoDinChosen && !machine) {
         why = u"as chosen";
     } else {
         chosen.talmoDin = false;
-        why = u"the program shows no dialect, so it is read as a controller reads G-code";
+        why = u"no dialect shows, as a controller reads it";
     }
-    reading.source = (chosen.talmoDin ? u"Read as Talmo din: " : u"Read as word-address G-code: ") + why;
+    reading.source = (chosen.talmoDin ? u"Read as Talmo din, " : u"Read as word-address G-code, ") + why;
     if (machine) {
         chosen.arcType = machine->centresAbsolute ? atAbsoluteArcCenter : atRelativeToStart;
         chosen.incremental = machine->incremental;
         if (!machine->decimalSeparator.empty()) chosen.decimalSeparator = machine->decimalSeparator.substr(0, 1);
         reading.arcTypeSettled = true;
-        reading.source += u"; as the machine \"" + machine->name + u"\" writes it (its output folder and file filter)";
-        if (chosen.talmoDin && !marks.incremental) reading.source += u"; starting incremental, as Talmo programs do";
-        reading.source += u".";
+        reading.source += u"; as the machine \"" + machine->name + u"\" writes to its folder.";
         return reading;
     }
     chosen.incremental = marks.incremental.value_or(startIncremental);
     if (marks.incremental)
         reading.source += *marks.incremental ? u"; incremental, as its G91 says" : u"; absolute, as its G90 says";
     else if (chosen.talmoDin)
-        reading.source += u"; starting incremental, as Talmo programs do";
+        reading.source += u"; incremental from the start, as Talmo programs";
     else
-        reading.source += startIncremental ? u"; incremental, as chosen" : u"; absolute, as a controller starts";
+        reading.source += startIncremental ? u"; incremental, as chosen" : u"; absolute from the start, as a controller";
     if (marks.comma > 0 && marks.point == 0) chosen.decimalSeparator = u",";
     if (marks.point > 0 && marks.comma == 0) chosen.decimalSeparator = u".";
     if (marks.arcType) {

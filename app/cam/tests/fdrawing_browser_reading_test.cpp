@@ -59,23 +59,22 @@ TEST(DrawingBrowserReading, TheProgramShowsItsReading)
         NcWriteFuzzSeed("ncreading", std::to_string(++seeds), bytes);
         const TDbReading reading = dbChooseReading(TNcProgram(c.program), nullptr, asSet);
         EXPECT_EQ(reading.settings, c.expected) << c.name;
-        EXPECT_TRUE(reading.source.starts_with(c.expected.talmoDin ? u"Read as Talmo din: " : u"Read as word-address G-code: "))
+        EXPECT_TRUE(reading.source.starts_with(c.expected.talmoDin ? u"Read as Talmo din, " : u"Read as word-address G-code, "))
             << c.name;
     }
     // A program that shows no dialect and no mode: as the controller starts, or as the user set the boxes.
     const TNcProgram plain(Lines({u"G1 X10 Y0", u"X10 Y10"}));
     const TDbReading standardReading = dbChooseReading(plain, nullptr, asSet);
     EXPECT_EQ(standardReading.source,
-              u"Read as word-address G-code: the program shows no dialect, so it is read as a controller reads G-code; "
-              u"absolute, as a controller starts.");
+              u"Read as word-address G-code, no dialect shows, as a controller reads it; absolute from the start, as a controller.");
     TDbReaderSettings boxes{atAbsoluteArcCenter, u".", true, true};
     boxes.talmoDinChosen = boxes.incrementalChosen = true;
     const TDbReading asChosen = dbChooseReading(plain, nullptr, boxes);
     EXPECT_TRUE(asChosen.settings.talmoDin);
     EXPECT_TRUE(asChosen.settings.incremental);
-    EXPECT_EQ(asChosen.source, u"Read as Talmo din: as chosen; starting incremental, as Talmo programs do.");
+    EXPECT_EQ(asChosen.source, u"Read as Talmo din, as chosen; incremental from the start, as Talmo programs.");
     boxes.talmoDin = false;
-    EXPECT_EQ(dbChooseReading(plain, nullptr, boxes).source, u"Read as word-address G-code: as chosen; incremental, as chosen.");
+    EXPECT_EQ(dbChooseReading(plain, nullptr, boxes).source, u"Read as word-address G-code, as chosen; incremental, as chosen.");
     // What the program leaves open is the controls', an arc type the user picked too.
     const TDbReaderSettings chosen{atAbsoluteArcCenter, u",", true, false, true, false, true};
     EXPECT_EQ(dbChooseReading(TNcProgram(Lines({u"G1 X1,5", u"G2 X10 Y0 I-3 J0"})), nullptr, chosen).settings, chosen);
@@ -109,8 +108,8 @@ TEST(DrawingBrowserReading, TheWritingMachineIsFoundByFolderAndFilter)
     // The machine's settings, with the dialect still the program's.
     const TDbReading laser = dbChooseReading(TNcProgram(Lines({u"%", u"G1 X1,5"})), &machines[0], {});
     EXPECT_EQ(laser.settings, (TDbReaderSettings{atAbsoluteArcCenter, u",", true, false}));
-    EXPECT_EQ(laser.source, u"Read as word-address G-code: the program has marks of word-address G-code (%, M2, M30, G17, G20, "
-                            u"G21, comments); as the machine \"Laser\" writes it (its output folder and file filter).");
+    EXPECT_EQ(laser.source, u"Read as word-address G-code, by its marks (%, M2, M30, G17, G20, G21, comments); "
+                            u"as the machine \"Laser\" writes to its folder.");
     EXPECT_TRUE(dbChooseReading(TNcProgram(Lines({u"%1", u"g99"})), &machines[1], {}).settings.talmoDin);
 }
 

@@ -171,7 +171,7 @@ TEST_F(DrawingBrowserRules, TheSampleMachinesProgramGivesTheSamplePartWithTheDef
     EXPECT_TRUE(core->Report().empty());
     EXPECT_FALSE(core->Reading().settings.talmoDin);
     EXPECT_EQ(core->Reading().settings.arcType, atRelativeToStart);
-    EXPECT_TRUE(core->Reading().source.starts_with(u"Read as word-address G-code: the program has marks"));
+    EXPECT_TRUE(core->Reading().source.starts_with(u"Read as word-address G-code, by its marks"));
     ExpectSamplePart();
 }
 
@@ -206,7 +206,7 @@ TEST_F(DrawingBrowserRules, TheWritingMachineDecidesTheReading)
     core->Machines = [&] { return std::vector<TDbMachineOutput>{machine}; };
     const TDbReaderSettings wrong{atRelativeToEnd, u",", true, true};
     ASSERT_TRUE(core->LoadFile(file, wrong)) << DsToUtf8(core->ErrorText());
-    EXPECT_NE(core->Reading().source.find(u"as the machine \"Plasma G-code\" writes it"), std::u16string::npos);
+    EXPECT_NE(core->Reading().source.find(u"as the machine \"Plasma G-code\" writes"), std::u16string::npos);
     EXPECT_EQ(core->Reading().settings, (TDbReaderSettings{atRelativeToStart, u".", false, false}));
     ExpectSamplePart();
 

@@ -98,10 +98,10 @@ TEST_F(ForeignPrograms, AreReadAsAControllerReadsThem)
     const ForeignCase cases[] = {
         // A CAM tool's header without G90: absolute, as the controller starts.
         {"no G90", {"%", "(part 1)", "G21 G17", "G0 X10 Y10", "G1 X20 Y10 F500", "X20 Y20", "X10 Y20", "X10 Y10", "M30", "%"},
-         {}, {4}, false, false, u"absolute, as a controller starts"},
+         {}, {4}, false, false, u"absolute from the start, as a controller"},
         // No mark of a dialect at all: the square at 10..20 stays one.
         {"no dialect", {"G0 X10 Y10", "G1 X20 Y10 F100", "G1 X20 Y20", "G1 X10 Y20", "G1 X10 Y10"},
-         {}, {1}, false, false, u"shows no dialect"},
+         {}, {1}, false, false, u"no dialect shows"},
         {"G91 said", {"G21 G91 F100", "G1 X10 Y0", "Y10", "G2 X10 Y0 I5 J0", "M2"}, {}, {}, true, false, u"as its G91 says"},
         // Each arc in the form of its own block, whatever the others use.
         {"radius and centre arcs", {"G21 G90 F100", "G1 X10 Y0", "G2 X20 Y0 R5", "G3 X30 Y0 I5 J0", "G2 X40 Y0 I5 J0", "M2"},
