@@ -2,8 +2,8 @@
 // arcs, modal lines), drawing into a block and reading alone, each as a ratio to LinuxCNC's rs274
 // interpreter reading the same file (the counter "rs274_ratio"; absent without rs274). And the
 // memory a program of 16 MB of lines no reader can use takes, through each reader and the drawing
-// browser: the peak the reading adds to the process as a ratio to the file's size (the counter
-// "peak_ratio"), each in a process of its own so that no heap of one carries into the next.
+// browser: the most heap the reading adds as a ratio to the file's size (the counter "peak_ratio"),
+// each in a process of its own so that no heap of one carries into the next.
 #include "app/cam/cgcode2zvd.h"
 #include "app/cam/cimport_gcode2.h"
 #include "app/cam/fdrawing_browser.h"
@@ -12,15 +12,18 @@
 #include "app/shell/ks_engine_attach.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <string>
 
 namespace {
@@ -149,20 +152,34 @@ const std::filesystem::path& UnusableFile()
     return file;
 }
 
-// A field of /proc/self/status in bytes.
-double StatusBytes(const char* field)
+// The heap the process holds through operator new, and the most it held since the peak was last
+// set back: counted here, so the figure is the reading's own and no page the system lends or takes
+// back moves it.
+std::atomic<size_t> gHeapHeld{0}, gHeapPeak{0};
+
+void* HeapTake(size_t size)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtod(line.c_str() + prefix.size(), nullptr) * 1024;
-    return 0;
+    void* block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    const size_t usable = malloc_usable_size(block);
+    const size_t held = gHeapHeld.fetch_add(usable) + usable;
+    size_t peak = gHeapPeak.load();
+    while (held > peak && !gHeapPeak.compare_exchange_weak(peak, held)) {
+    }
+    return block;
 }
 
-// The peak resident size the reading adds, measured in a child process whose peak starts from
-// what it holds once the engine is up; 0 when the child fails.
+void HeapGive(void* block) noexcept
+{
+    if (!block)
+        return;
+    gHeapHeld.fetch_sub(malloc_usable_size(block));
+    std::free(block);
+}
+
+// The heap the reading adds at its peak, measured in a child process once the engine is up; 0 when
+// the child fails.
 double PeakAdded(const std::function<void(const std::u16string&)>& reading)
 {
     const std::u16string file = UnusableFile().u16string();
@@ -174,10 +191,10 @@ double PeakAdded(const std::function<void(const std::u16string&)>& reading)
         close(ends[0]);
         ksAttachEngine();
         zvInitialize();
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const double before = StatusBytes("VmRSS");
+        const size_t before = gHeapHeld.load();
+        gHeapPeak.store(before);
         reading(file);
-        const double added = StatusBytes("VmHWM") - before;
+        const double added = static_cast<double>(gHeapPeak.load() - before);
         if (write(ends[1], &added, sizeof added) != sizeof added)
             _exit(1);
         _exit(0);
@@ -241,5 +258,35 @@ void BrowserMemory(benchmark::State& state)
 BENCHMARK(BrowserMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+void* operator new(size_t size)
+{
+    return HeapTake(size);
+}
+
+void* operator new[](size_t size)
+{
+    return HeapTake(size);
+}
+
+void operator delete(void* block) noexcept
+{
+    HeapGive(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    HeapGive(block);
+}
+
+void operator delete(void* block, size_t) noexcept
+{
+    HeapGive(block);
+}
+
+void operator delete[](void* block, size_t) noexcept
+{
+    HeapGive(block);
+}
 
 BENCHMARK_MAIN();
