@@ -141,9 +141,10 @@ inline bool NcRs274Installed()
     return std::system("command -v rs274 >/dev/null 2>&1") == 0;
 }
 
-// The feed moves rs274 makes of the program; false when it refuses it (the moves before the
-// refusal stay). Said holds what it printed.
-inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& moves, std::string& said)
+// The feed moves rs274 makes of the program with the tool table given; false when it refuses it
+// (the moves before the refusal stay). Said holds what it printed.
+inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& moves, std::string& said,
+                         const std::string& tools = "T1 P1 D0\n")
 {
     // A folder of the test's own: ctest runs suites side by side, and two suites may name a test alike.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -151,7 +152,7 @@ inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& m
                                        ("nc_rs274_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                                         test->test_suite_name() + "_" + test->name());
     std::filesystem::create_directories(work);
-    std::ofstream(work / "tools.tbl") << "T1 P1 D0\n";
+    std::ofstream(work / "tools.tbl") << tools;
     std::ofstream(work / "program.ngc", std::ios::binary) << program;
     // rs274 instances running at once may end in a bus error: they take turns through a lock
     // file, and one that ends so anyway (a run outside the lock) runs again.
