@@ -11,21 +11,21 @@ constexpr std::u16string_view kNcImportCaption = u"NC program";
 
 } // namespace
 
-std::u16string camNcReportText(const std::vector<TNcLineReport>& report)
+std::u16string camNcReportText(const TNcReport& report)
 {
-    if (report.empty())
+    if (report.Count() == 0)
         return {};
-    const auto lost = static_cast<int64_t>(std::count_if(report.begin(), report.end(), [](const TNcLineReport& line) { return line.lostMove; }));
-    std::u16string text = report.size() == 1 ? std::u16string(u"1 line was")
-                                             : cuIntToStr(static_cast<int64_t>(report.size())) + u" lines were";
+    const uint64_t count = report.Count(), lost = report.LostCount();
+    std::u16string text = count == 1 ? std::u16string(u"1 line was") : cuIntToStr(static_cast<int64_t>(count)) + u" lines were";
     text += u" not read or drawn as written";
     if (lost > 0)
-        text += u", " + cuIntToStr(lost) + (lost == 1 ? u" of them loses a move" : u" of them lose moves");
+        text += u", " + cuIntToStr(static_cast<int64_t>(lost)) + (lost == 1 ? u" of them loses a move" : u" of them lose moves");
     text += u":";
     for (size_t i = 0; i < report.size() && i < kCamNcReportLines; ++i)
         text += u"\r\nLine " + cuIntToStr(report[i].lineNumber) + u": " + report[i].text + u" (" + report[i].reason + u")";
-    if (report.size() > kCamNcReportLines)
-        text += u"\r\n... and " + cuIntToStr(static_cast<int64_t>(report.size() - kCamNcReportLines)) + u" more.";
+    const uint64_t shown = std::min<uint64_t>(report.size(), kCamNcReportLines);
+    if (count > shown)
+        text += u"\r\n... and " + cuIntToStr(static_cast<int64_t>(count - shown)) + u" more.";
     return text;
 }
 

@@ -14,7 +14,7 @@
 // The message on the reported lines: how many, how many of them lose a move, the first
 // kCamNcReportLines of them with their reasons and the count of the rest; empty for an empty report.
 inline constexpr size_t kCamNcReportLines = 10;
-std::u16string camNcReportText(const std::vector<TNcLineReport>& report);
+std::u16string camNcReportText(const TNcReport& report);
 
 // The file tree's import (the main window's NC import hook); the decimal separator is the point.
 void camImportNcProgram(std::u16string_view fileName, ZVHANDLE hBlock, const KsNcSettings& settings);

@@ -23,7 +23,7 @@ TGCode2Zvd::TGCode2Zvd(TNcProgram ANCText, ZVHANDLE ACADBlock) : NCText(std::mov
 
 TNcMove TGCode2Zvd::ReadLine(size_t ARow, TReading& AReading, TNcMoveRow* ACells)
 {
-    const std::u16string_view line = NCText[ARow];
+    const std::u16string line = NCText[ARow];
     AReading.textPos += static_cast<double>(line.size()) + 2;
     TNcController& c = AReading.controller;
     camNcReadBlock(line, AReading.separator, AReading.block);
@@ -35,7 +35,7 @@ TNcMove TGCode2Zvd::ReadLine(size_t ARow, TReading& AReading, TNcMoveRow* ACells
     if (AReading.block.Has(u'T') && AReading.block.Value(u'T') != 0)
         AReading.tool = (AReading.tool + 1) % 10;
     if (!problem.empty())
-        fReport.push_back({static_cast<int32_t>(ARow) + 1, std::u16string(line.substr(0, kCamNcReportTextLength)), std::move(problem), lostMove});
+        fReport.Add(static_cast<int32_t>(ARow) + 1, line, std::move(problem), lostMove);
     if (move.kind == TNcMove::TKind::Arc)
         AReading.arc = move;
     if (!ACells)

@@ -56,7 +56,7 @@ public:
 
     const std::vector<TNcMoveRow>& MoveTable() const { return fMoveTable; }
     // The lines not read or drawn as written, with their reasons.
-    const std::vector<TNcLineReport>& Report() const { return fReport; }
+    const TNcReport& Report() const { return fReport; }
 
     static constexpr double kNoValue = -1e-19;
 
@@ -67,5 +67,5 @@ private:
 
     ZVHANDLE fCADBlock = 0;
     std::vector<TNcMoveRow> fMoveTable;
-    std::vector<TNcLineReport> fReport;
+    TNcReport fReport;
 };

@@ -60,7 +60,13 @@ void TImportGCode2::ProcessCommands(std::u16string_view AStr, int32_t ALineNumbe
         fRapidMoveIsON = true;
     else if (rapidOff)
         fRapidMoveIsON = false;
+    fModeGiven |= fBlock.HasG(900) || fBlock.HasG(910);
     const TNcMove move = fController.Step(fBlock, problem, lostMove);
+    if (!fModeGiven && !fIncrementalStartTold && move.kind != TNcMove::TKind::None) {
+        // A program written for a controller that starts absolute reads wrong here: say so.
+        camNcAddProblem(problem, u"no G90 or G91 before this move: read incremental, as Talmo programs start");
+        fIncrementalStartTold = true;
+    }
     if (fBlock.HasG(910))
         fLastCommand = ccIncrementalPgmON;
     else if (fBlock.HasG(900))
@@ -99,5 +105,5 @@ void TImportGCode2::ProcessCommands(std::u16string_view AStr, int32_t ALineNumbe
         break;
     }
     if (!problem.empty())
-        fReport.push_back({ALineNumber, std::u16string(AStr.substr(0, kCamNcReportTextLength)), std::move(problem), lostMove});
+        fReport.Add(ALineNumber, AStr, std::move(problem), lostMove);
 }

@@ -1,6 +1,7 @@
 // The G-code reader of the "Talmo din" dialect: rebuilds a program's tool path as lines, arcs
 // and full circles in the first block of a drawing, line by line as a controller reads it. The
-// dialect's own: a program starts incremental, arc centres may be absolute in absolute programs,
+// dialect's own: a program starts incremental (the report says so at the first move made before
+// any G90 or G91), arc centres may be absolute in absolute programs,
 // a number may be written with a comma, and M05 starts rapid travel (straight moves not drawn
 // until G1, G2, G3, G6 or M06) unless rapid moves are modal.
 #pragma once
@@ -41,7 +42,7 @@ public:
     bool ArcCenterAbsolut = false;
 
     // The lines the reader did not read or draw as written, with the reason.
-    const std::vector<TNcLineReport>& Report() const { return fReport; }
+    const TNcReport& Report() const { return fReport; }
     double LastX() const { return fController.X; }
     double LastY() const { return fController.Y; }
     bool RelativeProgram() const { return !fController.Absolute; }
@@ -58,6 +59,8 @@ private:
     TNcBlock fBlock;
     bool fStarted = false;
     bool fRapidMoveIsON = false;
+    bool fModeGiven = false;           // the program said G90 or G91
+    bool fIncrementalStartTold = false; // the report says the first move was read incremental
     TCNCCommand fLastCommand = ccNone;
-    std::vector<TNcLineReport> fReport;
+    TNcReport fReport;
 };

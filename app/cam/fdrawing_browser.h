@@ -45,7 +45,7 @@ public:
     std::function<std::vector<TDbMachineOutput>()> Machines;
 
     const std::u16string& ErrorText() const { return fError; }
-    const std::vector<TNcLineReport>& Report() const { return fReport; }
+    const TNcReport& Report() const { return fReport; }
     // How the last NC program was read.
     const TDbReading& Reading() const { return fReading; }
     ZVHANDLE Block() const { return zvDrwGetFirstObject(hZvDrw, CAD_OBJ_BLOCK); }
@@ -60,7 +60,7 @@ private:
     ZVHANDLE hZvDrw;
     ZVHANDLE hZvWnd;
     std::u16string fError;
-    std::vector<TNcLineReport> fReport;
+    TNcReport fReport;
     TDbReading fReading;
 };
 

@@ -95,7 +95,8 @@ struct TDbProgramMarks {
     int comma = 0;       // numbers written with a comma
     int point = 0;       // numbers written with a point
     std::optional<bool> incremental;   // the first G90 or G91
-    std::optional<int32_t> arcType;    // G90.1, G91.1 or R words
+    std::optional<int32_t> arcType;    // G90.1 or G91.1
+    int radiusArcs = 0;                // arcs by their radius R
     // Arcs with I or J, counted by the arc types that put both ends on the circle.
     std::array<int, 3> fits{};
     int arcs = 0;
@@ -108,18 +109,18 @@ bool DbOnCircle(double cx, double cy, double sx, double sy, double ex, double ey
     return std::fabs(r0 - r1) <= std::max(0.002, 0.001 * std::max(r0, r1));
 }
 
-TDbProgramMarks DbReadMarks(const TNcProgram& lines, bool incrementalAsSet)
+TDbProgramMarks DbReadMarks(const TNcProgram& lines, bool startIncremental)
 {
     TDbProgramMarks marks;
     double x = 0, y = 0;
     int motion = -1;
     for (size_t n = 0; n < lines.size(); ++n) {
-        const std::u16string_view line = lines[n];
+        const std::u16string line = lines[n];
         const std::vector<TDbWord> words = DbWords(line);
         std::optional<double> wx, wy, wi, wj;
         bool hasR = false;
         const bool toolWord = std::any_of(words.begin(), words.end(), [](const TDbWord& w) { return w.letter == u't'; });
-        if (line.find(u'(') != std::u16string_view::npos) ++marks.din;
+        if (line.find(u'(') != std::u16string::npos) ++marks.din;
         for (const TDbWord& w : words) {
             if (w.text.find(u',') != std::u16string::npos) ++marks.comma;
             if (w.text.find(u'.') != std::u16string::npos) ++marks.point;
@@ -151,12 +152,12 @@ TDbProgramMarks DbReadMarks(const TNcProgram& lines, bool incrementalAsSet)
             default: break;
             }
         }
-        const bool incremental = marks.incremental.value_or(incrementalAsSet);
+        const bool incremental = marks.incremental.value_or(startIncremental);
         const double sx = x, sy = y;
         if (wx) x = incremental ? x + *wx : *wx;
         if (wy) y = incremental ? y + *wy : *wy;
-        if ((motion == 2 || motion == 3) && hasR && !marks.arcType) marks.arcType = atRadiusValue;
-        if ((motion == 2 || motion == 3) && (wi || wj)) {
+        if ((motion == 2 || motion == 3) && hasR) ++marks.radiusArcs;
+        else if ((motion == 2 || motion == 3) && (wi || wj)) {
             const double i = wi.value_or(0), j = wj.value_or(0);
             // A full circle fits every reading.
             const bool full = std::hypot(x - sx, y - sy) <= 0.01;
@@ -209,21 +210,45 @@ const TDbMachineOutput* dbWritingMachine(std::span<const TDbMachineOutput> machi
 TDbReading dbChooseReading(const TNcProgram& lines, const TDbMachineOutput* machine,
                            const TDbReaderSettings& asSet)
 {
-    TDbReading reading{asSet, false, u"as set"};
+    TDbReading reading{asSet, false, {}};
     TDbReaderSettings& chosen = reading.settings;
-    const TDbProgramMarks marks = DbReadMarks(lines, machine ? machine->incremental : asSet.incremental);
-    if (marks.talmo > 0 && marks.din == 0) chosen.talmoDin = true;
-    if (marks.din > 0 && marks.talmo == 0) chosen.talmoDin = false;
+    // A program that says neither G90 nor G91 starts as its machine writes, as the user chose, or
+    // absolute, as a controller starts.
+    const bool startIncremental = machine ? machine->incremental : asSet.incrementalChosen && asSet.incremental;
+    const TDbProgramMarks marks = DbReadMarks(lines, startIncremental);
+    // The sentence the window shows in two lines: the dialect and why, then the mode and why.
+    std::u16string why;
+    if (marks.talmo > 0 && marks.din == 0) {
+        chosen.talmoDin = true;
+        why = u"by its marks (%1, M06 without a tool)";
+    } else if (marks.din > 0 && marks.talmo == 0) {
+        chosen.talmoDin = false;
+        why = u"by its marks (%, M2, M30, G17, G20, G21, comments)";
+    } else if (marks.din > 0) {
+        if (machine) chosen.talmoDin = false;
+        why = machine ? u"marks of both dialects" : u"marks of both dialects, as the box says";
+    } else if (asSet.talmoDinChosen && !machine) {
+        why = u"as chosen";
+    } else {
+        chosen.talmoDin = false;
+        why = u"no dialect shows, as a controller reads it";
+    }
+    reading.source = (chosen.talmoDin ? u"Read as Talmo din, " : u"Read as word-address G-code, ") + why;
     if (machine) {
-        chosen.talmoDin = marks.talmo > 0 && marks.din == 0;
         chosen.arcType = machine->centresAbsolute ? atAbsoluteArcCenter : atRelativeToStart;
         chosen.incremental = machine->incremental;
         if (!machine->decimalSeparator.empty()) chosen.decimalSeparator = machine->decimalSeparator.substr(0, 1);
         reading.arcTypeSettled = true;
-        reading.source = u"as the machine \"" + machine->name + u"\" writes it";
+        reading.source += u"; as the machine \"" + machine->name + u"\" writes to its folder.";
         return reading;
     }
-    if (marks.incremental) chosen.incremental = *marks.incremental;
+    chosen.incremental = marks.incremental.value_or(startIncremental);
+    if (marks.incremental)
+        reading.source += *marks.incremental ? u"; incremental, as its G91 says" : u"; absolute, as its G90 says";
+    else if (chosen.talmoDin)
+        reading.source += u"; incremental from the start, as Talmo programs";
+    else
+        reading.source += startIncremental ? u"; incremental, as chosen" : u"; absolute from the start, as a controller";
     if (marks.comma > 0 && marks.point == 0) chosen.decimalSeparator = u",";
     if (marks.point > 0 && marks.comma == 0) chosen.decimalSeparator = u".";
     if (marks.arcType) {
@@ -244,7 +269,11 @@ TDbReading dbChooseReading(const TNcProgram& lines, const TDbMachineOutput* mach
                 }
         }
         reading.arcTypeSettled = best > 0;
+    } else if (marks.radiusArcs > 0) {
+        // Only arcs by their radius: each is read by it whatever the type says.
+        chosen.arcType = atRadiusValue;
+        reading.arcTypeSettled = true;
     }
-    if (!(chosen == asSet)) reading.source = u"as the program shows";
+    reading.source += u".";
     return reading;
 }

@@ -1,8 +1,8 @@
 // How the drawing browser reads an NC program: as the machine that wrote it says, when one of the
 // machines database's machines writes such files to the program's folder; otherwise as the
 // program itself shows (its dialect by its marks, its arc centres by which reading puts every
-// arc's end on its circle, G90/G91, the decimal separator of its numbers). What neither settles
-// stays as the browser's controls hold it.
+// arc's end on its circle, G90/G91, the decimal separator of its numbers). A program that shows no
+// dialect, or no G90/G91, reads as a controller reads G-code (absolute) unless the user set the box.
 #pragma once
 
 #include "app/cam/cad_figures.h"
@@ -23,6 +23,11 @@ struct TDbReaderSettings {
     // The arc type was picked by the user, not preset or shown after a reading: among readings
     // the program leaves equal (full circles only) it stays.
     bool arcTypeChosen = false;
+    // The "Talmo din" and "IncrementalPgm" boxes were set by the user: for a program that shows no
+    // dialect, or says neither G90 nor G91, they stay; otherwise such a program is read as a
+    // controller reads G-code, starting absolute.
+    bool talmoDinChosen = false;
+    bool incrementalChosen = false;
     bool operator==(const TDbReaderSettings&) const = default;
 };
 
@@ -46,7 +51,7 @@ const TDbMachineOutput* dbWritingMachine(std::span<const TDbMachineOutput> machi
                                          std::u16string_view preferred = {});
 
 // The reading chosen for a program, whether its arc centres were settled (by the machine or the
-// program) and, for the user, where it came from.
+// program) and, for the user, which reading it is and why.
 struct TDbReading {
     TDbReaderSettings settings;
     bool arcTypeSettled = false;
@@ -54,6 +59,7 @@ struct TDbReading {
 };
 
 // The reading of the program: the writing machine's when there is one (the dialect still by the
-// program's marks), else what the program shows, else the settings as they were.
+// program's marks), else what the program shows; what it does not show is the standard reading
+// (word-address G-code, absolute) unless the user chose otherwise, the rest as the settings were.
 TDbReading dbChooseReading(const TNcProgram& lines, const TDbMachineOutput* machine,
                            const TDbReaderSettings& asSet);

@@ -114,8 +114,17 @@ void camNcReadBlock(std::u16string_view ALine, char16_t ASeparator, TNcBlock& AB
     size_t i = 0;
     bool strayTold = false;
     while (i < ALine.size()) {
-        if (const size_t next = camNcAfterComment(ALine, i); next != i) {
-            i = next;
+        if (const TNcCommentEnd comment = camNcAfterComment(ALine, i); comment.next != i) {
+            if (comment.fault != TNcCommentFault::None) {
+                // The controller refuses the whole line.
+                ABlock.gCount = ABlock.mCount = 0;
+                ABlock.given = 0;
+                ABlock.words = false;
+                ABlock.problem = camNcCommentFaultText(comment.fault);
+                ABlock.geometryLost = ALine.substr(0, i).find_first_of(u"XYZxyz") != std::u16string_view::npos;
+                return;
+            }
+            i = comment.next;
             continue;
         }
         const char16_t c = ALine[i];
@@ -216,11 +225,20 @@ bool TNcController::ArcCentre(const TNcBlock& ABlock, TNcMove& AMove, std::u16st
     const double sx = AMove.sx, sy = AMove.sy, ex = AMove.ex, ey = AMove.ey;
     const double i = ABlock.Has(u'I') ? ABlock.Value(u'I') * Scale : 0.0, j = ABlock.Has(u'J') ? ABlock.Value(u'J') * Scale : 0.0;
     const bool ccw = Motion == 30;
-    TArcType form = ArcType;
+    // Each arc in the form its own block gives: by its radius R, else by its centre I, J as the
+    // program's centres are given (from the start when only radii are).
+    const bool byRadius = ABlock.Has(u'R'), byCentre = ABlock.Has(u'I') || ABlock.Has(u'J');
+    if (byRadius && byCentre) {
+        camNcAddProblem(AProblem, u"an arc given both by its radius R and by its centre I, J: not drawn");
+        return false;
+    }
+    if (!byRadius && !byCentre) {
+        camNcAddProblem(AProblem, u"an arc without its centre (I, J) or its radius (R): not drawn");
+        return false;
+    }
+    TArcType form = byRadius ? atRadiusValue : ArcType == atRadiusValue ? atRelativeToStart : ArcType;
     if (form == atAbsoluteArcCenter && AbsoluteCentresOnlyInG90 && !fArcTypeFromProgram && !Absolute)
         form = atRelativeToStart;
-    if (ABlock.Has(u'R') && !ABlock.Has(u'I') && !ABlock.Has(u'J'))
-        form = atRadiusValue;
     switch (form) {
     case atRelativeToStart:
         AMove.cx = sx + i;
@@ -235,10 +253,6 @@ bool TNcController::ArcCentre(const TNcBlock& ABlock, TNcMove& AMove, std::u16st
         AMove.cy = ABlock.Has(u'J') ? j : sy;
         break;
     case atRadiusValue: {
-        if (!ABlock.Has(u'R')) {
-            camNcAddProblem(AProblem, u"an arc without its radius R: not drawn");
-            return false;
-        }
         const double radius = ABlock.Value(u'R') * Scale, size = std::fabs(radius);
         if (!(size >= radiusTolerance) || !std::isfinite(size)) {
             camNcAddProblem(AProblem, u"an arc of zero radius: not drawn");

@@ -14,8 +14,6 @@
 
 // A longer line is not read; the reader reports it.
 inline constexpr size_t kCamNcMaxLineLength = 4096;
-// The most of a line's text a report keeps.
-inline constexpr size_t kCamNcReportTextLength = 200;
 
 // The words of one block. G and M codes are held in tenths (G90.1 is 901, G1 is 10); every other
 // letter, and the polar words "@" and "^", holds its number.
@@ -57,7 +55,8 @@ struct TNcMove {
 
 class TNcController {
 public:
-    // How centres are given until the program says G90.1 (absolute) or G91.1 (from the start).
+    // How I and J give centres until the program says G90.1 (absolute) or G91.1 (from the start);
+    // atRadiusValue reads them from the start. An arc whose block gives R is always read by it.
     TArcType ArcType = atRelativeToStart;
     // Absolute centres only while coordinates are absolute (in incremental mode they are offsets).
     bool AbsoluteCentresOnlyInG90 = false;

@@ -14,59 +14,95 @@
 
 namespace {
 
-std::u16string NcDecodeUtf16(std::string_view bytes, bool bigEndian)
+bool NcAscii(std::string_view bytes)
 {
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<uint8_t>(bytes[i]), second = static_cast<uint8_t>(bytes[i + 1]);
-        text.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
-    }
-    return text;
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
 }
 
 } // namespace
 
-TNcProgram::TNcProgram(std::u16string text) : fText(std::move(text))
+TNcProgram::TNcProgram(std::string bytes, TEncoding encoding, size_t begin)
+    : fBytes(std::move(bytes)), fEncoding(encoding), fBegin(std::min(begin, fBytes.size()))
 {
-    size_t count = 0;
-    for (const char16_t c : fText)
-        count += c == u'\n' || c == u'\r';
-    fStarts.reserve(count + 1);
-    size_t start = 0;
-    for (size_t i = 0; i < fText.size(); ++i) {
-        if (fText[i] != u'\r' && fText[i] != u'\n')
-            continue;
-        fStarts.push_back(start);
-        if (fText[i] == u'\r' && i + 1 < fText.size() && fText[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    fEnd = fBytes.size() - (fBytes.size() - fBegin) % Width();
+    for (size_t start = fBegin; start < fEnd; start = NextStart(LineEnd(start))) {
+        if (fCount % kIndexStep == 0)
+            fIndex.push_back(start);
+        ++fCount;
     }
-    if (start < fText.size())
-        fStarts.push_back(start);
 }
 
-TNcProgram::TNcProgram(const std::vector<std::u16string>& lines)
+TNcProgram::TNcProgram(const std::vector<std::u16string>& lines) : fEncoding(TEncoding::Utf16Le)
 {
     size_t size = 0;
     for (const std::u16string& line : lines)
-        size += line.size() + 1;
-    fText.reserve(size);
-    fStarts.reserve(lines.size());
+        size += 2 * (line.size() + 1);
+    std::string bytes;
+    bytes.reserve(size);
     for (const std::u16string& line : lines) {
-        fStarts.push_back(fText.size());
-        fText += line;
-        fText += u'\n';
+        for (const char16_t c : line) {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
+        bytes.append("\n\0", 2);
     }
+    *this = TNcProgram(std::move(bytes), TEncoding::Utf16Le);
 }
 
-std::u16string_view TNcProgram::operator[](size_t line) const
+char16_t TNcProgram::Unit(size_t at) const
 {
-    const size_t start = fStarts[line];
-    size_t end = start;
-    while (end < fText.size() && fText[end] != u'\r' && fText[end] != u'\n')
-        ++end;
-    return std::u16string_view(fText).substr(start, end - start);
+    const auto first = static_cast<uint8_t>(fBytes[at]);
+    if (fEncoding == TEncoding::Utf16Le)
+        return static_cast<char16_t>(static_cast<uint8_t>(fBytes[at + 1]) << 8 | first);
+    if (fEncoding == TEncoding::Utf16Be)
+        return static_cast<char16_t>(first << 8 | static_cast<uint8_t>(fBytes[at + 1]));
+    return first;
+}
+
+size_t TNcProgram::LineEnd(size_t start) const
+{
+    if (Width() == 1) {
+        const size_t end = std::string_view(fBytes).substr(0, fEnd).find_first_of("\r\n", start);
+        return end == std::string_view::npos ? fEnd : end;
+    }
+    size_t at = start;
+    while (at < fEnd && Unit(at) != u'\r' && Unit(at) != u'\n')
+        at += 2;
+    return at;
+}
+
+size_t TNcProgram::NextStart(size_t end) const
+{
+    if (end >= fEnd)
+        return fEnd;
+    const size_t next = end + Width();
+    return Unit(end) == u'\r' && next < fEnd && Unit(next) == u'\n' ? next + Width() : next;
+}
+
+std::u16string TNcProgram::operator[](size_t line) const
+{
+    if (line != fCursorLine) {
+        size_t at = fIndex[line / kIndexStep], from = line - line % kIndexStep;
+        if (fCursorLine != SIZE_MAX && fCursorLine < line && fCursorLine >= from) {
+            at = NextStart(fCursorEnd);
+            from = fCursorLine + 1;
+        }
+        for (; from < line; ++from)
+            at = NextStart(LineEnd(at));
+        fCursorLine = line;
+        fCursorStart = at;
+        fCursorEnd = LineEnd(at);
+    }
+    const std::string_view bytes = std::string_view(fBytes).substr(fCursorStart, fCursorEnd - fCursorStart);
+    if (Width() == 2) {
+        std::u16string text(bytes.size() / 2, u'\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = Unit(fCursorStart + 2 * i);
+        return text;
+    }
+    if (NcAscii(bytes))
+        return std::u16string(bytes.begin(), bytes.end());
+    return fEncoding == TEncoding::Utf8 ? DsFromUtf8(bytes) : ksFromAnsi(bytes);
 }
 
 std::vector<std::u16string> TNcProgram::Lines() const
@@ -74,19 +110,26 @@ std::vector<std::u16string> TNcProgram::Lines() const
     std::vector<std::u16string> lines;
     lines.reserve(size());
     for (size_t i = 0; i < size(); ++i)
-        lines.emplace_back((*this)[i]);
+        lines.push_back((*this)[i]);
     return lines;
 }
 
 TNcProgram camNcLinesFromBytes(std::string_view bytes)
 {
-    if (bytes.starts_with("\xFF\xFE"))
-        return TNcProgram(NcDecodeUtf16(bytes.substr(2), false));
-    if (bytes.starts_with("\xFE\xFF"))
-        return TNcProgram(NcDecodeUtf16(bytes.substr(2), true));
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return TNcProgram(DsFromUtf8(bytes.substr(3)));
-    return TNcProgram(ksFromAnsi(bytes));
+    return camNcProgramOfBytes(std::string(bytes));
+}
+
+TNcProgram camNcProgramOfBytes(std::string bytes)
+{
+    using E = TNcProgram::TEncoding;
+    const std::string_view view(bytes);
+    if (view.starts_with("\xFF\xFE"))
+        return TNcProgram(std::move(bytes), E::Utf16Le, 2);
+    if (view.starts_with("\xFE\xFF"))
+        return TNcProgram(std::move(bytes), E::Utf16Be, 2);
+    if (view.starts_with("\xEF\xBB\xBF"))
+        return TNcProgram(std::move(bytes), E::Utf8, 3);
+    return TNcProgram(std::move(bytes), E::Ansi);
 }
 
 TNcProgram camReadNcLines(std::u16string_view fileName)
@@ -118,11 +161,24 @@ TNcProgram camReadNcLines(std::u16string_view fileName)
         }
         if (in.bad())
             throw ECamError(u"The NC program " + std::u16string(fileName) + u" cannot be read.");
-        return camNcLinesFromBytes(bytes);
+        return camNcProgramOfBytes(std::move(bytes));
     } catch (const std::bad_alloc&) {
         throw ECamError(u"The NC program " + std::u16string(fileName) +
                         u" is larger than the memory there is to read it. Nothing was read.");
     }
+}
+
+std::u16string_view camNcCommentFaultText(TNcCommentFault fault)
+{
+    switch (fault) {
+    case TNcCommentFault::Unclosed:
+        return u"a comment \"(\" that no \")\" closes: the line is not read";
+    case TNcCommentFault::Nested:
+        return u"a \"(\" inside a comment: the line is not read";
+    case TNcCommentFault::None:
+        break;
+    }
+    return {};
 }
 
 std::u16string camStripNcComments(std::u16string_view AStr)
@@ -130,14 +186,16 @@ std::u16string camStripNcComments(std::u16string_view AStr)
     std::u16string rest;
     rest.reserve(AStr.size());
     for (size_t i = 0; i < AStr.size();) {
-        const size_t next = camNcAfterComment(AStr, i);
-        if (next == i)
+        const TNcCommentEnd comment = camNcAfterComment(AStr, i);
+        if (comment.fault != TNcCommentFault::None)
+            return {};
+        if (comment.next == i) {
             rest.push_back(AStr[i++]);
-        else {
-            if (AStr[i] == u'(')
-                rest.push_back(u' '); // the words on both sides stay apart
-            i = next;
+            continue;
         }
+        if (AStr[i] == u'(')
+            rest.push_back(u' '); // the words on both sides stay apart
+        i = comment.next;
     }
     return rest;
 }
@@ -149,4 +207,12 @@ std::u16string camNcLowerAscii(std::u16string_view text)
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c - u'A' + u'a');
     return lower;
+}
+
+void TNcReport::Add(int32_t ALineNumber, std::u16string_view AText, std::u16string AReason, bool ALostMove)
+{
+    ++fCount;
+    fLost += ALostMove;
+    if (fLines.size() < kCamNcReportKept)
+        fLines.push_back({ALineNumber, std::u16string(AText.substr(0, kCamNcReportTextLength)), std::move(AReason), ALostMove});
 }

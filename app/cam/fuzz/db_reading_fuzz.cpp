@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     asSet.arcType = data[0] % 5;
     asSet.incremental = data[0] & 8;
     asSet.talmoDin = data[0] & 16;
+    asSet.talmoDinChosen = data[0] & 32;
+    asSet.incrementalChosen = data[0] & 64;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     TNcProgram lines;
     try {
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const std::vector<TDbMachineOutput> machines{{u"m", lines.empty() ? u"" : std::u16string(lines[0]), u"All|*.*;*.nc", u",", true, true}};
-    const TDbMachineOutput* machine = dbWritingMachine(machines, lines.size() > 1 ? lines[1] : std::u16string_view());
+    const TDbMachineOutput* machine = dbWritingMachine(machines, lines.size() > 1 ? lines[1] : std::u16string());
     const TDbReading reading = dbChooseReading(lines, machine, asSet);
     if (reading.settings.arcType < 0 || reading.settings.arcType > atH33 || reading.settings.decimalSeparator.size() != 1)
         std::abort();

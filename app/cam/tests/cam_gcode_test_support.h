@@ -5,6 +5,8 @@
 
 #include "app/cam/cad_figures.h"
 #include "app/cam/tests/cam_test_engine.h"
+#include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,11 +64,53 @@ protected:
     ZVHANDLE hDrw = 0;
 };
 
+// A drawing to read into and a folder of the test's own with an empty template, so that the
+// drawing browser's loads never fail for want of one (the engine would tell the user).
+class NcBrowserDrawing : public NcReaderDrawing {
+protected:
+    void SetUp() override
+    {
+        NcReaderDrawing::SetUp();
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 ("cam_browser_test_" + std::string(test->test_suite_name()) + "_" + test->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "temp");
+        savedTemplate = DefaultTemplate;
+        DefaultTemplate = (folder / "template.zvd").u16string();
+        const ZVHANDLE empty = zvCreateDrawing();
+        ASSERT_GT(zvDrwSave(empty, cuStrToWChar(DefaultTemplate).get(), 0, 0), 0);
+        zvDeleteDrawing(empty);
+    }
+    void TearDown() override
+    {
+        DefaultTemplate = savedTemplate;
+        std::filesystem::remove_all(folder);
+        NcReaderDrawing::TearDown();
+    }
+
+    std::filesystem::path folder;
+    std::u16string savedTemplate;
+};
+
 inline std::string NcJoinLines(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";
+    return text;
+}
+
+// Every line gets its number as an N word, so rs274's moves tell the line that made them.
+inline std::string NcNumbered(const std::vector<std::string>& program)
+{
+    std::string text;
+    for (size_t i = 0; i < program.size(); ++i) {
+        const std::string& line = program[i];
+        const size_t words = line.starts_with('/') ? 1 : 0; // a block delete stands before the number
+        text += line == "%" ? line : line.substr(0, words) + "N" + std::to_string(i + 1) + " " + line.substr(words);
+        text += "\n";
+    }
     return text;
 }
 
@@ -97,9 +141,10 @@ inline bool NcRs274Installed()
     return std::system("command -v rs274 >/dev/null 2>&1") == 0;
 }
 
-// The feed moves rs274 makes of the program; false when it refuses it (the moves before the
-// refusal stay). Said holds what it printed.
-inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& moves, std::string& said)
+// The feed moves rs274 makes of the program with the tool table given; false when it refuses it
+// (the moves before the refusal stay). Said holds what it printed.
+inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& moves, std::string& said,
+                         const std::string& tools = "T1 P1 D0\n")
 {
     // A folder of the test's own: ctest runs suites side by side, and two suites may name a test alike.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -107,7 +152,7 @@ inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& m
                                        ("nc_rs274_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                                         test->test_suite_name() + "_" + test->name());
     std::filesystem::create_directories(work);
-    std::ofstream(work / "tools.tbl") << "T1 P1 D0\n";
+    std::ofstream(work / "tools.tbl") << tools;
     std::ofstream(work / "program.ngc", std::ios::binary) << program;
     // rs274 instances running at once may end in a bus error: they take turns through a lock
     // file, and one that ends so anyway (a run outside the lock) runs again.

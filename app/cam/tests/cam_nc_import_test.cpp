@@ -2,6 +2,7 @@
 // and the lines the reader could not read shown in a message box.
 #include "app/cam/cam_nc_import.h"
 #include "app/cam/tests/cam_gcode_test_support.h"
+#include "app/shell/common_utils.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,14 +65,17 @@ TEST_F(NcTreeImport, ProblemsAreShown)
     EXPECT_NE(answers.Questions()[1].text.find(u"no such program.nc"), std::u16string::npos);
     EXPECT_EQ(answers.Questions()[1].style, kKsMbOk | kKsMbIconError);
 
-    std::vector<TNcLineReport> many;
-    for (int32_t i = 1; i <= 25; ++i)
-        many.push_back({i, u"x", u"why", i % 2 == 0});
+    // Past the lines a report keeps, the counts are of all.
+    TNcReport many;
+    const int32_t count = static_cast<int32_t>(kCamNcReportKept) + 25;
+    for (int32_t i = 1; i <= count; ++i)
+        many.Add(i, u"x", u"why", i % 2 == 0);
     const std::u16string text = camNcReportText(many);
-    EXPECT_TRUE(text.starts_with(u"25 lines were not read or drawn as written, 12 of them lose moves:"));
+    EXPECT_TRUE(text.starts_with(cuIntToStr(count) + u" lines were not read or drawn as written, " + cuIntToStr(count / 2) +
+                                 u" of them lose moves:"));
     EXPECT_NE(text.find(u"Line 10: x (why)"), std::u16string::npos);
     EXPECT_EQ(text.find(u"Line 11: x"), std::u16string::npos);
-    EXPECT_NE(text.find(u"... and 15 more."), std::u16string::npos);
+    EXPECT_NE(text.find(u"... and " + cuIntToStr(count - 10) + u" more."), std::u16string::npos);
 }
 
 } // namespace

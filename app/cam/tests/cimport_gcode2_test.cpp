@@ -78,8 +78,9 @@ protected:
 TEST_F(GcodeReader, ProgramsBecomeLinesArcsAndCircles)
 {
     const GcodeCase cases[] = {
-        // A program starts incremental.
-        {"first move incremental", {"g1 x10 y0", "g1 x0 y5"}, false, false, {GcLine(0, 0, 10, 0), GcLine(10, 0, 10, 5)}, {}},
+        // A program starts incremental, which the report says at its first move.
+        {"first move incremental", {"g1 x10 y0", "g1 x0 y5"}, false, false, {GcLine(0, 0, 10, 0), GcLine(10, 0, 10, 5)}, {1}},
+        {"first move after a g91", {"g91", "g1 x10 y0"}, false, false, {GcLine(0, 0, 10, 0)}, {}},
         {"g90 and a move in one line", {"g90 g1 x10 y10", "g1 x3 y4"}, false, false,
          {GcLine(0, 0, 10, 10), GcLine(10, 10, 3, 4)}, {}},
         {"absent coordinate keeps its value", {"g90", "g1 x10", "g1 y5", "g91", "g1 x-2"}, false, false,
@@ -106,7 +107,8 @@ TEST_F(GcodeReader, ProgramsBecomeLinesArcsAndCircles)
          {GcLine(0, 0, 10, 10), GcLine(10, 10, 20, 10)}, {}},
         {"comment after a semicolon", {"g90", "g1 x10 y0 ; x99 to the right", "; g1 x50 y50"}, false, false,
          {GcLine(0, 0, 10, 0)}, {}},
-        {"unclosed comment", {"g90", "g1 x10 y0 (x99 y99"}, false, false, {GcLine(0, 0, 10, 0)}, {}},
+        // A comment no ")" closes: the controller refuses the line.
+        {"unclosed comment", {"g90", "g1 x10 y0 (x99 y99", "g1 x5 y0"}, false, false, {GcLine(0, 0, 5, 0)}, {2}},
         {"tool and spindle words, tabs and a percent line", {"g90", "t1 m6", "g1 x10 y0 s100", "\tg1 x1 y1", "%"}, false, false,
          {GcLine(0, 0, 10, 0), GcLine(10, 0, 1, 1)}, {}},
         {"kerf radius, dwell and a move with them",
@@ -131,7 +133,7 @@ TEST_F(GcodeReader, ProgramsBecomeLinesArcsAndCircles)
         {"absolute centre", {"g90", "g1 x10 y0", "g3 x0 y10 i0 j0"}, false, true,
          {GcLine(0, 0, 10, 0), GcArc('A', 10, 0, 0, 10, 0, 0, false)}, {}},
         {"absolute centre not in incremental programs", {"g1 x10 y0", "g3 x-10 y10 i-10 j0"}, false, true,
-         {GcLine(0, 0, 10, 0), GcArc('A', 10, 0, 0, 10, 0, 0, false)}, {}},
+         {GcLine(0, 0, 10, 0), GcArc('A', 10, 0, 0, 10, 0, 0, false)}, {1}},
         {"arcs drawn during rapid travel", {"g90", "g0 x10 y0", "g2 x0 y0 i-5 j0"}, false, false,
          {GcArc('A', 10, 0, 0, 0, 5, 0, true)}, {}},
         {"modal arcs", {"g90", "g3 x10 y0 i5 j0", "x0 y0 i-5 j0"}, false, false,

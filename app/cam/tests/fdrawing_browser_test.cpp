@@ -18,30 +18,18 @@
 
 namespace {
 
-class DrawingBrowserRules : public NcReaderDrawing {
+class DrawingBrowserRules : public NcBrowserDrawing {
 protected:
     void SetUp() override
     {
-        NcReaderDrawing::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("cam_browser_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "temp");
-        // An empty template, so that no load fails (the engine would tell the user).
-        savedTemplate = DefaultTemplate;
-        DefaultTemplate = (folder / "template.zvd").u16string();
-        const ZVHANDLE empty = zvCreateDrawing();
-        ASSERT_GT(zvDrwSave(empty, cuStrToWChar(DefaultTemplate).get(), 0, 0), 0);
-        zvDeleteDrawing(empty);
+        NcBrowserDrawing::SetUp();
         core.emplace(hDrw, 0);
         core->TemporaryFolder = (folder / "temp").u16string();
     }
     void TearDown() override
     {
         core.reset();
-        DefaultTemplate = savedTemplate;
-        std::filesystem::remove_all(folder);
-        NcReaderDrawing::TearDown();
+        NcBrowserDrawing::TearDown();
     }
     std::u16string Write(const std::string& name, const std::string& text) const
     {
@@ -116,8 +104,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>());
     }
 
-    std::filesystem::path folder;
-    std::u16string savedTemplate;
     std::optional<TDrawingBrowserCore> core;
 };
 
@@ -134,6 +120,8 @@ TEST_F(DrawingBrowserRules, ReaderByExtension)
 
 TEST_F(DrawingBrowserRules, ProgramsAreReadByTheChosenReader)
 {
+    TDbReaderSettings kTalmoChosen;
+    kTalmoChosen.talmoDinChosen = true;
     struct BrowserCase {
         const char* name;
         std::string file, text;
@@ -143,8 +131,10 @@ TEST_F(DrawingBrowserRules, ProgramsAreReadByTheChosenReader)
         size_t reported;
     };
     const BrowserCase cases[] = {
-        {"G-code reader", "a.nc", "g90\ng1 x10 y0\ng1 x10 y5\n", {}, true, 2, 0},
-        {"G-code reader, capitals", "B.NC", "G90\nG1 X10 Y0\n", {}, true, 1, 0},
+        {"G-code reader", "a.nc", "g90\ng1 x10 y0\ng1 x10 y5\n", kTalmoChosen, true, 2, 0},
+        {"G-code reader, capitals", "B.NC", "G90\nG1 X10 Y0\n", kTalmoChosen, true, 1, 0},
+        // A program that shows no dialect is read as a controller reads it, the box ticked or not.
+        {"no dialect", "n.nc", "g1 x10 y0\ng1 x10 y5\n", {}, true, 2, 0},
         {"move table reader", "c.din", "%\nG1 X1,5\n", {atAbsoluteArcCenter, u",", false, false}, true, 1, 0},
         // Numbers with both separators: the one set reads, the others are reported.
         {"move table reader, report", "d.din", "%\nG1 X1,5\nG1 X2.5\n", {atAbsoluteArcCenter, u".", false, false}, true, 1, 1},
@@ -181,7 +171,7 @@ TEST_F(DrawingBrowserRules, TheSampleMachinesProgramGivesTheSamplePartWithTheDef
     EXPECT_TRUE(core->Report().empty());
     EXPECT_FALSE(core->Reading().settings.talmoDin);
     EXPECT_EQ(core->Reading().settings.arcType, atRelativeToStart);
-    EXPECT_EQ(core->Reading().source, u"as the program shows");
+    EXPECT_TRUE(core->Reading().source.starts_with(u"Read as word-address G-code, by its marks"));
     ExpectSamplePart();
 }
 
@@ -216,7 +206,7 @@ TEST_F(DrawingBrowserRules, TheWritingMachineDecidesTheReading)
     core->Machines = [&] { return std::vector<TDbMachineOutput>{machine}; };
     const TDbReaderSettings wrong{atRelativeToEnd, u",", true, true};
     ASSERT_TRUE(core->LoadFile(file, wrong)) << DsToUtf8(core->ErrorText());
-    EXPECT_EQ(core->Reading().source, u"as the machine \"Plasma G-code\" writes it");
+    EXPECT_NE(core->Reading().source.find(u"as the machine \"Plasma G-code\" writes"), std::u16string::npos);
     EXPECT_EQ(core->Reading().settings, (TDbReaderSettings{atRelativeToStart, u".", false, false}));
     ExpectSamplePart();
 
@@ -228,12 +218,12 @@ TEST_F(DrawingBrowserRules, TheWritingMachineDecidesTheReading)
     for (const std::u16string& filter : {std::u16string(u"DIN|*.din"), std::u16string(u"")}) {
         machine.fileFilter = filter;
         ASSERT_TRUE(core->LoadFile(file, wrong));
-        EXPECT_EQ(core->Reading().source, u"as the program shows");
+        EXPECT_EQ(core->Reading().source.find(u"machine"), std::u16string::npos);
     }
     machine.fileFilter = u"All|*.*";
     machine.folder = (folder / "temp").u16string();
     ASSERT_TRUE(core->LoadFile(file, wrong));
-    EXPECT_EQ(core->Reading().source, u"as the program shows");
+    EXPECT_EQ(core->Reading().source.find(u"machine"), std::u16string::npos);
 }
 
 // A drawing of the user's named as the preview's temporary file once was stays as it is.

@@ -19,19 +19,6 @@ struct ControllerCase {
     int32_t lostMoves;             // how many of them lose a move
 };
 
-// Every line gets its number as an N word, so rs274's moves tell the line that made them.
-std::string NcNumbered(const std::vector<std::string>& program)
-{
-    std::string text;
-    for (size_t i = 0; i < program.size(); ++i) {
-        const std::string& line = program[i];
-        const size_t words = line.starts_with('/') ? 1 : 0; // a block delete stands before the number
-        text += line == "%" ? line : line.substr(0, words) + "N" + std::to_string(i + 1) + " " + line.substr(words);
-        text += "\n";
-    }
-    return text;
-}
-
 class ControllerReading : public NcReaderDrawing {
 protected:
     void Fresh()
@@ -41,7 +28,7 @@ protected:
     }
 
     // Reads the program with one of the readers into a fresh drawing; true for the move-table one.
-    std::vector<TNcLineReport> Read(const std::string& program, bool moveTable)
+    TNcReport Read(const std::string& program, bool moveTable)
     {
         Fresh();
         if (moveTable) {
@@ -118,7 +105,7 @@ TEST_F(ControllerReading, BothReadersMoveAsTheController)
                     canon.end());
         for (const bool moveTable : {true, false}) {
             const std::string name = std::string(c.name) + (moveTable ? " (move table)" : " (Talmo)");
-            const std::vector<TNcLineReport> report = Read(program, moveTable);
+            const TNcReport report = Read(program, moveTable);
             std::vector<int32_t> reported;
             int32_t lost = 0;
             for (const TNcLineReport& line : report) {
@@ -154,7 +141,10 @@ TEST(NcBlock, WordsAreReadAsAControllerReadsThem)
         {u"X1,5 Y2.0", 0, {}, kNoX, true},
         {u"X1,5", u',', {}, 1.5, false},
         {u"(X9) X2 ; X7", u'.', {}, 2, false},
-        {u"X2 (unclosed X9", u'.', {}, 2, false},
+        // A comment the controller refuses: the line is not read at all.
+        {u"X2 (unclosed X9", u'.', {}, kNoX, true},
+        {u"X2 (a (b) c)", u'.', {}, kNoX, true},
+        {u"X2 ; (after the end", u'.', {}, 2, false},
         {u"%1", u'.', {}, kNoX, false},
         {u"X", u'.', {}, kNoX, true},
         {u"G1.25 X1", u'.', {}, 1, true},

@@ -21,3 +21,4 @@ inline constexpr int kDbIdRefresh = 3415;
 inline constexpr int kDbIdSaveAs = 3416;
 inline constexpr int kDbIdExportToCAD = 3417;
 inline constexpr int kDbIdClose = 3418;
+inline constexpr int kDbIdReading = 3419; // which reading the last program took, and why

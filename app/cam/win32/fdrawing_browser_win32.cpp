@@ -178,6 +178,7 @@ private:
         Add(L"BUTTON", u"Refresh", WS_TABSTOP, 8, 548, 90, 28, kDbIdRefresh);
         Add(L"BUTTON", u"Save as...", WS_TABSTOP, 104, 548, 90, 28, kDbIdSaveAs);
         Add(L"BUTTON", u"Export to CAD", WS_TABSTOP, 200, 548, 110, 28, kDbIdExportToCAD);
+        Add(L"STATIC", u"", SS_LEFT | SS_NOPREFIX, 318, 544, kDbClientW - 98 - 324, 36, kDbIdReading);
         Add(L"BUTTON", u"Close", WS_TABSTOP, kDbClientW - 98, 548, 90, 28, kDbIdClose);
 
         std::vector<std::u16string> names;
@@ -277,6 +278,8 @@ private:
         settings.incremental = SendMessageW(Item(kDbIdIncremental), BM_GETCHECK, 0, 0) == BST_CHECKED;
         settings.talmoDin = SendMessageW(Item(kDbIdTalmoDin), BM_GETCHECK, 0, 0) == BST_CHECKED;
         settings.arcTypeChosen = arcTypeChosen;
+        settings.talmoDinChosen = talmoDinChosen;
+        settings.incrementalChosen = incrementalChosen;
         return settings;
     }
 
@@ -299,10 +302,19 @@ private:
         const std::u16string file = SelectedFile();
         if (file.empty()) return;
         SetWindowTextW(Item(kDbIdText), L"");
-        const bool loaded = core->LoadFile(file, ReaderSettings());
+        const TDbReaderSettings asSet = ReaderSettings();
+        const bool loaded = core->LoadFile(file, asSet);
         SetWindowTextW(Item(kDbIdText), ksW(ksTextWithCrLf(ksReadNcText(file))));
         hBlock = core->Block();
-        if (dbFileKind(file) == TDbFileKind::NcProgram) ShowReaderSettings(core->Reading().settings);
+        const bool program = dbFileKind(file) == TDbFileKind::NcProgram;
+        if (program) {
+            // A box the program set otherwise no longer shows the user's choice.
+            const TDbReaderSettings& used = core->Reading().settings;
+            talmoDinChosen = talmoDinChosen && used.talmoDin == asSet.talmoDin;
+            incrementalChosen = incrementalChosen && used.incremental == asSet.incremental;
+            ShowReaderSettings(used);
+        }
+        SetWindowTextW(Item(kDbIdReading), program ? ksW(core->Reading().source) : L"");
         if (!loaded) ShowBox(core->ErrorText(), kKsMbIconError);
         if (!core->Report().empty()) ShowBox(camNcReportText(core->Report()), kKsMbIconInformation);
     }
@@ -359,6 +371,12 @@ private:
             break;
         case kDbIdArcType:
             if (code == CBN_SELCHANGE) arcTypeChosen = true;
+            break;
+        case kDbIdTalmoDin:
+            if (code == BN_CLICKED) talmoDinChosen = true;
+            break;
+        case kDbIdIncremental:
+            if (code == BN_CLICKED) incrementalChosen = true;
             break;
         case kDbIdShowSettings:
             fmShowMachinesPage(fpSettings);
@@ -426,7 +444,7 @@ private:
     ZVHANDLE hZvProp = 0;
     std::optional<TDrawingBrowserCore> core;
     // The user picked an arc type (the list's own change, not one shown after a reading).
-    bool arcTypeChosen = false;
+    bool arcTypeChosen = false, talmoDinChosen = false, incrementalChosen = false;
     KsFolderTree folders;
     std::vector<HWND> browserPage;
     std::vector<HWND> settingsPage;

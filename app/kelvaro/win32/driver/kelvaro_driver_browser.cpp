@@ -245,6 +245,8 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     if (SendMessageW(GetDlgItem(browser, kDbIdTalmoDin), BM_GETCHECK, 0, 0) != BST_UNCHECKED ||
         SendMessageW(GetDlgItem(browser, kDbIdArcType), CB_GETCURSEL, 0, 0) != 0)
         return Fail("the browser's controls do not show the reading the sample program asks for");
+    if (Text(GetDlgItem(browser, kDbIdReading)).rfind(L"Read as word-address G-code, ", 0) != 0)
+        return Fail("the browser does not say which reading it took and why");
     const HWND preview = ChildById(browser, kDbIdPreview);
     const std::vector<HWND> engineViews = preview ? Children(preview, L"ClassBaseWnd") : std::vector<HWND>{};
     if (engineViews.empty())
