@@ -135,8 +135,66 @@ void BM_GbrApertures(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Loads the text as a benchmark's work, its size in bytes.
+void LoadEach(benchmark::State& state, const std::string& text)
+{
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    int64_t shapes = 0;
+    for (auto _ : state) {
+        CGbrImage image;
+        std::u16string error;
+        if (!gbrLoadBytes(bytes, image, error))
+            state.SkipWithError("the file did not load");
+        shapes = static_cast<int64_t>(image.shapes.size());
+        benchmark::DoNotOptimize(image.shapes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["shapes"] = static_cast<double>(shapes);
+}
+
+// A panel of n step-and-repeat blocks, each a pad, a track and a small region copied 2 by 2, as
+// panelising tools write them: ten times the blocks should take about ten times as long.
+void BM_GbrStepRepeat(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    std::string text = "%FSLAX25Y25*%%MOMM*%%ADD10C,0.6*%%ADD11C,0.2*%";
+    char line[160];
+    for (int64_t k = 0; k < count; ++k) {
+        const long long x = (k % 1000) * 400000, y = (k / 1000) * 400000;
+        std::snprintf(line, sizeof line,
+                      "%%SRX2Y2I1.5J1.5*%%D10*X%lldY%lldD03*D11*X%lldY%lldD02*X%lldY%lldD01*G36*X%lldY%lldD02*"
+                      "X%lldY%lldD01*Y%lldD01*X%lldD01*G37*",
+                      x, y, x, y, x + 50000, y + 50000, x + 80000, y, x + 100000, y, x + 100000, y + 20000, x + 80000);
+        text += line;
+    }
+    text += "%SR*%M02*";
+    LoadEach(state, text);
+}
+
+// A file of n aperture macros, each the outline of one pad of circles and vector lines used by
+// one aperture and flashed, as tools write a macro for every pad shape: ten times the macros
+// should take about ten times as long.
+void BM_GbrMacros(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    std::string text = "%FSLAX25Y25*%%MOMM*%";
+    char line[200];
+    for (int64_t k = 0; k < count; ++k) {
+        std::snprintf(line, sizeof line, "%%AMPAD_SHAPE_%lld*1,1,0.%lld,0,0*20,1,0.1,-0.5,0,0.5,0,%lld*21,1,1,0.2,0,0,0*%%",
+                      static_cast<long long>(k), static_cast<long long>(k % 9 + 1), static_cast<long long>(k % 180));
+        text += line;
+        std::snprintf(line, sizeof line, "%%ADD%lldPAD_SHAPE_%lld*%%D%lld*X%lldY%lldD03*", static_cast<long long>(k + 10),
+                      static_cast<long long>(k), static_cast<long long>(k + 10), static_cast<long long>((k % 1000) * 200000),
+                      static_cast<long long>((k / 1000) * 200000));
+        text += line;
+    }
+    LoadEach(state, text + "M02*");
+}
+
 } // namespace
 
+BENCHMARK(BM_GbrStepRepeat)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GbrMacros)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrApertures)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrScanFloor)->Unit(benchmark::kMillisecond);
