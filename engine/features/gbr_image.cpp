@@ -770,7 +770,7 @@ void CGbrImage::Finish()
     CGbrShape background(frame);
     background.UpdateBounds();
     shapePoints += background.xs.size();
-    shapes.insert(shapes.begin(), std::move(background));
+    shapes.push_front(std::move(background));
 }
 
 std::u16string CGbrImage::NoteText() const

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -192,7 +193,7 @@ public:
     std::vector<std::unique_ptr<CAperMacro>> macros;
     std::vector<std::unique_ptr<CAperture>> apertures;
     std::vector<CLevel> levels;
-    std::vector<CGbrShape> shapes;
+    std::deque<CGbrShape> shapes; // grows without moving what it holds
     GbrRect extents;
 
     CAperture* currentAperture = nullptr;

@@ -130,6 +130,8 @@ bool ParseMacro(std::string_view block, CGbrImage& image)
         return false;
     CAperMacro& macro = image.AddMacro(block.substr(2, star - 2));
     std::string_view rest = block.substr(star + 1);
+    // Each statement gives its "SOP" and one token more than its commas.
+    macro.tokens.reserve(static_cast<size_t>(2 * std::count(rest.begin(), rest.end(), '*') + std::count(rest.begin(), rest.end(), ',')));
     while (!rest.empty()) {
         const size_t end = rest.find('*');
         if (end == std::string_view::npos)

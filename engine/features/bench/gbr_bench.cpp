@@ -69,7 +69,7 @@ void BM_GbrLoad(benchmark::State& state)
         if (!gbrLoadBytes(BenchBytes(), image, error))
             state.SkipWithError("the layer did not load");
         shapes = static_cast<int64_t>(image.shapes.size());
-        benchmark::DoNotOptimize(image.shapes.data());
+        benchmark::DoNotOptimize(image.shapes.size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(BenchLayer().size()));
     state.counters["shapes"] = static_cast<double>(shapes);
@@ -130,7 +130,7 @@ void BM_GbrApertures(benchmark::State& state)
         std::u16string error;
         if (!gbrLoadBytes(bytes, image, error))
             state.SkipWithError("the apertures did not load");
-        benchmark::DoNotOptimize(image.shapes.data());
+        benchmark::DoNotOptimize(image.shapes.size());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -146,34 +146,35 @@ void LoadEach(benchmark::State& state, const std::string& text)
         if (!gbrLoadBytes(bytes, image, error))
             state.SkipWithError("the file did not load");
         shapes = static_cast<int64_t>(image.shapes.size());
-        benchmark::DoNotOptimize(image.shapes.data());
+        benchmark::DoNotOptimize(image.shapes.size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
     state.counters["shapes"] = static_cast<double>(shapes);
 }
 
-// A panel of n step-and-repeat blocks, each a pad, a track and a small region copied 2 by 2, as
-// panelising tools write them: ten times the blocks should take about ten times as long.
+// A file of n step-and-repeat blocks, each a pad, a track and a small region copied twice, as
+// panelising tools write them (10,000 blocks: 1.3 MB): ten times the blocks should take about ten
+// times as long.
 void BM_GbrStepRepeat(benchmark::State& state)
 {
     const int64_t count = state.range(0);
     std::string text = "%FSLAX25Y25*%%MOMM*%%ADD10C,0.6*%%ADD11C,0.2*%";
-    char line[160];
+    char line[256];
     for (int64_t k = 0; k < count; ++k) {
         const long long x = (k % 1000) * 400000, y = (k / 1000) * 400000;
         std::snprintf(line, sizeof line,
-                      "%%SRX2Y2I1.5J1.5*%%D10*X%lldY%lldD03*D11*X%lldY%lldD02*X%lldY%lldD01*G36*X%lldY%lldD02*"
+                      "%%SRX2Y1I1.5J0*%%D10*X%lldY%lldD03*D11*X%lldY%lldD02*X%lldY%lldD01*G36*X%lldY%lldD02*"
                       "X%lldY%lldD01*Y%lldD01*X%lldD01*G37*",
-                      x, y, x, y, x + 50000, y + 50000, x + 80000, y, x + 100000, y, x + 100000, y + 20000, x + 80000);
+                      x, y, x, y, x + 50000, y + 50000, x + 80000, y, x + 100000, y, y + 20000, x + 80000);
         text += line;
     }
     text += "%SR*%M02*";
     LoadEach(state, text);
 }
 
-// A file of n aperture macros, each the outline of one pad of circles and vector lines used by
-// one aperture and flashed, as tools write a macro for every pad shape: ten times the macros
-// should take about ten times as long.
+// A file of n aperture macros, each the outline of one pad of circles and lines used by one
+// aperture and flashed, as tools write a macro for every pad shape (16,000 macros: 1.8 MB): ten
+// times the macros should take about ten times as long.
 void BM_GbrMacros(benchmark::State& state)
 {
     const int64_t count = state.range(0);
@@ -193,8 +194,10 @@ void BM_GbrMacros(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GbrStepRepeat)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GbrMacros)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// One size and ten times it, each timed after a warm-up run, so that both reuse the memory the
+// allocator already holds and neither pays for the pages the system first hands out.
+BENCHMARK(BM_GbrStepRepeat)->Arg(10000)->Arg(100000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GbrMacros)->Arg(16000)->Arg(160000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrApertures)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrScanFloor)->Unit(benchmark::kMillisecond);
