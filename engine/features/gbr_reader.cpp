@@ -131,7 +131,8 @@ bool ParseMacro(std::string_view block, CGbrImage& image)
     CAperMacro& macro = image.AddMacro(block.substr(2, star - 2));
     std::string_view rest = block.substr(star + 1);
     // Each statement gives its "SOP" and one token more than its commas.
-    macro.tokens.reserve(static_cast<size_t>(2 * std::count(rest.begin(), rest.end(), '*') + std::count(rest.begin(), rest.end(), ',')));
+    const auto statements = std::count(rest.begin(), rest.end(), '*');
+    macro.tokens.reserve(static_cast<size_t>(2 * statements + std::count(rest.begin(), rest.end(), ',')));
     while (!rest.empty()) {
         const size_t end = rest.find('*');
         if (end == std::string_view::npos)
@@ -425,7 +426,8 @@ private:
             param.clear();
         } else if (inParam) {
             if (param.size() >= kGbrParamBlockMax) {
-                error = yqFormatPrintf(u"Very long parameter block (more than %u characters)", {uint64_t{kGbrParamBlockMax}});
+                error = yqFormatPrintf(u"Very long parameter block (more than %u characters)",
+                                       {uint64_t{kGbrParamBlockMax}});
                 return GbrFeed::Failed;
             }
             param.push_back(c);

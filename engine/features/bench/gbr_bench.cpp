@@ -181,12 +181,12 @@ void BM_GbrMacros(benchmark::State& state)
     std::string text = "%FSLAX25Y25*%%MOMM*%";
     char line[200];
     for (int64_t k = 0; k < count; ++k) {
-        std::snprintf(line, sizeof line, "%%AMPAD_SHAPE_%lld*1,1,0.%lld,0,0*20,1,0.1,-0.5,0,0.5,0,%lld*21,1,1,0.2,0,0,0*%%",
-                      static_cast<long long>(k), static_cast<long long>(k % 9 + 1), static_cast<long long>(k % 180));
+        const long long n = k, d = k + 10, x = (k % 1000) * 200000, y = (k / 1000) * 200000;
+        std::snprintf(line, sizeof line,
+                      "%%AMPAD_SHAPE_%lld*1,1,0.%lld,0,0*20,1,0.1,-0.5,0,0.5,0,%lld*21,1,1,0.2,0,0,0*%%", n, n % 9 + 1,
+                      n % 180);
         text += line;
-        std::snprintf(line, sizeof line, "%%ADD%lldPAD_SHAPE_%lld*%%D%lld*X%lldY%lldD03*", static_cast<long long>(k + 10),
-                      static_cast<long long>(k), static_cast<long long>(k + 10), static_cast<long long>((k % 1000) * 200000),
-                      static_cast<long long>((k / 1000) * 200000));
+        std::snprintf(line, sizeof line, "%%ADD%lldPAD_SHAPE_%lld*%%D%lld*X%lldY%lldD03*", d, n, d, x, y);
         text += line;
     }
     LoadEach(state, text + "M02*");
