@@ -2,6 +2,7 @@
 // draw rules that turn draws, arcs, regions and flashes into shapes.
 #include "engine/features/gbr_image.h"
 
+#include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/geometry/ge_distance.h"
 
@@ -434,6 +435,8 @@ void CGbrImage::Reset()
     repeat = {};
     notes = {};
     apertureIndex.clear();
+    macroIndex.clear();
+    shapePoints = 0;
     region = false;
     regionOutline.clear();
     lastG = 0;
@@ -447,8 +450,10 @@ GbrRect CGbrImage::GetExtents() const { return extents.IsZero() ? GbrRect{0.0, 0
 CAperMacro& CGbrImage::AddMacro(std::string_view name)
 {
     macros.push_back(std::make_unique<CAperMacro>());
-    macros.back()->name = std::string(name.substr(0, kGbrMacroNameUnits));
-    return *macros.back();
+    CAperMacro& added = *macros.back();
+    added.name = std::string(name.substr(0, kGbrMacroNameUnits));
+    macroIndex.emplace(added.name, &added);
+    return added;
 }
 
 CAperture& CGbrImage::AddAperture(uint64_t dcode)
@@ -464,10 +469,8 @@ CLevel& CGbrImage::AddLevel() { return levels.emplace_back(); }
 
 const CAperMacro* CGbrImage::FindMacro(std::string_view name) const
 {
-    for (const auto& m : macros)
-        if (m->name == name)
-            return m.get();
-    return nullptr;
+    const auto found = macroIndex.find(std::string(name));
+    return found == macroIndex.end() ? nullptr : found->second;
 }
 
 CAperture* CGbrImage::FindAperture(uint64_t dcode) const
@@ -476,14 +479,12 @@ CAperture* CGbrImage::FindAperture(uint64_t dcode) const
     return found == apertureIndex.end() ? nullptr : found->second;
 }
 
-CGbrShape& CGbrImage::AddShape(const GbrOutline& items) { return shapes.emplace_back(items, currentLevel); }
+CGbrShape& CGbrImage::AddShape(const GbrOutline& items) { return AppendShape(CGbrShape(items, currentLevel)); }
 
-size_t CGbrImage::ShapePointCount() const
+CGbrShape& CGbrImage::AppendShape(CGbrShape&& shape)
 {
-    size_t n = 0;
-    for (const CGbrShape& s : shapes)
-        n += s.xs.size();
-    return n;
+    shapePoints += shape.xs.size();
+    return shapes.emplace_back(std::move(shape));
 }
 
 void CGbrImage::Extend(CGbrShape& shape)
@@ -528,8 +529,10 @@ void CGbrImage::DrawLine(const CGePoint& to)
         regionOutline.push_back({kGbrItemPolygon, true, {s, to}});
         return;
     }
-    if (!currentAperture)
+    if (!currentAperture) {
+        Note(GbrNote::ApertureUndrawn);
         return;
+    }
     GbrOutline items;
     if (currentAperture->kind == kGbrApCircle && !currentAperture->outline.empty()) {
         const double r = currentAperture->CircleRadius();
@@ -548,6 +551,7 @@ void CGbrImage::DrawLine(const CGePoint& to)
         const double hy = std::abs(box.points[2].y - box.points[0].y) / 2.0;
         items.push_back({kGbrItemPolygon, true, gbrRectSweep(s, to, hx, hy)});
     } else {
+        Note(GbrNote::ApertureUndrawn);
         return;
     }
     Extend(AddShape(items));
@@ -580,8 +584,10 @@ void CGbrImage::DrawArc(const CGePoint& to, double i, double j, bool clockwise)
     const bool full = std::abs(to.x - s.x) <= kGbrFullCircleTolerance && std::abs(to.y - s.y) <= kGbrFullCircleTolerance;
     bool offCircle = false;
     if (singleQuadrant) {
-        if (!QuadrantCentre(s, to, i, j, clockwise, c))
+        if (!QuadrantCentre(s, to, i, j, clockwise, c)) {
+            Note(GbrNote::ArcWithoutCentre);
             return;
+        }
     } else if (!full && std::abs(geDistance(to, c) - geDistance(s, c)) > ArcTolerance()) {
         // A file that never chose a quadrant mode may have been written for single-quadrant arcs,
         // the format's old default.
@@ -607,8 +613,10 @@ void CGbrImage::DrawArc(const CGePoint& to, double i, double j, bool clockwise)
             regionOutline.push_back(Arc3(s, Polar(c, r, am), to));
         return;
     }
-    if (!currentAperture || currentAperture->kind != kGbrApCircle || currentAperture->outline.empty())
+    if (!currentAperture || currentAperture->kind != kGbrApCircle || currentAperture->outline.empty()) {
+        Note(GbrNote::ApertureUndrawn);
         return;
+    }
     const double ra = currentAperture->CircleRadius();
     GbrOutline items;
     if (full) {
@@ -646,25 +654,50 @@ void CGbrImage::RegionBegin()
     regionOutline.push_back({kGbrItemBegin, true, {}});
 }
 
+void CGbrImage::EndContour()
+{
+    regionOutline.push_back({kGbrItemEnd, true, {}});
+    size_t total = 0;
+    for (const GbrItem& item : regionOutline)
+        total += item.points.size();
+    if (total > 2)
+        Extend(AddShape(regionOutline));
+    regionOutline.clear();
+}
+
+void CGbrImage::MoveTo(const CGePoint& to)
+{
+    point = to;
+    if (!region)
+        return;
+    EndContour();
+    regionOutline.push_back({kGbrItemBegin, true, {}});
+}
+
 void CGbrImage::RegionEnd()
 {
     if (!region)
         return;
     region = false;
-    regionOutline.push_back({kGbrItemEnd, true, {}});
-    size_t total = 0;
-    for (const GbrItem& item : regionOutline)
-        total += item.points.size();
-    if (total > 2) {
-        Extend(AddShape(regionOutline));
-        regionOutline.clear();
-    }
+    EndContour();
+}
+
+// Whether the current aperture flashes: a macro of no primitive that is drawn flashes nothing by
+// right (its primitives are noted where it is defined); another aperture without an outline, or
+// none, is noted.
+bool CGbrImage::Flashes()
+{
+    if (currentAperture && currentAperture->outlinePoints >= 3)
+        return true;
+    if (!currentAperture || currentAperture->kind != kGbrApMacro)
+        Note(GbrNote::ApertureUndrawn);
+    return false;
 }
 
 void CGbrImage::FlashAt(const CGePoint& at)
 {
     point = at;
-    if (!currentAperture || currentAperture->outlinePoints <= 2)
+    if (!Flashes())
         return;
     if (currentAperture->kind == kGbrApMacro) {
         for (const GbrItem& item : currentAperture->outline) {
@@ -682,7 +715,7 @@ void CGbrImage::FlashAt(const CGePoint& at)
 
 void CGbrImage::FlashCurrent()
 {
-    if (!currentAperture || currentAperture->outlinePoints < 3)
+    if (!Flashes())
         return;
     CGbrShape& shape = AddShape(currentAperture->outline);
     shape.Move(point.x, point.y);
@@ -711,7 +744,7 @@ void CGbrImage::CopyRepeatBlock()
             for (size_t k = first; k < last; ++k) {
                 CGbrShape copy = shapes[k];
                 copy.Move(static_cast<double>(ix) * repeat.stepX, static_cast<double>(iy) * repeat.stepY);
-                Extend(shapes.emplace_back(std::move(copy)));
+                Extend(AppendShape(std::move(copy)));
             }
         }
     }
@@ -736,21 +769,28 @@ void CGbrImage::Finish()
     GbrOutline frame{{kGbrItemPolygon, true, {{e.xmin, e.ymin}, {e.xmin, e.ymax}, {e.xmax, e.ymax}, {e.xmax, e.ymin}}}};
     CGbrShape background(frame);
     background.UpdateBounds();
-    shapes.insert(shapes.begin(), std::move(background));
+    shapePoints += background.xs.size();
+    shapes.push_front(std::move(background));
 }
 
 std::u16string CGbrImage::NoteText() const
 {
-    static constexpr std::array<std::u16string_view, kGbrNoteCount> kTexts{
-        u"arcs whose end is off their circle, drawn as a curve from the start to the end",
-        u"aperture macro primitives other than circles and vector lines, not drawn",
-        u"aperture macro values given by variables, read as 0",
-        u"image offset, scale, rotation, mirroring, axes or justification, not applied",
-        u"step and repeat copies beyond the size an image may hold, not made",
+    static constexpr std::array<std::u16string_view, kGbrNoteCount> kKeys{
+        u"GBR_NOTE_OFFARC",   u"GBR_NOTE_MACROPRIM", u"GBR_NOTE_MACROVAR", u"GBR_NOTE_TRANSFORM",
+        u"GBR_NOTE_REPEATCUT", u"GBR_NOTE_APERTURE", u"GBR_NOTE_NOCENTRE",
     };
-    std::u16string text;
+    std::u16string list;
     for (size_t k = 0; k < kGbrNoteCount; ++k)
         if (notes[k] > 0)
-            text += yqFormatPrintf(u"\n- %s (%u)", {kTexts[k], notes[k]});
-    return text.empty() ? text : u"Not shown as the file means:" + text;
+            list += yqFormatPrintf(u"\n- %s (%u)", {yqLangText(kKeys[k]), notes[k]});
+    std::u16string text;
+    if (shapes.empty())
+        text = yqLangText(u"GBR_NOTE_EMPTY");
+    if (!list.empty()) {
+        if (!text.empty())
+            text += u"\n\n";
+        text += yqLangText(u"GBR_NOTE_HEAD");
+        text += list;
+    }
+    return text;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,6 +151,8 @@ enum class GbrNote : uint8_t {
     MacroExpression,  // macro values given by variables
     ImageTransform,   // image offset, scale, rotation, mirror, axes or justification
     RepeatCut,        // step and repeat beyond the image's size
+    ApertureUndrawn,  // draws, arcs and flashes with an aperture (or none) that cannot draw them
+    ArcWithoutCentre, // single-quadrant arcs whose centre fits no quadrant
     Count
 };
 inline constexpr size_t kGbrNoteCount = static_cast<size_t>(GbrNote::Count);
@@ -190,7 +193,7 @@ public:
     std::vector<std::unique_ptr<CAperMacro>> macros;
     std::vector<std::unique_ptr<CAperture>> apertures;
     std::vector<CLevel> levels;
-    std::vector<CGbrShape> shapes;
+    std::deque<CGbrShape> shapes; // grows without moving what it holds
     GbrRect extents;
 
     CAperture* currentAperture = nullptr;
@@ -228,11 +231,13 @@ public:
     CAperture* FindAperture(uint64_t dcode) const;
     // A new shape of the items at the end of the list, on the current level.
     CGbrShape& AddShape(const GbrOutline& items);
-    size_t ShapePointCount() const;
+    size_t ShapePointCount() const { return shapePoints; }
 
     // The graphics operations of the reader.
     void DrawLine(const CGePoint& to);
     void DrawArc(const CGePoint& to, double i, double j, bool clockwise);
+    // A move (D02): in a region it closes the contour drawn so far, and the next one begins.
+    void MoveTo(const CGePoint& to);
     void RegionBegin();
     void RegionEnd();
     void FlashAt(const CGePoint& at);
@@ -243,7 +248,8 @@ public:
     void Finish();
 
     void Note(GbrNote note) { ++notes[static_cast<size_t>(note)]; }
-    // The note to the user of what is not shown as the file means; empty when all is.
+    // The note to the user of what is not shown as the file means, and of an image without
+    // shapes; empty when all is shown.
     std::u16string NoteText() const;
 
 private:
@@ -252,7 +258,14 @@ private:
     // The centre of a single-quadrant arc: the candidate that fits, or false.
     bool QuadrantCentre(const CGePoint& s, const CGePoint& to, double i, double j, bool clockwise, CGePoint& centre) const;
     void CopyRepeatBlock();
+    // Whether the current aperture flashes; noted when it does not.
+    bool Flashes();
+    // Each contour of a region is a figure of its own, filled on its own.
+    void EndContour();
+    CGbrShape& AppendShape(CGbrShape&& shape);
     std::unordered_map<uint64_t, CAperture*> apertureIndex;
+    std::unordered_map<std::string, const CAperMacro*> macroIndex;
+    size_t shapePoints = 0; // the points of all shapes
 
     // The shape's bounds join the extents when they count.
     void Extend(CGbrShape& shape);

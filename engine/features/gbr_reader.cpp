@@ -4,6 +4,7 @@
 
 #include "engine/base/yqcfile.h"
 #include "engine/base/yqlang.h"
+#include "engine/base/yqprintf.h"
 
 #include <algorithm>
 #include <array>
@@ -129,6 +130,9 @@ bool ParseMacro(std::string_view block, CGbrImage& image)
         return false;
     CAperMacro& macro = image.AddMacro(block.substr(2, star - 2));
     std::string_view rest = block.substr(star + 1);
+    // Each statement gives its "SOP" and one token more than its commas.
+    const auto statements = std::count(rest.begin(), rest.end(), '*');
+    macro.tokens.reserve(static_cast<size_t>(2 * statements + std::count(rest.begin(), rest.end(), ',')));
     while (!rest.empty()) {
         const size_t end = rest.find('*');
         if (end == std::string_view::npos)
@@ -247,7 +251,10 @@ GbrFields ParseCoords(std::string_view block)
 
 } // namespace
 
-bool gbrParseParam(std::string_view block, CGbrImage& image)
+namespace {
+
+// One command of a parameter block, with its '*'.
+bool ParseCommand(std::string_view block, CGbrImage& image)
 {
     if (block.empty() || block.front() != 'L')
         image.levelOpen = false;
@@ -275,6 +282,24 @@ bool gbrParseParam(std::string_view block, CGbrImage& image)
         ParseRepeat(block, image);
     } else {
         NoteTransform(command, block, image);
+    }
+    return true;
+}
+
+} // namespace
+
+bool gbrParseParam(std::string_view block, CGbrImage& image)
+{
+    if (block.empty())
+        return ParseCommand(block, image);
+    // Every command of the block up to its '*' (a format and a unit often share one block); a
+    // macro's statements fill the rest of its block.
+    while (!block.empty()) {
+        const size_t star = block.starts_with("AM") ? std::string_view::npos : block.find('*');
+        const std::string_view command = block.substr(0, star == std::string_view::npos ? star : star + 1);
+        if (!ParseCommand(command, image))
+            return false;
+        block.remove_prefix(command.size());
     }
     return true;
 }
@@ -343,7 +368,7 @@ void gbrParseData(std::string_view block, CGbrImage& image)
         default: break;
         }
         break;
-    case 2: image.point = p; break;
+    case 2: image.MoveTo(p); break;
     case 3: image.FlashAt(p); break;
     default: break;
     }
@@ -384,6 +409,14 @@ public:
 private:
     GbrFeed Take(char c)
     {
+        // A comment runs to its '*' whatever it holds ('%' too); its text is not kept.
+        if (!inParam && data.starts_with(kComment)) {
+            if (c == '*') {
+                gbrParseData(data, image);
+                data.clear();
+            }
+            return GbrFeed::More;
+        }
         if (c == '%') {
             if (inParam && !gbrParseParam(param, image)) {
                 error = u"Can not parse parameter:\n" + Widen(param);
@@ -393,7 +426,8 @@ private:
             param.clear();
         } else if (inParam) {
             if (param.size() >= kGbrParamBlockMax) {
-                error = u"Very long parameter block";
+                error = yqFormatPrintf(u"Very long parameter block (more than %u characters)",
+                                       {uint64_t{kGbrParamBlockMax}});
                 return GbrFeed::Failed;
             }
             param.push_back(c);
@@ -420,6 +454,8 @@ private:
         image.Reset();
         return true;
     }
+
+    static constexpr std::string_view kComment = "G04";
 
     CGbrImage& image;
     std::u16string& error;

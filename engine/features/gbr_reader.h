@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-// The fixed buffers of the reader: one parameter block, one data block.
-inline constexpr size_t kGbrParamBlockMax = 2048;
+// The bounded buffers of the reader: one parameter block (macros of large outlines fill tens of
+// thousands of characters), one data block.
+inline constexpr size_t kGbrParamBlockMax = size_t{1} << 20;
 inline constexpr size_t kGbrDataBlockMax = 256;
 // A macro name this long or longer is refused.
 inline constexpr size_t kGbrMacroNameMax = 128;

@@ -69,7 +69,7 @@ void BM_GbrLoad(benchmark::State& state)
         if (!gbrLoadBytes(BenchBytes(), image, error))
             state.SkipWithError("the layer did not load");
         shapes = static_cast<int64_t>(image.shapes.size());
-        benchmark::DoNotOptimize(image.shapes.data());
+        benchmark::DoNotOptimize(image.shapes.size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(BenchLayer().size()));
     state.counters["shapes"] = static_cast<double>(shapes);
@@ -130,13 +130,74 @@ void BM_GbrApertures(benchmark::State& state)
         std::u16string error;
         if (!gbrLoadBytes(bytes, image, error))
             state.SkipWithError("the apertures did not load");
-        benchmark::DoNotOptimize(image.shapes.data());
+        benchmark::DoNotOptimize(image.shapes.size());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Loads the text as a benchmark's work, its size in bytes.
+void LoadEach(benchmark::State& state, const std::string& text)
+{
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    int64_t shapes = 0;
+    for (auto _ : state) {
+        CGbrImage image;
+        std::u16string error;
+        if (!gbrLoadBytes(bytes, image, error))
+            state.SkipWithError("the file did not load");
+        shapes = static_cast<int64_t>(image.shapes.size());
+        benchmark::DoNotOptimize(image.shapes.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["shapes"] = static_cast<double>(shapes);
+}
+
+// A file of n step-and-repeat blocks, each a pad, a track and a small region copied twice, as
+// panelising tools write them (10,000 blocks: 1.3 MB): ten times the blocks should take about ten
+// times as long.
+void BM_GbrStepRepeat(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    std::string text = "%FSLAX25Y25*%%MOMM*%%ADD10C,0.6*%%ADD11C,0.2*%";
+    char line[256];
+    for (int64_t k = 0; k < count; ++k) {
+        const long long x = (k % 1000) * 400000, y = (k / 1000) * 400000;
+        std::snprintf(line, sizeof line,
+                      "%%SRX2Y1I1.5J0*%%D10*X%lldY%lldD03*D11*X%lldY%lldD02*X%lldY%lldD01*G36*X%lldY%lldD02*"
+                      "X%lldY%lldD01*Y%lldD01*X%lldD01*G37*",
+                      x, y, x, y, x + 50000, y + 50000, x + 80000, y, x + 100000, y, y + 20000, x + 80000);
+        text += line;
+    }
+    text += "%SR*%M02*";
+    LoadEach(state, text);
+}
+
+// A file of n aperture macros, each the outline of one pad of circles and lines used by one
+// aperture and flashed, as tools write a macro for every pad shape (16,000 macros: 1.8 MB): ten
+// times the macros should take about ten times as long.
+void BM_GbrMacros(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    std::string text = "%FSLAX25Y25*%%MOMM*%";
+    char line[200];
+    for (int64_t k = 0; k < count; ++k) {
+        const long long n = k, d = k + 10, x = (k % 1000) * 200000, y = (k / 1000) * 200000;
+        std::snprintf(line, sizeof line,
+                      "%%AMPAD_SHAPE_%lld*1,1,0.%lld,0,0*20,1,0.1,-0.5,0,0.5,0,%lld*21,1,1,0.2,0,0,0*%%", n, n % 9 + 1,
+                      n % 180);
+        text += line;
+        std::snprintf(line, sizeof line, "%%ADD%lldPAD_SHAPE_%lld*%%D%lld*X%lldY%lldD03*", d, n, d, x, y);
+        text += line;
+    }
+    LoadEach(state, text + "M02*");
+}
+
 } // namespace
 
+// One size and ten times it, each timed after a warm-up run, so that both reuse the memory the
+// allocator already holds and neither pays for the pages the system first hands out.
+BENCHMARK(BM_GbrStepRepeat)->Arg(10000)->Arg(100000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GbrMacros)->Arg(16000)->Arg(160000)->MinWarmUpTime(1.0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrApertures)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbrScanFloor)->Unit(benchmark::kMillisecond);

@@ -68,6 +68,28 @@ TEST_F(GbrLayers, ASecondLoadReplacesTheFirstAndABadFileKeepsIt)
     EXPECT_EQ(layers.Image(0), nullptr);
 }
 
+TEST_F(GbrLayers, WhatIsNotShownAndAnEmptyFileAreToldAfterTheLoad)
+{
+    const fs::path empty = scratch.Path() / "empty.gbr";
+    std::ofstream(empty) << "G04 only a comment*%FSLAX25Y25*%%MOMM*%M02*";
+    struct Case {
+        fs::path file;
+        std::u16string_view key;
+    };
+    const Case cases[] = {{Fixture("transformed.gbr"), u"GBR_NOTE_TRANSFORM"}, {empty, u"GBR_NOTE_EMPTY"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        answers.Clear();
+        answers.ExpectMessageBox(kIdOk);
+        ASSERT_TRUE(layers.Load(c.file.u16string(), nullptr));
+        ASSERT_EQ(answers.Questions().size(), 1U);
+        const YqQuestion& told = answers.Questions()[0];
+        EXPECT_NE(told.text.find(yqLangText(c.key)), std::u16string::npos);
+        EXPECT_EQ(told.caption, kGbrLoadCaption);
+        EXPECT_EQ(told.style & kMbIconInformation, kMbIconInformation);
+    }
+}
+
 TEST_F(GbrLayers, SizesBeyondTheLimitAreRefusedBeforeAnythingIsMade)
 {
     ASSERT_TRUE(layers.Load(Fixture("draws.gbr").u16string(), nullptr));
@@ -186,16 +208,21 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         GTEST_SKIP() << "gerbv or ImageMagick is missing: the comparison with gerbv is skipped";
     }
     constexpr double kDotsPerMm = 20.0;
-    // The hand-written fixtures, layers of a board as pcb-rnd exported them, and a fabrication
-    // drawing that ships with gerbv (its arcs written for the single-quadrant default).
+    // The hand-written fixtures (among them the ways of other tools: a '%' in a comment, a format
+    // and a unit in one block, regions of several contours, an image offset), layers of a board as
+    // pcb-rnd exported them, and a fabrication drawing that ships with gerbv (its arcs written for
+    // the single-quadrant default). Each agrees with gerbv or its note says what is not shown.
+    answers.SetUnexpectedHandler([](const YqQuestion&) {});
     std::vector<fs::path> fixtures;
     for (const char* name : {"flashes", "draws", "arcs", "regions", "macro", "off_circle_arc", "negative", "step_repeat",
+                             "eagle9_comment", "combined_blocks_inch", "region_contours", "transformed",
                              "board/top_copper", "board/bottom_copper", "board/top_mask", "board/top_silk", "board/outline"})
         fixtures.push_back(Fixture((std::string(name) + ".gbr").c_str()));
     const fs::path assembly = "/usr/share/doc/gerbv/examples/nollezappare/AssemblyTop.gdo";
     if (fs::exists(assembly))
         fixtures.push_back(assembly);
     std::vector<std::string> names;
+    std::vector<bool> noted;
     std::string files;
     for (const fs::path& fixture : fixtures) {
         SCOPED_TRACE(fixture.string());
@@ -203,6 +230,7 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         names.push_back(name);
         ASSERT_TRUE(layers.Load(fixture.u16string(), nullptr));
         const CGbrImage& image = *layers.Image(0);
+        noted.push_back(!image.NoteText().empty());
         const GbrRect e = image.GetExtents();
         // A frame of 1 millimetre about the extents, on whole millimetres. gerbv paints a negative
         // image dark to the window's edges, the viewer over the image's extents: there the window
@@ -236,7 +264,8 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
     }
     // ImageMagick reads both back (ours as the 1-bit BMP it is), in one run for all.
     ASSERT_EQ(Shell("mogrify -colorspace Gray -format pgm" + files), 0);
-    for (const std::string& name : names) {
+    for (size_t k = 0; k < names.size(); ++k) {
+        const std::string& name = names[k];
         SCOPED_TRACE(name);
         Bits a;
         Bits b;
@@ -249,7 +278,6 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         EXPECT_GT(set, 0);
         EXPECT_LT(set, static_cast<std::ptrdiff_t>(a.on.size()));
         const int32_t far = FarDifferences(a, b) + FarDifferences(b, a);
-        EXPECT_LE(far, a.width * a.height / 1000) << "pixels apart from gerbv's: " << far;
         // Intersection over union of the set pixels, bottom rows together.
         int64_t both = 0;
         int64_t either = 0;
@@ -260,7 +288,11 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
                 both += inA && inB ? 1 : 0;
                 either += inA || inB ? 1 : 0;
             }
-        EXPECT_GE(double(both), 0.95 * double(either)) << "intersection " << both << " of union " << either;
+        const bool agrees = far <= a.width * a.height / 1000 && double(both) >= 0.95 * double(either);
+        // Only the offset image is noted: the others are held to gerbv's picture.
+        EXPECT_EQ(noted[k], name == "gerber-transformed");
+        EXPECT_TRUE(agrees || noted[k]) << "pixels apart from gerbv's: " << far << ", intersection " << both
+                                        << " of union " << either;
     }
 }
 

@@ -61,10 +61,35 @@ TEST(GbrReader, ParameterBlocksSetTheFormatUnitsNamesAndLevels)
         {"FS cut short reads zero digits", "%FSLA*%", [](const CGbrImage& i) { EXPECT_EQ(i.format.xDivisor, 1.0); }},
         {"MO inch", "%MOIN*%", [](const CGbrImage& i) { EXPECT_TRUE(i.format.inch); }},
         {"MO millimetre after inch", "%MOIN*%%MOMM*%", [](const CGbrImage& i) { EXPECT_FALSE(i.format.inch); }},
-        {"one command a block", "%FSLAX24Y24*MOIN*%",
+        {"every command of a block", "%FSLAX24Y24*MOIN*%",
          [](const CGbrImage& i) {
              EXPECT_EQ(i.format.xDecimals, 4);
-             EXPECT_FALSE(i.format.inch);
+             EXPECT_TRUE(i.format.inch);
+         }},
+        {"transforms that change nothing among the commands", "%FSLAX25Y25*MOIN*IR0*IPPOS*OFA0B0*MIA0B0*SFA1B1*%",
+         [](const CGbrImage& i) {
+             EXPECT_TRUE(i.format.inch);
+             EXPECT_EQ(i.notes, decltype(i.notes){});
+         }},
+        {"a transform after the first command", "%MOMM*OFA1.5B0*%",
+         [](const CGbrImage& i) { EXPECT_EQ(i.notes[static_cast<size_t>(GbrNote::ImageTransform)], 1U); }},
+        {"apertures of one block", "%MOIN*ADD10C,0.01*ADD11R,0.02X0.01*%",
+         [](const CGbrImage& i) {
+             ASSERT_EQ(i.apertures.size(), 2U);
+             EXPECT_NEAR(i.apertures[0]->CircleRadius(), 0.127, 1e-12);
+             EXPECT_EQ(i.apertures[1]->kind, kGbrApRectangle);
+         }},
+        {"a macro after a command takes the rest of the block", "%MOMM*AMDOT*1,1,1,0,0*1,1,2,0,0*%",
+         [](const CGbrImage& i) {
+             ASSERT_EQ(i.macros.size(), 1U);
+             EXPECT_EQ(i.macros[0]->name, "DOT");
+             EXPECT_EQ(i.macros[0]->tokens.size(), 12U);
+         }},
+        {"a level and its polarity in one block", "%LNtop*LPC*%",
+         [](const CGbrImage& i) {
+             ASSERT_EQ(i.levels.size(), 1U);
+             EXPECT_EQ(i.levels[0].name, "top");
+             EXPECT_FALSE(i.levels[0].dark);
          }},
         {"two blocks set both", "%FSLAX24Y24*%%MOIN*%",
          [](const CGbrImage& i) {
@@ -206,7 +231,7 @@ TEST(GbrReader, MacroValuesAreArithmeticAndWhatIsNotDrawnIsNoted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto l = Load(c.text);
+        const auto l = Load(c.text + "%ADD99C,1*%D99*X0Y0D03*");
         ASSERT_TRUE(l->ok);
         for (size_t k = 0; k < kGbrNoteCount; ++k)
             EXPECT_EQ(l->image.notes[k], k == static_cast<size_t>(c.note) ? 1U : 0U) << k;
@@ -214,11 +239,85 @@ TEST(GbrReader, MacroValuesAreArithmeticAndWhatIsNotDrawnIsNoted)
     }
     const auto arithmetic = Load(cases[0].text);
     EXPECT_NEAR(arithmetic->image.apertures[0]->outline[0].points[1].x, 0.5, 1e-12);
-    const auto both = Load("%OFA1B0*%%AMA*$1=2*4,1,3,0,0,1,0,1,1,0,0,0*%%ADD10A*%");
-    EXPECT_EQ(both->image.NoteText(), u"Not shown as the file means:"
-                                      u"\n- aperture macro primitives other than circles and vector lines, not drawn (1)"
-                                      u"\n- aperture macro values given by variables, read as 0 (1)"
-                                      u"\n- image offset, scale, rotation, mirroring, axes or justification, not applied (1)");
+    const auto both = Load("%OFA1B0*%%AMA*$1=2*4,1,3,0,0,1,0,1,1,0,0,0*%%ADD10A*%%ADD11C,1*%D11*X0Y0D03*");
+    std::u16string told(yqLangText(u"GBR_NOTE_HEAD"));
+    for (const std::u16string_view key : {u"GBR_NOTE_MACROPRIM", u"GBR_NOTE_MACROVAR", u"GBR_NOTE_TRANSFORM"})
+        told += u"\n- " + std::u16string(yqLangText(key)) + u" (1)";
+    EXPECT_EQ(both->image.NoteText(), told);
+}
+
+TEST(GbrReader, CommentsRunToTheirStarWhateverTheyHold)
+{
+    struct Case {
+        const char* name;
+        std::string comment;
+    };
+    const Case cases[] = {
+        {"a percent sign", "G04 #@! %TF.Part,Single*"},
+        {"two percent signs", "G04 100% copper, 50% mask*"},
+        {"longer than a data block", "G04 " + std::string(3 * kGbrDataBlockMax, 'c') + "*"},
+        {"a block of its own letters", "G04 X100000Y100000D03*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto l = Load("%FSLAX25Y25*%%MOMM*%" + c.comment + "%ADD10C,1*%D10*X200000Y0D03*M02*");
+        ASSERT_TRUE(l->ok) << std::string(l->error.begin(), l->error.end());
+        ASSERT_EQ(l->image.shapes.size(), 1U);
+        EXPECT_NEAR(Centre(l->image.shapes[0]).x, 2.0, 1e-6);
+        EXPECT_TRUE(l->image.NoteText().empty());
+    }
+}
+
+// Every contour of a region fills dark, overlapping or not; a move starts the next contour.
+TEST(GbrReader, EachContourOfARegionIsAFigureOfItsOwn)
+{
+    const auto l = Load("%FSLAX25Y25*%%MOMM*%G36*X0Y0D02*X400000Y0D01*Y400000D01*X0D01*Y0D01*"
+                        "X200000Y200000D02*X600000Y200000D01*Y600000D01*X200000D01*Y200000D01*"
+                        "X1000000Y0D02*G37*");
+    ASSERT_TRUE(l->ok);
+    ASSERT_EQ(l->image.shapes.size(), 2U);
+    for (const CGbrShape& s : l->image.shapes) {
+        EXPECT_NEAR(s.xmax - s.xmin, 4.0, 1e-6);
+        EXPECT_NEAR(s.ymax - s.ymin, 4.0, 1e-6);
+        EXPECT_EQ(s.itemKinds.front(), kGbrItemBegin);
+        EXPECT_EQ(s.itemKinds.back(), kGbrItemEnd);
+    }
+    EXPECT_NEAR(Centre(l->image.shapes[1]).x, 4.0, 1e-6);
+    EXPECT_NEAR(l->image.point.x, 10.0, 1e-9);
+}
+
+TEST(GbrReader, WhatIsNotDrawnIsNotedAndSoIsAnEmptyImage)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        GbrNote note; // GbrNote::Count: none
+        size_t shapes;
+    };
+    const std::string head = "%FSLAX25Y25*%%MOMM*%%ADD10C,1*%%ADD11R,1X1*%%ADD12Z,1*%%AMNONE*0 nothing*%%ADD13NONE*%";
+    const Case cases[] = {
+        {"a draw without an aperture", "X0Y0D02*X100000Y0D01*D10*X0Y0D03*", GbrNote::ApertureUndrawn, 1},
+        {"an arc with a rectangle", "D11*X0Y0D03*G75*G02X200000Y0I100000J0D01*", GbrNote::ApertureUndrawn, 1},
+        {"a flash of an unknown template", "D12*X0Y0D03*D10*X0Y0D03*", GbrNote::ApertureUndrawn, 1},
+        {"a macro of nothing to draw", "D13*X0Y0D03*D10*X0Y0D03*", GbrNote::Count, 1},
+        {"a quadrant arc without a centre", "D10*G74*X100000Y0D02*G03X0Y300000I100000J0D01*X0Y0D03*",
+         GbrNote::ArcWithoutCentre, 1},
+        {"a rectangle draw", "D11*X0Y0D02*X100000Y100000D01*", GbrNote::Count, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto l = Load(head + c.text);
+        ASSERT_TRUE(l->ok);
+        EXPECT_EQ(l->image.shapes.size(), c.shapes);
+        for (size_t k = 0; k < kGbrNoteCount; ++k)
+            EXPECT_EQ(l->image.notes[k], k == static_cast<size_t>(c.note) ? 1U : 0U) << k;
+        EXPECT_EQ(l->image.NoteText().empty(), c.note == GbrNote::Count);
+    }
+    // An image without shapes says so, before what was not drawn.
+    EXPECT_EQ(Load(head)->image.NoteText(), yqLangText(u"GBR_NOTE_EMPTY"));
+    EXPECT_EQ(Load(head + "D12*X0Y0D03*")->image.NoteText(),
+              std::u16string(yqLangText(u"GBR_NOTE_EMPTY")) + u"\n\n" + std::u16string(yqLangText(u"GBR_NOTE_HEAD")) +
+                  u"\n- " + std::u16string(yqLangText(u"GBR_NOTE_APERTURE")) + u" (1)");
 }
 
 TEST(GbrReader, AperturesAreFoundByTheirDCodeTheFirstOfACodeWinning)
@@ -410,8 +509,9 @@ TEST(GbrReader, LongBlocksEndTheReadWithTheirMessage)
         std::u16string error;
     };
     const Case cases[] = {
-        {"%IN" + std::string(2046, 'a') + "%", true, u""},
-        {"%IN" + std::string(2047, 'a') + "%", false, u"Very long parameter block"},
+        {"%IN" + std::string(kGbrParamBlockMax - 2, 'a') + "%", true, u""},
+        {"%IN" + std::string(kGbrParamBlockMax - 1, 'a') + "%", false,
+         u"Very long parameter block (more than 1048576 characters)"},
         {std::string(256, 'N') + "*", true, u""},
         {std::string(257, 'N') + "*", false, u"Very long data block"},
         {"X" + std::string(300, '1') + "Y1D02*", false, u"Very long data block"},
