@@ -433,6 +433,11 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
         const auto edit = edits.find(name);
         const bool nothing = changeNothing.contains(name);
         ASSERT_NE(edit != edits.end(), nothing) << "a dialog is listed once: as a change, or as changing nothing";
+        // Opened once and cancelled first, so that what its opener prepares (a Gerber file loaded
+        // and shown, a selection) is in place before the saved file is taken.
+        answers.ExpectDialog(nothing ? kIdCancel : edit->second.cancel.value_or(edit->second.ok));
+        opener->second(Window());
+        answers.Clear();
         const std::vector<uint8_t> before = Saved();
         drw.modified = false;
         heardChanges().clear();
