@@ -207,13 +207,13 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
         std::u16string name(apiText(szFileName));
         bool fromRecent = false;
         if (name.empty() || name == kWordDialog) {
-            if (!wndModal(window, [&] { return dlgOpenDrawing(owner, Filter(engine.openFilters), name); })) {
+            if (!wndModal(window, {drawing}, [&] { return dlgOpenDrawing(owner, Filter(engine.openFilters), name); })) {
                 apiState().errorCode = CAD_ERR_USERCANCEL;
                 Focus(window);
                 return 0;
             }
         } else if (name == kWordRecent) {
-            if (wndModal(window, [&] { return dlgRecentFiles(name, 0, kApiRecentIcon, owner); }) != kIdOk) {
+            if (wndModal(window, {drawing}, [&] { return dlgRecentFiles(name, 0, kApiRecentIcon, owner); }) != kIdOk) {
                 apiState().errorCode = CAD_ERR_USERCANCEL;
                 Focus(window);
                 return 0;
@@ -281,13 +281,13 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwInsert(ZVHANDLE hDrw, const ZVCHAR* szFileN
         const YqWindowRef owner = OwnerOf(window);
         std::u16string name(apiText(szFileName));
         if (name.empty() || name == kWordDialog) {
-            if (!wndModal(window, [&] { return dlgOpenDrawing(owner, Filter(apiEngine().openFilters), name); })) {
+            if (!wndModal(window, {drawing}, [&] { return dlgOpenDrawing(owner, Filter(apiEngine().openFilters), name); })) {
                 apiState().errorCode = CAD_ERR_USERCANCEL;
                 return 0;
             }
         } else if (name == kWordRecent) {
             // A file chosen from the list is not inserted: the list is for opening drawings.
-            if (wndModal(window, [&] { return dlgRecentFiles(name, 0, kApiRecentIcon, owner); }) != kIdOk)
+            if (wndModal(window, {drawing}, [&] { return dlgRecentFiles(name, 0, kApiRecentIcon, owner); }) != kIdOk)
                 apiState().errorCode = CAD_ERR_USERCANCEL;
             return 0;
         }
@@ -353,7 +353,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileNam
         if (name == kWordOrigin)
             name = drawing->FileName();
         if (name.empty() || name == kWordDialog) {
-            if (!wndModal(window, [&] { return dlgSaveDrawing(drawing->FileName(), owner, filter, name); })) {
+            if (!wndModal(window, {drawing}, [&] { return dlgSaveDrawing(drawing->FileName(), owner, filter, name); })) {
                 apiState().errorCode = CAD_ERR_USERCANCEL;
                 return 0;
             }

@@ -3,16 +3,20 @@
 #include "engine/database/db_record_edit.h"
 
 #include "engine/base/yqstream.h"
+#include "engine/database/db_aids.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_file_parts.h"
+#include "engine/database/db_image.h"
 #include "engine/database/db_page.h"
 #include "engine/database/db_tables.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -21,15 +25,18 @@ bool RecordCommonOnly(const ZvDbTableRecord& record)
     return record.kind == kDbKindBlock;
 }
 
-// A block's state: its common part, and a layout's caption after it.
+// A block's state: its common part, and a layout's caption and paper after it (what the layouts'
+// dialogs change of a page).
 bool SaveRecordState(const ZvDbTableRecord& record, CYqStream& stream)
 {
     if (!RecordCommonOnly(record))
         return record.Save(stream);
     if (!record.SaveCommon(stream))
         return false;
-    if (const ZvDbPage* page = static_cast<const ZvDbBlock&>(record).Page())
+    if (const ZvDbPage* page = static_cast<const ZvDbBlock&>(record).Page()) {
         stream.WriteString(page->Caption());
+        page->SavePaper(stream);
+    }
     return true;
 }
 
@@ -46,9 +53,23 @@ bool LoadRecordState(ZvDbTableRecord& record, const std::vector<uint8_t>& bytes)
         return false;
     ZvDbPage* page = static_cast<ZvDbBlock&>(record).Page();
     std::u16string caption;
-    if (page && stream.Remaining() > 0 && stream.ReadString(caption, kPageCaptionUnits))
+    if (page && stream.Remaining() > 0 && stream.ReadString(caption, kPageCaptionUnits)) {
         page->SetCaption(caption);
+        if (stream.Remaining() > 0)
+            page->LoadPaper(stream);
+    }
     return !stream.Error();
+}
+
+// A record read from its state, as after the file: an image kept as a path takes its picture
+// from the file again.
+bool PutStateInto(ZvDbTableRecord& record, const std::vector<uint8_t>& bytes)
+{
+    if (!LoadRecordState(record, bytes))
+        return false;
+    if (record.kind == kDbKindImage)
+        static_cast<ZvDbImage&>(record).Load();
+    return true;
 }
 
 // Whether the bytes read back as a record of the kind; a block's common part always does.
@@ -60,6 +81,41 @@ bool StateLoads(ZvDbDrawing& drawing, uint16_t kind, const std::vector<uint8_t>&
     return scratch && LoadRecordState(*scratch, bytes);
 }
 
+// The drawing's own values as its file's header gives them.
+std::vector<uint8_t> DrawingValueBytes(ZvDbDrawing& drawing)
+{
+    return dbStateBytes([&drawing](CYqStream& stream) {
+        dbWriteZvdHeader(stream, drawing);
+        return true;
+    });
+}
+
+std::vector<uint8_t> AidBytes(const ZvDbDrawing& drawing)
+{
+    return dbStateBytes([&drawing](CYqStream& stream) {
+        dbWriteZvdAids(stream, drawing);
+        return true;
+    });
+}
+
+// The values put back; when the drawing aids changed with them, the host hears of each aid as it
+// does when a dialog or a key changes it.
+void PutDrawingValues(ZvDbDrawing& drawing, const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> copy(bytes);
+    CYqStream stream;
+    if (copy.empty() || !stream.OpenMemory(static_cast<uint32_t>(copy.size()), copy.data()))
+        return;
+    stream.SetFileVersion(kZvdVersion);
+    const std::vector<uint8_t> aids = AidBytes(drawing);
+    dbReadZvdHeader(stream, drawing);
+    if (AidBytes(drawing) == aids)
+        return;
+    drawing.grid.FireChanged(0);
+    drawing.osnap.FireChanged();
+    drawing.ptrack.FireChanged();
+}
+
 // The three steps of bringing records to the states given (empty: no record), in this order so
 // that what a record names is there when it is read: the missing records are made, the others
 // read, and those that have no state are taken away.
@@ -67,6 +123,11 @@ enum class PutStep { Make, Read, Drop };
 
 void PutRecordState(ZvDbDrawing& drawing, PutStep step, uint16_t kind, uint64_t id, const std::vector<uint8_t>& bytes)
 {
+    if (kind == kDbEditDrawingValues) {
+        if (step == PutStep::Read)
+            PutDrawingValues(drawing, bytes);
+        return;
+    }
     ZvDbSymbolTable* table = drawing.TableOf(kind);
     if (!table || id == 0 || (step == PutStep::Drop) != bytes.empty())
         return;
@@ -82,13 +143,13 @@ void PutRecordState(ZvDbDrawing& drawing, PutStep step, uint16_t kind, uint64_t 
         if (record || kind == kDbKindBlock || !StateLoads(drawing, kind, bytes))
             return;
         record = table->AppendForRead(dbMakeTableRecord(drawing, kind));
-        if (record && (!LoadRecordState(*record, bytes) || record->id != id))
+        if (record && (!PutStateInto(*record, bytes) || record->id != id))
             table->DeleteRecord(record);
         table->BuildSortedIndex();
         return;
     case PutStep::Read:
         if (record && StateLoads(drawing, kind, bytes))
-            LoadRecordState(*record, bytes);
+            PutStateInto(*record, bytes);
         return;
     }
 }
@@ -117,12 +178,12 @@ void ReportRecordKinds(ZvDbDrawing& drawing, const std::vector<uint16_t>& kinds)
 }
 } // namespace
 
-std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record)
+std::vector<uint8_t> dbStateBytes(const std::function<bool(CYqStream& stream)>& write)
 {
     CYqStream counting;
     counting.OpenMemory(UINT32_MAX, nullptr);
     counting.SetFileVersion(kZvdVersion);
-    if (!SaveRecordState(record, counting) || counting.Error())
+    if (!write(counting) || counting.Error())
         return {};
     const uint32_t size = counting.ByteCount();
     // A written memory block keeps one byte free.
@@ -131,10 +192,15 @@ std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record)
     if (size == 0 || !stream.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data()))
         return {};
     stream.SetFileVersion(kZvdVersion);
-    if (!SaveRecordState(record, stream) || stream.Error())
+    if (!write(stream) || stream.Error())
         return {};
     bytes.resize(size);
     return bytes;
+}
+
+std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record)
+{
+    return dbStateBytes([&record](CYqStream& stream) { return SaveRecordState(record, stream); });
 }
 
 void dbApplyRecordStates(ZvDbDrawing& drawing, const CUndoRecords& change, bool redo)
@@ -164,7 +230,9 @@ std::vector<DbRecordEdit::Kept> DbRecordEdit::Take() const
 {
     std::vector<Kept> now;
     for (const uint16_t kind : tables)
-        if (const ZvDbSymbolTable* table = drawing.TableOf(kind))
+        if (kind == kDbEditDrawingValues)
+            now.push_back({kind, 0, DrawingValueBytes(drawing)});
+        else if (const ZvDbSymbolTable* table = drawing.TableOf(kind))
             for (const ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord())
                 now.push_back({kind, r->id, dbRecordStateBytes(*r)});
     return now;

@@ -6,13 +6,19 @@
 #include "engine/base/yqobject.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
+class CYqStream;
 class ZvDbDrawing;
 class ZvDbTableRecord;
 
 inline constexpr uint16_t kUndoRecords = 25;
+
+// Not a table: the drawing's own values (what its file's header holds: settings, drawing aids,
+// limits, description), kept and put back as one state like a record's.
+inline constexpr uint16_t kDbEditDrawingValues = 0;
 
 // One record's state before and after a change; an empty side: the record was not in its table.
 struct ZvUndoRecordState {
@@ -42,6 +48,8 @@ public:
 // The record's state as bytes; a block keeps only the part every record has (its entities are
 // not the table's) and a layout's caption. Empty when the record cannot be written.
 std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record);
+// What write puts into a stream of the file's version, as bytes; empty when it fails.
+std::vector<uint8_t> dbStateBytes(const std::function<bool(CYqStream& stream)>& write);
 // Puts the records and current records of the change back as they were before it, or (redo) as
 // they were after it: a record that was not there then is destroyed (marked deleted while in
 // use), one that is missing is made again under its identifier. Entities that show text styles
@@ -51,8 +59,9 @@ void dbApplyRecordStates(ZvDbDrawing& drawing, const CUndoRecords& change, bool 
 class DbRecordEdit {
 public:
     // Keeps the state of every record of the tables of these kinds (layers, linetypes, styles,
-    // fillings; the common part of blocks, with a layout's caption). A table whose records name another's comes after it
-    // (linetypes before layers), so that a record made again finds what it names.
+    // fillings, images; the common part of blocks, with a layout's caption and paper), and of the
+    // drawing's own values for kDbEditDrawingValues. A table whose records name another's comes
+    // after it (linetypes before layers), so that a record made again finds what it names.
     DbRecordEdit(ZvDbDrawing& drawing, std::initializer_list<uint16_t> kinds);
     DbRecordEdit(const DbRecordEdit&) = delete;
     DbRecordEdit& operator=(const DbRecordEdit&) = delete;

@@ -124,6 +124,24 @@ void CUndoManager::EndGroup()
         r->id = 1;
 }
 
+void CUndoManager::EndGroupTakingBack(ZvDbBlock& shown)
+{
+    if (!recording)
+        return;
+    if (nesting > 0) {
+        --nesting;
+        return;
+    }
+    const size_t before = records.Count();
+    EndGroup();
+    if (records.Count() <= before || !Undo(shown))
+        return;
+    for (CYqObject* r = position; r; r = r->Next())
+        r->id = 0;
+    DeleteUncommitted();
+    position = nullptr;
+}
+
 bool CUndoManager::SetRecordingSwitch(bool on)
 {
     const bool previous = recordingOn;

@@ -29,6 +29,10 @@ public:
     // Closes the innermost group; closing the outermost one commits the step, or leaves none
     // when the group recorded nothing. Without an open group it does nothing.
     void EndGroup();
+    // Closes the outermost group and takes back what it recorded (undone in the block, then
+    // dropped, so that no redo is left); a nested group is only closed, its changes stay with the
+    // outer one.
+    void EndGroupTakingBack(ZvDbBlock& shown);
     // A group is open.
     bool IsOpen() const { return recording; }
     // A group is open and the recording switch is on: changes are to be recorded.
@@ -149,4 +153,30 @@ public:
 
 private:
     CUndoManager& undo;
+};
+
+// Keeps one undo group open while a dialog changes entities of the drawing at once: Finish(true)
+// closes it as one step of undo, Finish(false) takes back what it recorded and leaves no step (the
+// scope's end keeps what was not finished).
+class DbUndoTrial {
+public:
+    DbUndoTrial(CUndoManager& manager, ZvDbBlock& shown) : undo(manager), block(shown) { undo.BeginGroup(); }
+    ~DbUndoTrial() { Finish(true); }
+    DbUndoTrial(const DbUndoTrial&) = delete;
+    DbUndoTrial& operator=(const DbUndoTrial&) = delete;
+    void Finish(bool keep)
+    {
+        if (!open)
+            return;
+        open = false;
+        if (keep)
+            undo.EndGroup();
+        else
+            undo.EndGroupTakingBack(block);
+    }
+
+private:
+    CUndoManager& undo;
+    ZvDbBlock& block;
+    bool open = true;
 };

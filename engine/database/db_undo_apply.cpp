@@ -47,6 +47,24 @@ uint64_t IdOf(const UndoValue& value)
     return id ? *id : 0;
 }
 
+// The property's change as its setter reports it, from the value it had to the one put back.
+void ReportEntProp(ZvDbDrawing& drawing, ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo)
+{
+    const UndoValue& from = redo ? record.oldValue : record.newValue;
+    const UndoValue& to = redo ? record.newValue : record.oldValue;
+    if (const auto* text = std::get_if<std::u16string>(&to)) {
+        const auto* was = std::get_if<std::u16string>(&from);
+        drawing.OnEntPropStr(entity, record.propId, was ? *was : std::u16string(), *text);
+    } else if (std::holds_alternative<uint64_t>(to))
+        drawing.OnEntPropIds(entity, record.propId, IdOf(from), IdOf(to));
+    else if (std::holds_alternative<double>(to))
+        drawing.OnEntPropDouble(entity, record.propId, record.index, RealOf(from), RealOf(to));
+    else if (std::holds_alternative<bool>(to))
+        drawing.OnEntPropBool(entity, record.propId, BoolOf(from), BoolOf(to));
+    else
+        drawing.OnEntPropInt(entity, record.propId, IntOf(from), IntOf(to));
+}
+
 ZvUndoPolyline* UndoApplyAsPolyline(ZvDbEntity* entity)
 {
     return entity ? dynamic_cast<ZvUndoPolyline*>(entity) : nullptr;
@@ -246,6 +264,9 @@ void CUndoManager::ApplyEntProp(CUndoEntPropVar& record, bool redo)
     restore(*e, record, redo);
     e->Update();
     UpdateExtents();
+    // The restorers store silently: the host hears of the value put back as it heard of the edit.
+    if (drw)
+        ReportEntProp(*drw, *e, record, redo);
 }
 
 void CUndoManager::ApplyAddEntity(CUndoAddEntity& record)
@@ -432,8 +453,12 @@ void CUndoManager::ApplyBlockBase(const CUndoBlockBase& record, bool redo)
 
 void CUndoManager::ApplyLayerOverrides(CUndoEntBytes& record, bool redo)
 {
-    if (auto* overrides = dynamic_cast<ZvUndoLayerOverrides*>(record.entity))
-        overrides->SetUndoOverrides(redo ? record.newBytes : record.oldBytes);
+    auto* overrides = dynamic_cast<ZvUndoLayerOverrides*>(record.entity);
+    if (!overrides)
+        return;
+    overrides->SetUndoOverrides(redo ? record.newBytes : record.oldBytes);
+    // The host hears of it as it heard of the edit.
+    drawing.OnLayersChanged(0);
 }
 
 void CUndoManager::ApplyEntGeometry(CUndoEntBytes& record, bool redo)

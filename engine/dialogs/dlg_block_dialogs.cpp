@@ -8,6 +8,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
@@ -18,6 +19,7 @@
 #include "engine/window/wnd_window.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -103,27 +105,43 @@ intptr_t dlgInsertBlock(CBaseWnd& window, CmdInsertBlockRecord& record)
     return kIdOk;
 }
 
+intptr_t dlgBlocksChange(ZvDbDrawing& drawing, ZvDbBlock*& chosen, const std::function<intptr_t()>& show)
+{
+    drawing.CountRecordUsage();
+    // Renames, comments and deletion marks show at once; what the manager ends with decides
+    // whether they stay, with the chosen block as the table's current one, as one step of undo.
+    DbRecordEdit edits(drawing, {kDbKindBlock});
+    intptr_t result = 0;
+    {
+        const DlgEventsOff events(true);
+        result = show();
+    }
+    const bool keep = result != kDlgIdCancel;
+    if (keep && chosen && chosen->IsOrdinary() && !chosen->IsDeleted())
+        drawing.Blocks().SetCurrent(chosen);
+    edits.Finish(keep);
+    return result;
+}
+
 intptr_t dlgBlocks(CBaseWnd& window, CmdBlocksRecord& record)
 {
     ZvDbDrawing* const drawing = record.drawing ? record.drawing : window.ShownDrawing();
     if (!drawing)
         return 0;
-    const DlgEventsOff events(true);
     ZvDbBlockTable& table = drawing->Blocks();
-    ZvDbBlock* chosen = table.CurrentBlock();
-    if (chosen && (!chosen->IsOrdinary() || chosen->IsDeleted()))
-        chosen = nullptr;
-    drawing->CountRecordUsage();
+    const auto listed = [](ZvDbBlock* block) { return block && block->IsOrdinary() && !block->IsDeleted() ? block : nullptr; };
+    ZvDbBlock* chosen = listed(table.CurrentBlock());
     CmdBlocksRecord asked{drawing};
-    bool answered = false;
-    const intptr_t result = wndModal(&window, [&] {
-        const std::optional<intptr_t> answer = yqDialogAnswer(kCmdBlocksDialog, &asked, 0);
-        answered = answer.has_value();
-        return answer ? *answer : dlgShowBlocks(window, 0, *drawing, chosen);
+    const intptr_t result = wndModal(&window, {drawing}, [&] {
+        return dlgBlocksChange(*drawing, chosen, [&] {
+            const std::optional<intptr_t> answer = yqDialogAnswer(kCmdBlocksDialog, &asked, 0);
+            if (!answer)
+                return dlgShowBlocks(window, 0, *drawing, chosen);
+            // A host's answer chooses through the table's current block.
+            chosen = listed(table.CurrentBlock());
+            return *answer;
+        });
     });
-    // A host's answer chooses through the table's current block.
-    if (!answered && chosen && chosen->IsOrdinary() && !chosen->IsDeleted())
-        table.SetCurrent(chosen);
     window.Redraw();
     window.Focus();
     return result == kIdOk || result == kCmdBlocksInsert ? result : 0;

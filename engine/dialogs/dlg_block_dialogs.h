@@ -9,6 +9,7 @@
 #include "engine/window/wnd_basewnd.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ void dlgAddBlocksFromFile(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& chose
 inline constexpr intptr_t kDlgBlockFileOk = 1;
 inline constexpr intptr_t kDlgBlockFileCancel = 2;
 
+// The Blocks manager as one change of the drawing (dlgBlocks and Insert Block's "Blocks..."): show
+// runs it with events off; its renames, comments and deletion marks, with the chosen block made
+// current, are one step of undo unless it ended with kDlgIdCancel, which puts them back.
+intptr_t dlgBlocksChange(ZvDbDrawing& drawing, ZvDbBlock*& chosen, const std::function<intptr_t()>& show);
+
 // The reload question through the question dialog, centred on its owner; installed into the
 // database by dlgInstallBlockDialogs.
 intptr_t dlgAskBlockReloadWindow(YqWindowRef owner, const DlgAskBlockReloadData& data);
@@ -43,7 +49,8 @@ intptr_t dlgAskBlockReloadWindow(YqWindowRef owner, const DlgAskBlockReloadData&
 // The windows.
 intptr_t dlgShowCreateBlock(CBaseWnd& window, ZvBlockParams& params, ZvDbBlock& preview, int32_t selectionCount);
 intptr_t dlgShowInsertBlock(CBaseWnd& window, ZvDbBlockRef& reference);
-// The Blocks manager: chosen in and out; owner: the dialog it was opened from, or none.
+// The Blocks manager: chosen in and out; owner: the dialog it was opened from, or none. It ends
+// with 0 (Close), kIdOk (Edit), kCmdBlocksInsert or kDlgIdCancel (Cancel, the close box).
 intptr_t dlgShowBlocks(CBaseWnd& window, YqWindowRef owner, ZvDbDrawing& drawing, ZvDbBlock*& chosen);
 // Delete Block over the manager: 1 Delete (the chosen block, or with its choice every unused
 // block, marked deleted; chosen none then), 2 Cancel, 16 the close box.

@@ -159,26 +159,26 @@ bool dlgColorCommand(CBaseWnd& window, WndOneShotDialogRecord& record)
     if (!block)
         return false;
     ZvDbDrawing& drawing = block->Drawing();
+    // The selection's colours, or the drawing's current one, as one step of undo.
+    const DbUndoGroup group(drawing.UndoManager());
+    DbRecordEdit edits(drawing, {kDbEditDrawingValues});
     if (block->CountSelectedEntities() > 0) {
-        {
-            const DbUndoGroup group(drawing.UndoManager());
-            // Each change raises a host event whose handler may change the selection.
-            for (const uint64_t id : block->Selection().EntityIds()) {
-                ZvDbEntity* entity = block->FindEntityById(id);
-                if (!entity || entity->IsDeleted())
-                    continue;
-                if (fill && entity->FillColor() != value)
-                    entity->SetFillColor(value);
-                else if (!fill && entity->Color() != value)
-                    entity->SetColor(value);
-            }
+        // Each change raises a host event whose handler may change the selection.
+        for (const uint64_t id : block->Selection().EntityIds()) {
+            ZvDbEntity* entity = block->FindEntityById(id);
+            if (!entity || entity->IsDeleted())
+                continue;
+            if (fill && entity->FillColor() != value)
+                entity->SetFillColor(value);
+            else if (!fill && entity->Color() != value)
+                entity->SetColor(value);
         }
         block->Unselect();
-    } else if ((fill ? drawing.fillColor : drawing.color) != value) {
+    } else {
         (fill ? drawing.fillColor : drawing.color) = value;
-        drawing.modified = true;
     }
     drawing.AddUsedColor(value);
+    edits.Commit();
     return true;
 }
 

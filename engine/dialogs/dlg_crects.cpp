@@ -7,6 +7,7 @@
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_undo.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -364,6 +365,13 @@ intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record)
     CmdClipRectsRecord copy = record;
     copy.visible = drawingWindow && drawingWindow->ClipRectsVisible();
     DlgClipRectsData data;
+    // Add, Delete and Divide change the block at once: OK and Add OnScreen keep that, with the
+    // rows written back, as one step of undo; Cancel and the close box take it back.
+    ZvDbBlock* const block = CRectsBlockOf(window);
+    std::optional<DbUndoTrial> trial;
+    if (block)
+        trial.emplace(block->Drawing().UndoManager(), *block);
+    const bool modified = block && block->Drawing().modified;
     const intptr_t result = wndModal(&window, [&]() -> intptr_t {
         if (const std::optional<intptr_t> answer = yqDialogAnswer(kCmdClipRectsDialog, &copy, kDlgCRectsClosed)) {
             data.editMode = copy.editMode;
@@ -381,8 +389,13 @@ intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record)
     // The block is looked up again: the dialog may have shown another.
     if (drawingWindow)
         drawingWindow->SetClipRectsVisible(data.visible);
-    if (result == kDlgCRectsOk || result == kDlgCRectsAddOnScreen)
-        if (ZvDbBlock* block = CRectsBlockOf(window))
-            dlgClipRectsApply(*block, data.rows);
+    const bool keep = result == kDlgCRectsOk || result == kDlgCRectsAddOnScreen;
+    if (keep && block && CRectsBlockOf(window) == block)
+        dlgClipRectsApply(*block, data.rows);
+    if (trial) {
+        trial->Finish(keep);
+        if (!keep)
+            block->Drawing().modified = modified;
+    }
     return result;
 }

@@ -10,6 +10,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_drawing_props.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/database/db_table.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_resize.h"
@@ -298,17 +299,13 @@ bool DlgDrawingParams::Click(int32_t row)
     if (!on)
         return false;
     *on = !*on;
-    if (row != 7011)
-        drawing.modified = true;
     return true;
 }
 
 void DlgDrawingParams::SetColour(int32_t row, uint32_t colour)
 {
-    if (uint32_t* into = DprColour(drawing, row)) {
+    if (uint32_t* into = DprColour(drawing, row))
         *into = colour;
-        drawing.modified = true;
-    }
 }
 
 void DlgDrawingParams::SetText(int32_t row, std::u16string_view text)
@@ -366,7 +363,6 @@ void DlgDrawingParams::SetText(int32_t row, std::u16string_view text)
     default:
         return;
     }
-    drawing.modified = true;
 }
 
 void DlgDrawingParams::Ok()
@@ -374,7 +370,6 @@ void DlgDrawingParams::Ok()
     drawing.maxView = {std::min(limits[0], limits[2]), std::min(limits[1], limits[3]), std::max(limits[0], limits[2]),
                        std::max(limits[1], limits[3])};
     drawing.maxViewOn = limitsOn;
-    drawing.modified = true;
     if (drawing.extentsIncludeOffLayers != extentsOffLayersBefore)
         if (ZvDbBlock* block = window.Block())
             block->UpdateExtents();
@@ -389,17 +384,22 @@ intptr_t dlgDrawingInfo(CBaseWnd& window, WndOneShotDialogRecord& /*record*/)
     if (!drawingWindow || !drawingWindow->GetDrawing())
         return 0;
     // The drawing is looked up again after the dialog: its loop may have shown another.
-    const ApiHandle before = drawingWindow->GetDrawing()->Handle();
+    ZvDbDrawing& drawing = *drawingWindow->GetDrawing();
+    const ApiHandle before = drawing.Handle();
     DlgDrawingParams params(*drawingWindow);
-    const intptr_t result = wndModal(&window, [&] {
+    // The rows write the drawing's values at once; OK keeps them as one step of undo, anything
+    // else puts them back.
+    DbRecordEdit edits(drawing, {kDbEditDrawingValues});
+    const intptr_t result = wndModal(&window, {&drawing}, [&] {
         const std::optional<intptr_t> answer = yqDialogAnswer(kWndDrawingInfoDialog, &params, 0);
         return answer ? *answer : dlgShowDrawingInfo(*drawingWindow, params);
     });
     const ZvDbDrawing* now = drawingWindow->GetDrawing();
-    const bool same = now && now->Handle() == before;
-    if (result == kDlgIdGridOk && same)
+    const bool ok = result == kDlgIdGridOk && now && now->Handle() == before;
+    if (ok)
         params.Ok();
+    edits.Finish(ok);
     window.Redraw();
     window.Focus();
-    return result == kDlgIdGridOk && same ? kIdOk : 0;
+    return ok ? kIdOk : 0;
 }

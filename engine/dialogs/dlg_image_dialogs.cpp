@@ -5,7 +5,9 @@
 #include "engine/annotations/ann_imageref.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
 #include "engine/database/db_image.h"
+#include "engine/database/db_undo.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_window.h"
 
@@ -427,7 +429,11 @@ intptr_t dlgImageResolution(CBaseWnd& window, ZvDbImageRef& reference)
         return 0;
     dlgImageResConstrain() = state.constrain;
     ZvDbImageRef* const shown = IresFindReference(window, id);
-    return shown && dlgImageResApply(*shown, state) ? kDlgIdOk : 0;
+    if (!shown || !shown->GetDrawing())
+        return 0;
+    // The new size and pixels as one step of undo.
+    const DbUndoGroup group(shown->GetDrawing()->UndoManager());
+    return dlgImageResApply(*shown, state) ? kDlgIdOk : 0;
 }
 
 void dlgInstallImageDialogs()

@@ -9,6 +9,8 @@
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_image.h"
+#include "engine/database/db_record_edit.h"
+#include "engine/database/db_undo.h"
 #include "engine/window/wnd_clipboard.h"
 #include "engine/window/wnd_state.h"
 
@@ -394,20 +396,25 @@ DlgKeptLayout& dlgImagesKept()
 
 intptr_t dlgImages(CBaseWnd& window, CmdImagesRecord& record)
 {
-    return wndModal(&window, [&]() -> intptr_t {
+    ZvDbDrawing* const drawing = dlgImagesDrawing(window);
+    if (!drawing)
+        return wndModal(&window, [&] { return yqDialogAnswer(kCmdImagesDialog, &record, 0).value_or(0); });
+    // The records change at once, and a deleted image's references go with it; the manager has no
+    // Cancel, so however it ends that is one step of undo with the host told.
+    const DbUndoGroup group(drawing->UndoManager());
+    DbRecordEdit edits(*drawing, {kDbKindImage});
+    const intptr_t result = wndModal(&window, {drawing}, [&]() -> intptr_t {
         if (const std::optional<intptr_t> answer = yqDialogAnswer(kCmdImagesDialog, &record, 0))
             return *answer;
-        ZvDbDrawing* const drawing = dlgImagesDrawing(window);
-        if (!drawing)
-            return 0;
         drawing->CountRecordUsage();
         DlgImagesData data;
         dlgImagesRefill(window, data);
         const intptr_t shown = dlgShowImages(window, data);
         window.Focus();
         if (data.changed)
-            if (ZvDbDrawing* const after = dlgImagesDrawing(window))
-                after->UpdateImageRefs();
+            drawing->UpdateImageRefs();
         return shown == 0 ? kDlgImagesCancel : shown;
     });
+    edits.Commit();
+    return result;
 }

@@ -2,6 +2,7 @@
 #include "engine/dialogs/dlg_marker.h"
 
 #include "engine/base/yqlist.h"
+#include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_window.h"
@@ -40,10 +41,16 @@ intptr_t dlgMarker(CBaseWnd& window, WndOneShotDialogRecord& record)
             const auto* drawingWindow = dynamic_cast<const ZvWindow*>(&window);
             if (!drawingWindow || drawingWindow->curMarker != marker)
                 return;
+            const DlgMarkerData before{marker->Type(), marker->comment, marker->fields};
             marker->SetType(copy.type);
             marker->comment = copy.comment.substr(0, kDlgMarkerCommentMax);
             for (size_t i = 0; i < copy.fields.size(); ++i)
                 marker->fields[i] = copy.fields[i].substr(0, kDlgMarkerFieldMax);
+            // The block keeps its markers in the file: a changed one is a change of the drawing.
+            const bool changed = before.type != marker->Type() || before.comment != marker->comment ||
+                                 before.fields != marker->fields;
+            if (changed && drawingWindow->GetDrawing())
+                drawingWindow->GetDrawing()->modified = true;
         });
     return result == kDlgIdOk ? kIdOk : 0;
 }

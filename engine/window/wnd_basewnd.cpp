@@ -89,6 +89,22 @@ void CBaseWnd::ReleaseDrawings()
     heldDrawings.clear();
 }
 
+WndDrawingsHold::WndDrawingsHold(std::initializer_list<ZvDbDrawing*> drawings)
+{
+    for (ZvDbDrawing* drawing : drawings)
+        if (drawing) {
+            drawing->HoldByWindow(true);
+            held.push_back(drawing->Handle());
+        }
+}
+
+WndDrawingsHold::~WndDrawingsHold()
+{
+    for (const ApiHandle handle : held)
+        if (ZvDbDrawing* drawing = apiHandleGet<ZvDbDrawing>(handle))
+            drawing->HoldByWindow(false);
+}
+
 CBaseWnd::~CBaseWnd()
 {
     ReleaseDrawings();

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -584,14 +585,34 @@ private:
     CBaseWnd& window;
 };
 
+// Holds drawings for the life of the scope as a busy window holds the one it shows
+// (ZvDbDrawing::HoldByWindow), by handle: a drawing that went all the same is not released.
+class WndDrawingsHold {
+public:
+    explicit WndDrawingsHold(std::initializer_list<ZvDbDrawing*> drawings);
+    ~WndDrawingsHold();
+    WndDrawingsHold(const WndDrawingsHold&) = delete;
+    WndDrawingsHold& operator=(const WndDrawingsHold&) = delete;
+
+private:
+    std::vector<ApiHandle> held;
+};
+
 // The one entry of every modal loop the engine runs over a window (a dialog, a file dialog, a
 // message loop): the window, when there is one, and the drawing it shows are held busy while the
-// loop runs, so that a host cannot delete either from inside it and nothing after the loop has to
-// ask whether they are still there.
-template <class Loop> decltype(auto) wndModal(CBaseWnd* window, Loop&& loop)
+// loop runs, and so is every drawing the loop's caller reads or edits (drawings; a null one
+// is passed over), so that a host cannot delete any of them from inside it and nothing after the loop has
+// to ask whether they are still there.
+template <class Loop>
+decltype(auto) wndModal(CBaseWnd* window, std::initializer_list<ZvDbDrawing*> drawings, Loop&& loop)
 {
     std::optional<WndBusyScope> hold;
     if (window)
         hold.emplace(*window);
+    const WndDrawingsHold held(drawings);
     return std::forward<Loop>(loop)();
+}
+template <class Loop> decltype(auto) wndModal(CBaseWnd* window, Loop&& loop)
+{
+    return wndModal(window, {}, std::forward<Loop>(loop));
 }

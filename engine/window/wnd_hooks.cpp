@@ -105,10 +105,11 @@ const WndDialogRegistry::Entry* WndDialogRegistry::Find(std::u16string_view name
     return it != entries.end() && it->second.record == record ? &it->second : nullptr;
 }
 
-intptr_t WndDialogRegistry::OpenHeld(const Entry& entry, CBaseWnd& window, void* record)
+intptr_t WndDialogRegistry::OpenHeld(const Entry& entry, CBaseWnd& window, void* record, ZvDbDrawing* named)
 {
     // A copy: the dialog may register another under its name while it is open.
     const auto open = entry.open;
     const WndBusyScope busyScope(window);
+    const WndDrawingsHold held{named};
     return open(window, record);
 }

@@ -10,6 +10,7 @@
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_platform.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -168,12 +169,13 @@ public:
 
     // The dialog's answer, or unregistered when no dialog of that name takes such a record. The
     // window is held busy while the dialog is open (WndBusyScope), and with it the drawing it
-    // shows, so no caller can forget it: whatever the record names must be looked up again after.
+    // shows and the drawing the record names (its member drawing, where it has one), so no caller
+    // can forget either: whatever else the record names must be looked up again after.
     template <class Record>
     intptr_t Open(std::u16string_view name, CBaseWnd& window, Record& record, intptr_t unregistered) const
     {
         const Entry* entry = Find(name, std::type_index(typeid(Record)));
-        return entry ? OpenHeld(*entry, window, &record) : unregistered;
+        return entry ? OpenHeld(*entry, window, &record, DrawingOf(record)) : unregistered;
     }
 
 private:
@@ -182,7 +184,14 @@ private:
         std::function<intptr_t(CBaseWnd& window, void* record)> open;
     };
     const Entry* Find(std::u16string_view name, std::type_index record) const;
-    static intptr_t OpenHeld(const Entry& entry, CBaseWnd& window, void* record);
+    static intptr_t OpenHeld(const Entry& entry, CBaseWnd& window, void* record, ZvDbDrawing* named);
+    template <class Record> static ZvDbDrawing* DrawingOf(const Record& record)
+    {
+        if constexpr (requires { { record.drawing } -> std::convertible_to<ZvDbDrawing*>; })
+            return record.drawing;
+        else
+            return nullptr;
+    }
 
     std::map<std::u16string, Entry, std::less<>> entries;
 };

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -50,11 +51,24 @@ bool DrawingDialog(ZvWindow& window, int32_t /*param*/)
     return OneShotDrawingDialog(window, Name, NeedsDrawing);
 }
 
+// A dialog of the drawing's own values (its drawing aids, its selection settings): what it changes
+// of the drawing is one step of undo when confirmed, and put back otherwise.
+bool DrawingValuesDialog(ZvWindow& window, const std::function<bool()>& open)
+{
+    ZvDbDrawing* const drawing = window.GetDrawing();
+    if (!drawing)
+        return open();
+    DbRecordEdit edits(*drawing, {kDbEditDrawingValues});
+    const bool confirmed = open();
+    edits.Finish(confirmed);
+    return confirmed;
+}
+
 // A dialog on one of the window's active drawing-aid records.
 template <class Aid, const std::u16string_view& Name, Aid& (ZvWindow::*Active)()>
 bool AidDialog(ZvWindow& window, int32_t /*param*/)
 {
-    const bool confirmed = OneShotDialog(window, Name, (window.*Active)());
+    const bool confirmed = DrawingValuesDialog(window, [&] { return OneShotDialog(window, Name, (window.*Active)()); });
     if (confirmed)
         window.Redraw();
     window.Focus();
@@ -69,14 +83,16 @@ bool SelectionOptions(ZvWindow& window, int32_t /*param*/)
                                dbState().pickAdd, window.SelectEnabled(),
                                drawing ? drawing->settings : ZvDrwSettings{}};
     const ApiHandle drawingHandle = drawing ? drawing->Handle() : 0;
-    const bool confirmed = OneShotDialog(window, kWndSelOptionsDialog, record);
-    if (confirmed) {
+    const bool confirmed = DrawingValuesDialog(window, [&] {
+        if (!OneShotDialog(window, kWndSelOptionsDialog, record))
+            return false;
         // The drawing is looked up again by its handle: the dialog's message loop may have closed it.
         ZvDbDrawing* now = window.GetDrawing();
-        if (now && drawingHandle != 0 && now->Handle() == drawingHandle) {
+        if (now && drawingHandle != 0 && now->Handle() == drawingHandle)
             wndTakeSelectionSettings(now->settings, record.settings);
-            now->modified = true;
-        }
+        return true;
+    });
+    if (confirmed) {
         state.pickBoxSize = std::clamp(record.pickBoxSize, kWndPickBoxMin, kWndPickBoxMax);
         state.gripSize = std::clamp(record.gripSize, kWndGripSizeMin, kWndGripSizeMax);
         state.pickByRect = record.pickByRect;

@@ -1,9 +1,20 @@
 // Every dialog the window and its commands open, stood in for by one that deletes the window and
 // the drawing and clears and purges the block shown: all four are refused while the dialog is
 // open, and the opener carries on with what it found again. The table has a row for every name
-// in the dialog registry, so a dialog registered later is missed unless it gets one.
+// in the dialog registry, so a dialog registered later is missed unless it gets one. The same
+// rows open each dialog for real, answered as a user would: a dialog that changes the drawing is
+// one change (OK marks it, one undo gives back the saved file byte for byte and the host hears
+// undo and redo as it heard the edit; Cancel leaves the saved file as it was), and every other
+// dialog is listed as changing nothing, which its OK then shows.
+#include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_crects.h"
+#include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_fontlist.h"
+#include "engine/dialogs/dlg_image_dialogs.h"
+#include "engine/dialogs/dlg_image_manager.h"
+#include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_styles.h"
+#include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_imageref.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/api/api_frame.h"
@@ -12,9 +23,15 @@
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_print.h"
 #include "engine/commands/cmd_register.h"
+#include "engine/database/db_aids.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_consts.h"
 #include "engine/database/db_block_edit.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_event.h"
+#include "engine/database/db_page.h"
+#include "engine/database/db_undo.h"
 #include "engine/database/db_image.h"
 #include "engine/database/db_print.h"
 #include "engine/dialogs/dlg_values.h"
@@ -38,11 +55,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,7 +105,55 @@ protected:
         return kIdCancel;
     }
 
+    // What the dialogs are opened over: an arc, a road plan, a deleted line (a purge would free
+    // it), an image with a reference for Image Resolution, a paper layout and an ordinary block;
+    // then the drawing saved.
+    void Furnish()
+    {
+        arc = entAddArc(*model, {0, 0}, 10, 0, 1.5);
+        ASSERT_NE(arc, nullptr);
+        arcId = arc->id;
+        plan = zvBlockAddRPlan(hModel);
+        ASSERT_NE(plan, 0u);
+        for (const auto& p : {std::array<double, 2>{0, 0}, {100, 0}, {100, 100}})
+            ASSERT_NE(zvRPlanAddVer(plan, p[0], p[1]), 0u);
+        erased = entAddLine(*model, {0, 0}, {5, 5});
+        erased->SetDeleted(true);
+        picture = Drw().Images().AddBlank(u"held");
+        ASSERT_TRUE(picture && picture->InitBlank(8, 8, 24));
+        imageRef = annAddImageRef(*model, picture, {0, 0}, false, 8, 8);
+        ASSERT_NE(imageRef, nullptr);
+        sheet = Drw().Blocks().AddLayout(u"Sheet");
+        ASSERT_NE(sheet, nullptr);
+        part = Drw().Blocks().AddBlock(u"Part");
+        ASSERT_NE(part, nullptr);
+        Drw().UndoManager().Clear();
+        saved = Saved();
+    }
+    ZvDbDrawing& Drw() const { return *apiFindDrawing(drawing); }
+    std::vector<uint8_t> Saved() const
+    {
+        const intptr_t size = zvDrwSaveMem(drawing, nullptr, 0);
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        EXPECT_EQ(zvDrwSaveMem(drawing, bytes.data(), size), size);
+        return bytes;
+    }
+
+    // How the window and its commands reach each dialog: through the command, menu row or
+    // view identifier that opens it with its own record where that record names entities of
+    // the drawing, and through the registry with a record of its kind otherwise.
+    using Opener = std::function<void(ZvWindow&)>;
+    std::map<std::u16string, Opener, std::less<>> Openers();
+
     ZVHANDLE hModel = 0;
+    ZvDbArc* arc = nullptr;
+    uint64_t arcId = 0;
+    ZVHANDLE plan = 0;
+    ZvDbEntity* erased = nullptr;
+    ZvDbImage* picture = nullptr;
+    ZvDbImageRef* imageRef = nullptr;
+    ZvDbBlock* sheet = nullptr;
+    ZvDbBlock* part = nullptr;
     std::vector<uint8_t> saved;
     std::map<std::u16string, std::vector<Tried>> tried;
 };
@@ -114,31 +182,9 @@ template <class Record> std::function<void(ZvWindow&)> Direct(std::u16string_vie
 
 } // namespace
 
-TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingWhatItsOpenerHolds)
+std::map<std::u16string, ApiDialogHold::Opener, std::less<>> ApiDialogHold::Openers()
 {
-    ZvDbArc* arc = entAddArc(*model, {0, 0}, 10, 0, 1.5);
-    ASSERT_NE(arc, nullptr);
-    const uint64_t arcId = arc->id;
-    const ZVHANDLE plan = zvBlockAddRPlan(hModel);
-    ASSERT_NE(plan, 0u);
-    for (const auto& p : {std::array<double, 2>{0, 0}, {100, 0}, {100, 100}})
-        ASSERT_NE(zvRPlanAddVer(plan, p[0], p[1]), 0u);
-    // A deleted line: a purge would free it.
-    ZvDbEntity* erased = entAddLine(*model, {0, 0}, {5, 5});
-    erased->SetDeleted(true);
-    // An image reference for Image Resolution, which opens over the one selected.
-    ZvDbImage* picture = model->Drawing().Images().AddBlank(u"held");
-    ASSERT_TRUE(picture && picture->InitBlank(8, 8, 24));
-    ZvDbImageRef* imageRef = annAddImageRef(*model, picture, {0, 0}, false, 8, 8);
-    ASSERT_NE(imageRef, nullptr);
-    const intptr_t size = zvDrwSaveMem(drawing, nullptr, 0);
-    saved.resize(static_cast<size_t>(size));
-    ASSERT_EQ(zvDrwSaveMem(drawing, saved.data(), size), size);
-
-    // How the window and its commands reach each dialog: through the command, menu row or
-    // view identifier that opens it with its own record where that record names entities of
-    // the drawing, and through the registry with a record of its kind otherwise.
-    const std::map<std::u16string, std::function<void(ZvWindow&)>, std::less<>> openers{
+    return {
         {std::u16string(kWndTypedValueDialog), Direct<WndTypedValueRecord>(kWndTypedValueDialog)},
         {std::u16string(kWndInputValueDialog), Direct<WndInputValueRecord>(kWndInputValueDialog)},
         {std::u16string(kWndMagnifierDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_MAGPRM, 0); }},
@@ -147,14 +193,14 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kWndLayersDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LAYER, 0); }},
         {std::u16string(kWndLinetypesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LINETYPE, 0); }},
         {std::u16string(kWndArcRadiusDialog),
-         [&](ZvWindow& w) {
+         [this](ZvWindow& w) {
              ZvMenuTargets& targets = w.GetDrawing()->menuTargets;
              targets.entity = arcId;
              targets.grip = 1;
              w.OnMenuCommand(kWndMiArcRadius, 0);
          }},
         {std::u16string(kWndRPlanVertexDialog),
-         [&](ZvWindow& w) {
+         [this](ZvWindow& w) {
              ZvMenuTargets& targets = w.GetDrawing()->menuTargets;
              targets.rplan = apiFindEntity(plan)->id;
              targets.rplanVertex = 1;
@@ -209,13 +255,19 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kWndClipBitmapDialog), [](ZvWindow& w) { w.ExeCommand(kWndCmdClipBitmap, 0); }},
         {std::u16string(kWndClipBitmapsDialog), [](ZvWindow& w) { w.ExeCommand(kWndCmdClipBitmaps, 0); }},
         {std::u16string(kWndImageResDialog),
-         [&](ZvWindow& w) {
+         [this](ZvWindow& w) {
              model->Unselect();
              model->SelectEnt(*imageRef, true);
              w.ExeCommand(CAD_CMD_IMGRES, 0);
          }},
         {std::u16string(kWndXrefsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_XREFS, 0); }},
     };
+}
+
+TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingWhatItsOpenerHolds)
+{
+    Furnish();
+    const auto openers = Openers();
 
     const std::vector<std::u16string> names = wndDialogs().Names();
     ASSERT_FALSE(names.empty());
@@ -246,4 +298,219 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
     // Once every dialog is closed, the block and the drawing may go.
     EXPECT_EQ(zvBlockPurge(hModel), 1);
     EXPECT_EQ(model->FindEntityById(arcId), arc);
+}
+
+namespace {
+
+std::set<int32_t>& heardChanges()
+{
+    static std::set<int32_t> heard;
+    return heard;
+}
+
+void HearChange(ApiHandle handle)
+{
+    if (const ZvEventRec* rec = dbEventRecordFromHandle(handle))
+        heardChanges().insert(rec->Kind());
+}
+
+// The events that tell a host of a change of the drawing.
+constexpr std::array kChangeEvents{kEventDrwProp, kEventLayers, kEventEntProp, kEventAddEntity,
+                                   kEventGrid,    kEventOsnap,  kEventPtrack};
+
+// How a user edits in a dialog that changes the drawing, through the data it is asked with or the
+// drawing itself, and what its OK and its Cancel answer (none: it has no Cancel).
+struct DialogEdit {
+    intptr_t ok;
+    std::optional<intptr_t> cancel;
+    std::function<void(void* data)> edit;
+};
+
+} // namespace
+
+TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
+{
+    Furnish();
+    const auto openers = Openers();
+    const auto describe = [this](uint16_t kind) {
+        return [this, kind](void*) { Drw().TableOf(kind)->FirstRecord()->SetDescription(u"edited"); };
+    };
+    const std::map<std::u16string, DialogEdit, std::less<>> edits{
+        {std::u16string(kWndLayersDialog), {kDlgIdGridOk, kIdCancel, describe(kDbKindLayer)}},
+        {std::u16string(kWndLinetypesDialog), {kDlgIdGridOk, kIdCancel, describe(kDbKindLinetype)}},
+        {std::u16string(kWndTextStylesDialog), {kDlgIdGridOk, kIdCancel, describe(kDbKindTextStyle)}},
+        {std::u16string(kWndPointStylesDialog), {kDlgIdGridOk, kIdCancel, describe(kDbKindPntStyle)}},
+        {std::u16string(kWndDimStylesDialog), {kDlgIdOk, kIdCancel, describe(kDbKindDimStyle)}},
+        {std::u16string(kWndFillingsDialog), {kDlgIdGridOk, kIdCancel, describe(kDbKindFilling)}},
+        {std::u16string(kWndLayoutsDialog),
+         {kDlgIdGridOk, kIdCancel,
+          [this](void*) {
+              sheet->Page()->SetCaption(u"Renamed");
+              // What the Page dialog gives the layout.
+              sheet->Page()->SetPaperByCode(3);
+          }}},
+        // Close keeps, Cancel puts back.
+        {std::u16string(kCmdBlocksDialog),
+         {0, kIdCancel,
+          [this](void*) {
+              Drw().Blocks().SetBlockName(u"Renamed", *part);
+              part->SetDescription(u"a comment");
+          }}},
+        // No Cancel: Close ends it.
+        {std::u16string(kCmdImagesDialog),
+         {kDlgImagesCancel, std::nullopt,
+          [this](void*) {
+              picture->MarkKeepInMemory();
+              Drw().Images().SetNameIfFree(u"renamed", *picture);
+          }}},
+        {std::u16string(kWndDrawingInfoDialog),
+         {kDlgIdGridOk, kIdCancel, [](void* d) { static_cast<DlgDrawingParams*>(d)->SetText(1001, u"described"); }}},
+        {std::u16string(kWndGridDialog), {kDlgIdOk, kIdCancel, [](void* d) { static_cast<ZvGrid*>(d)->stepX = 7.5; }}},
+        {std::u16string(kWndOsnapDialog), {kDlgIdOk, kIdCancel, [](void* d) { static_cast<ZvOsnap*>(d)->modes ^= 1; }}},
+        {std::u16string(kWndPtrackDialog),
+         {kDlgIdOk, kIdCancel, [](void* d) { static_cast<ZvPtrack*>(d)->distOn = !static_cast<ZvPtrack*>(d)->distOn; }}},
+        {std::u16string(kWndSelOptionsDialog),
+         {kDlgIdOk, kIdCancel,
+          [](void* d) {
+              ZvDrwSettings& s = static_cast<WndSelOptionsRecord*>(d)->settings;
+              s.selectByLayer = !s.selectByLayer;
+          }}},
+        // Nothing selected: the drawing's current colour.
+        {std::u16string(kWndColorDialog),
+         {kIdOk, kIdCancel, [](void* d) { static_cast<DlgColorRecord*>(d)->colour = 0x80000003u; }}},
+        {std::u16string(kWndArcRadiusDialog),
+         {kDlgIdOk, kIdCancel, [](void* d) { static_cast<DlgInputValueData*>(d)->text = u"20"; }}},
+        {std::u16string(kWndRPlanVertexDialog),
+         {kDlgIdOk, kIdCancel, [](void* d) { static_cast<DlgRPlanVertexData*>(d)->position.x += 5.0; }}},
+        {std::u16string(kCmdClipRectsDialog),
+         {kDlgCRectsOk, kDlgCRectsCancel, [this](void*) { annAddClipRect(*model, {5, 5}, 4, 3, 0); }}},
+        {std::u16string(kWndImageResDialog),
+         {kDlgIdOk, kIdCancel,
+          [](void* d) {
+              auto& state = *static_cast<DlgImageResState*>(d);
+              state.width = 2.0 * state.startWidth;
+              state.height = 2.0 * state.startHeight;
+          }}},
+    };
+    // The dialogs that change nothing of the drawing: those that give their record back to the
+    // command or export that opened them (which makes the change, its own step of undo), and
+    // those that change only the window's or the process's settings. OK changes nothing saved.
+    const std::set<std::u16string, std::less<>> changeNothing{
+        std::u16string(kWndTypedValueDialog), std::u16string(kWndInputValueDialog),
+        std::u16string(kWndMagnifierDialog), std::u16string(kWndKbMoveDialog),
+        std::u16string(kCmdTextDialog), std::u16string(kCmdTextWinDialog),
+        std::u16string(kCmdArcTextDialog), std::u16string(kCmdTextEntryDialog),
+        std::u16string(kCmdInputCoordsDialog), std::u16string(kCmdPolygonDialog),
+        std::u16string(kCmdSpiralDialog), std::u16string(kCmdArrayDialog),
+        std::u16string(kCmdPolarArrayDialog), std::u16string(kCmdPrintDialog),
+        std::u16string(kCmdRasterDialog), std::u16string(kCmdCreateBlockDialog),
+        std::u16string(kCmdInsertBlockDialog), std::u16string(kCmdInsertImageDialog),
+        std::u16string(kCmdImagePosDialog), std::u16string(kCmdHatchDialog),
+        std::u16string(kCmdPathOrderDialog), std::u16string(kWndPluginsDialog),
+        std::u16string(kWndMeshDialog), std::u16string(kWndOptionsDialog),
+        std::u16string(kTinPointDialog), std::u16string(kTinPointFieldsDialog),
+        std::u16string(kTinPropsDialog), std::u16string(kWndGerberAperturesDialog),
+        std::u16string(kWndGerberBitmapDialog), std::u16string(kDlgSelectFontName),
+        std::u16string(kDlgSelectTextStyleName), std::u16string(kDlgPointTypeName),
+        std::u16string(kWndClipBitmapDialog), std::u16string(kWndClipBitmapsDialog),
+        // Each action of the External References window is a step of its own: a deletion one step
+        // of undo (its own test), a reload or unload a change of the process's external drawing.
+        std::u16string(kWndXrefsDialog),
+        // A marker's type and texts are kept in the file and mark the drawing modified, but no
+        // step of undo holds a marker yet.
+        std::u16string(kWndMarkerDialog),
+    };
+
+    for (const int32_t kind : kChangeEvents)
+        dbGetEventRecord(kind)->SetProc(HearChange, 0, 0);
+    ZvDbDrawing& drw = Drw();
+    CUndoManager& undo = drw.UndoManager();
+    for (const std::u16string& name : wndDialogs().Names()) {
+        const std::string shown(name.begin(), name.end());
+        SCOPED_TRACE(shown);
+        const auto opener = openers.find(name);
+        ASSERT_NE(opener, openers.end());
+        const auto edit = edits.find(name);
+        const bool nothing = changeNothing.contains(name);
+        ASSERT_NE(edit != edits.end(), nothing) << "a dialog is listed once: as a change, or as changing nothing";
+        // Opened once and cancelled first, so that what its opener prepares (a Gerber file loaded
+        // and shown, a selection) is in place before the saved file is taken.
+        answers.ExpectDialog(nothing ? kIdCancel : edit->second.cancel.value_or(edit->second.ok));
+        opener->second(Window());
+        answers.Clear();
+        const std::vector<uint8_t> before = Saved();
+        drw.modified = false;
+        heardChanges().clear();
+        if (nothing) {
+            answers.ExpectDialog(kIdOk);
+            opener->second(Window());
+            EXPECT_EQ(Saved(), before);
+            EXPECT_FALSE(drw.modified);
+            answers.Clear();
+            continue;
+        }
+        const DialogEdit& e = edit->second;
+        answers.ExpectDialog(e.ok, e.edit);
+        opener->second(Window());
+        EXPECT_EQ(answers.PendingAnswers(), 0u) << "the dialog was asked";
+        const std::vector<uint8_t> after = Saved();
+        EXPECT_TRUE(drw.modified);
+        EXPECT_NE(after, before);
+        std::set<int32_t> told = heardChanges();
+        EXPECT_FALSE(told.empty()) << "the host is told";
+        // Undo takes an added entity away and redo brings it back: both told as its deletion mark.
+        if (told.erase(kEventAddEntity) > 0)
+            told.insert(kEventEntProp);
+        heardChanges().clear();
+        ASSERT_TRUE(undo.Undo(*model));
+        EXPECT_EQ(Saved(), before) << "one undo gives the drawing back";
+        EXPECT_TRUE(std::includes(heardChanges().begin(), heardChanges().end(), told.begin(), told.end()))
+            << "undo is told as the edit was";
+        heardChanges().clear();
+        ASSERT_TRUE(undo.Redo(*model));
+        EXPECT_EQ(Saved(), after);
+        EXPECT_TRUE(std::includes(heardChanges().begin(), heardChanges().end(), told.begin(), told.end()))
+            << "redo is told as the edit was";
+        ASSERT_TRUE(undo.Undo(*model));
+        answers.Clear();
+        if (!e.cancel)
+            continue;
+        drw.modified = false;
+        answers.ExpectDialog(*e.cancel, e.edit);
+        opener->second(Window());
+        EXPECT_EQ(Saved(), before) << "Cancel leaves nothing";
+        EXPECT_FALSE(drw.modified);
+        answers.Clear();
+    }
+    for (const int32_t kind : kChangeEvents)
+        dbGetEventRecord(kind)->SetProc(nullptr, 0, 0);
+}
+
+// A dialog over a drawing the window does not show holds that drawing too: the Layers dialog on a
+// viewport of another drawing refuses its deletion from inside and goes on with it.
+TEST_F(ApiDialogHold, TheLayersDialogOnAViewportOfAnotherDrawingHoldsThatDrawing)
+{
+    const ZVHANDLE other = zvCreateDrawing();
+    ZvDbDrawing& drw = *apiFindDrawing(other);
+    ZvDbBlock* paper = drw.Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(paper, nullptr);
+    const ZVHANDLE vport = zvBlockAddViewport(paper->Handle(), 0, 0, 10, 5, 0, 0, 1, 0);
+    ASSERT_NE(vport, 0u);
+    for (const intptr_t end : {intptr_t{kIdCancel}, intptr_t{kDlgIdGridOk}}) {
+        std::vector<int32_t> deleted;
+        answers.ExpectDialog(end, [&](void*) {
+            deleted.push_back(zvDeleteDrawing(other));
+            deleted.push_back(zvDeleteDrawing(drawing));
+            deleted.push_back(zvDeleteWindow(window));
+            deleted.push_back(zvBlockPurge(paper->Handle()));
+            drw.Layers().FirstLayer()->SetDescription(u"edited");
+        });
+        EXPECT_EQ(zvVportLayerDlg(vport, window), end == kIdCancel ? 0 : 1);
+        EXPECT_EQ(deleted, (std::vector<int32_t>{0, 0, 0, 0}));
+        ASSERT_NE(apiFindDrawing(other), nullptr);
+        EXPECT_FALSE(drw.HeldByWindows());
+        EXPECT_EQ(drw.Layers().FirstLayer()->Description() == u"edited", end != kIdCancel)
+            << "the dialog goes on with the drawing it holds";
+    }
+    EXPECT_EQ(zvDeleteDrawing(other), 1);
 }

@@ -107,6 +107,32 @@ TEST_F(ApiModalHold, OpenAndSaveAsHoldTheirWindow)
     ExpectRefusedAndWindowKept();
 }
 
+// The drawing loaded into or saved is held too, whether the window shows it or there is no window.
+TEST_F(ApiModalHold, OpenAndSaveAsHoldTheDrawingTheyLoadOrSave)
+{
+    const ZVHANDLE other = zvCreateDrawing();
+    for (const ZVHANDLE over : {window, ZVHANDLE{0}}) {
+        const std::function<int32_t()> calls[] = {
+            [&] { return zvDrwLoad(other, HoldText(u"<Dialog>"), over); },
+            [&] { return zvDrwInsert(other, HoldText(u"<Dialog>"), 0, over); },
+            [&] { return zvDrwSave(other, HoldText(u"<Dialog>"), 0, static_cast<uintptr_t>(over)); },
+        };
+        for (const auto& call : calls) {
+            std::vector<int32_t> refused;
+            answers.ExpectDialog(kIdCancel, [&](void*) {
+                refused.push_back(zvDeleteDrawing(other));
+                refused.push_back(zvGetErrorCode());
+            });
+            EXPECT_EQ(call(), 0) << "cancelled";
+            EXPECT_EQ(refused, (std::vector<int32_t>{0, CAD_ERR_BUSY}));
+            ASSERT_NE(apiFindDrawing(other), nullptr);
+            EXPECT_FALSE(apiFindDrawing(other)->HeldByWindows());
+            answers.Clear();
+        }
+    }
+    EXPECT_EQ(zvDeleteDrawing(other), 1);
+}
+
 TEST_F(ApiModalHold, TheDialogsHoldTheirWindowWhenCalledOutsideTheRegistry)
 {
     ZvDbDrawing& drw = *apiFindDrawing(drawing);

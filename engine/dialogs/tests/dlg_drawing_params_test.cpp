@@ -5,6 +5,7 @@
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_undo.h"
 #include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
@@ -67,11 +68,13 @@ TEST_F(DrawingParamsFixture, EditableRowsTakeOnlyValuesInsideTheirRanges)
     EXPECT_EQ(params.Text(1005), u"0");
 }
 
-TEST_F(DrawingParamsFixture, TheViewLimitsArePutInOrderOnOkAndCancelKeepsThemWhileOtherChangesStay)
+TEST_F(DrawingParamsFixture, TheViewLimitsArePutInOrderOnOkAndCancelPutsEveryChangeOfTheDrawingBack)
 {
     drw.maxView = {0.0, 0.0, 100.0, 100.0};
     drw.maxViewOn = false;
     const bool snapBefore = drw.limits.snap;
+    const uint32_t backBefore = drw.settings.backColorModel;
+    drw.modified = false;
     EXPECT_EQ(Open([](DlgDrawingParams& p) {
                   p.SetText(5002, u"10");
                   p.SetText(5004, u"0");
@@ -83,8 +86,9 @@ TEST_F(DrawingParamsFixture, TheViewLimitsArePutInOrderOnOkAndCancelKeepsThemWhi
               0);
     EXPECT_EQ(drw.maxView, (std::array<double, 4>{0.0, 0.0, 100.0, 100.0}));
     EXPECT_FALSE(drw.maxViewOn);
-    EXPECT_NE(drw.limits.snap, snapBefore) << "flipped at once, kept after Cancel";
-    EXPECT_EQ(drw.settings.backColorModel, 0x112233u);
+    EXPECT_EQ(drw.limits.snap, snapBefore) << "flipped at once, put back by Cancel";
+    EXPECT_EQ(drw.settings.backColorModel, backBefore);
+    EXPECT_FALSE(drw.modified);
 
     // The window's terrain-in-extents switch flips at once.
     const bool terrain = window->tinInExtents;
@@ -102,6 +106,10 @@ TEST_F(DrawingParamsFixture, TheViewLimitsArePutInOrderOnOkAndCancelKeepsThemWhi
               kIdOk);
     EXPECT_EQ(drw.maxView, (std::array<double, 4>{0.0, -20.0, 10.0, -5.0}));
     EXPECT_TRUE(drw.maxViewOn);
+    EXPECT_TRUE(drw.modified);
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(drw.maxView, (std::array<double, 4>{0.0, 0.0, 100.0, 100.0})) << "OK is one step of undo";
+    EXPECT_FALSE(drw.maxViewOn);
 }
 
 TEST(DrawingParamsRows, EveryRowIsInOneCategoryOnceAndTheCategoriesAreTheSevenInOrder)

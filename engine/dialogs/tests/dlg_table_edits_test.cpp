@@ -248,8 +248,15 @@ TEST_F(DlgTableEdits, ViewportOverridesGoBackOnCancelAndUndoWithTheLayersInOneSt
     EXPECT_TRUE(drw.modified);
     EXPECT_NE(std::find(heardEvents().begin(), heardEvents().end(), kEventLayers), heardEvents().end());
     EXPECT_TRUE(viewport->FindVpLayer(*walls)->on);
+    heardEvents().clear();
     ASSERT_TRUE(drw.UndoManager().Undo(*paper));
     EXPECT_FALSE(viewport->FindVpLayer(*walls)->on);
+    EXPECT_NE(std::find(heardEvents().begin(), heardEvents().end(), kEventLayers), heardEvents().end())
+        << "the host hears the undo as it heard the edit";
+    heardEvents().clear();
+    ASSERT_TRUE(drw.UndoManager().Redo(*paper));
+    EXPECT_TRUE(viewport->FindVpLayer(*walls)->on);
+    EXPECT_NE(std::find(heardEvents().begin(), heardEvents().end(), kEventLayers), heardEvents().end());
 }
 
 } // namespace

@@ -235,11 +235,9 @@ intptr_t dlgShowInsertBlock(CBaseWnd& window, ZvDbBlockRef& reference)
             ZvDbBlock* chosen = table.CurrentBlock();
             if (chosen && (!chosen->IsOrdinary() || chosen->IsDeleted()))
                 chosen = nullptr;
-            {
-                const DlgEventsOff events(true);
-                drawing.CountRecordUsage();
-                dlgShowBlocks(window, reinterpret_cast<YqWindowRef>(dialog), drawing, chosen);
-            }
+            dlgBlocksChange(drawing, chosen, [&] {
+                return dlgShowBlocks(window, reinterpret_cast<YqWindowRef>(dialog), drawing, chosen);
+            });
             if (chosen && chosen->IsOrdinary() && !chosen->IsDeleted())
                 dlgChooseInsertBlock(reference, *chosen);
             const DlgFrameFill filling(dialog);

@@ -264,8 +264,10 @@ intptr_t dlgShowBlocks(CBaseWnd& window, YqWindowRef owner, ZvDbDrawing& drawing
     part.window = &window;
     part.kept = &BlocksKept();
     part.title = dlgKeyText(u"DG_BLOCKS");
-    // Enter closes as Close does.
+    // Enter closes as Close does; Escape and the close box cancel.
     part.okCode = 0;
+    part.cancelResult = kDlgIdCancel;
+    part.closeResult = kDlgIdCancel;
     part.read = [&](HWND dialog) {
         run.LeaveComment(dialog);
         return true;
