@@ -146,4 +146,37 @@ TEST(ZipSfx, TheMadeProgramExtractsItsArchive)
     fs::remove_all(root);
 }
 
+// "Plan.nc" and "plan.nc" name one file here: the program keeps the first, refuses the second and
+// does not report the run complete (exit code 1), never ending with one program lost unsaid.
+TEST(ZipSfx, NamesThatFoldTogetherAreNotReportedComplete)
+{
+    const fs::path root = fs::temp_directory_path() / "zv-zipsfx-case";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::u16string error;
+    {
+        const auto writer = TZipWriter::Open(root / "plans.zip", false, error);
+        ASSERT_TRUE(writer);
+        for (const auto& [name, bytes] : {std::pair{u"Plan.nc", std::string("G00 X1")}, std::pair{u"plan.nc", std::string("G00 X2")}})
+            ASSERT_TRUE(writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, name, 9, 0x5A21, 0,
+                                         error));
+        ASSERT_TRUE(writer->Close(error));
+    }
+    ASSERT_TRUE(zipToSfx(fs::path(zvSfxStub), root / "plans.zip", root / "plans.exe", error));
+    const fs::path target = root / "out";
+    const DWORD code = RunAndWait(L"\"" + (root / "plans.exe").wstring() + L"\" \"" + target.wstring() + L"\"");
+    std::vector<std::string> kept;
+    for (const auto& item : fs::directory_iterator(target))
+        kept.push_back(Read(item.path()));
+    std::sort(kept.begin(), kept.end());
+    if (kept.size() == 2) {
+        EXPECT_EQ(kept, (std::vector<std::string>{"G00 X1", "G00 X2"}));
+        EXPECT_EQ(code, 0u);
+    } else {
+        EXPECT_EQ(kept, std::vector<std::string>{"G00 X1"});
+        EXPECT_EQ(code, 1u);
+    }
+    fs::remove_all(root);
+}
+
 } // namespace
