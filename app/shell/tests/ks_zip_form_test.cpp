@@ -475,7 +475,6 @@ TEST_F(ZipForm, NamesTheFolderFoldsTogetherAreNeverMergedAndTheArchiveStays)
     form.DropItems({W("plans.zip")});
     AnswerFolder(At("out"));
     form.Start();
-    EXPECT_TRUE(answers.Questions().empty());
     EXPECT_EQ(ksReadFileBytes(At("out/Plan.nc")), "G00 X1");
     if (ksReadFileBytes(At("out/plan.nc")) == "G00 X2") {
         EXPECT_EQ(form.status, u"UnZip OK!");

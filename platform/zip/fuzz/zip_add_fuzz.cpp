@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path folder = zipFuzzFolder("zv-zip-add-fuzz");
+    static const TZipFuzzFolder own("zv-zip-add-fuzz");
+    const std::filesystem::path& folder = own.path;
     const std::filesystem::path archive = folder / "archive.zip";
     zipFuzzWrite(archive, data, size);
     TZipMemorySource source({data, size});

@@ -12,15 +12,27 @@
 #include <string>
 #include <vector>
 
-// A folder of the process's own for the files of one run.
-inline std::filesystem::path zipFuzzFolder(const char* target)
-{
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / (std::string(target) + "-" + std::to_string(zvProcessNumber()));
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder;
-}
+// A folder of the process's own for the files of its runs, in memory where the system has such a
+// folder (every run writes and flushes archives), removed when the process ends.
+class TZipFuzzFolder {
+public:
+    explicit TZipFuzzFolder(const char* target)
+    {
+        std::error_code none;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", none) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        path = base / (std::string(target) + "-" + std::to_string(zvProcessNumber()));
+        std::filesystem::create_directories(path, none);
+    }
+    ~TZipFuzzFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TZipFuzzFolder(const TZipFuzzFolder&) = delete;
+    TZipFuzzFolder& operator=(const TZipFuzzFolder&) = delete;
+    std::filesystem::path path;
+};
 
 inline void zipFuzzWrite(const std::filesystem::path& file, const uint8_t* data, size_t size)
 {

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path folder = zipFuzzFolder("zv-zip-sfx-fuzz");
+    static const TZipFuzzFolder own("zv-zip-sfx-fuzz");
+    const std::filesystem::path& folder = own.path;
     const std::filesystem::path program = folder / "program.exe", archive = folder / "archive.zip",
                                 again = folder / "again.exe", stub = folder / "stub.bin";
     zipFuzzWrite(program, data, size);
