@@ -311,6 +311,8 @@ void TfrmZip::DoZip()
         for (const auto& [name, file] : zipped)
             fs::remove(file, ignored);
     }
+    if (cancelled)
+        report.push_back(u"  Aktion abgebrochen!");
     report.push_back(u"Komprimierung beendet, " + cuIntToStr(total) + u" Dateien/Verzeichnisse komprimiert");
     gaugePos = 0;
     gaugeVisible = false;

@@ -129,6 +129,10 @@ TEST_F(ZipForm, SourcesAreDeletedOnlyAfterAWholeArchive)
     form.Start();
     EXPECT_TRUE(refused);
     EXPECT_FALSE(fs::exists(At("cut.zip")));
+    EXPECT_EQ(form.status, u"Aktion abgebrochen!");
+    EXPECT_EQ(form.report, (std::vector<std::u16string>{u"Daten komprimierung begonnen",
+                                                         u"   2 Dateien/Verzeichnisse  ausgewählt", u"  Aktion abgebrochen!",
+                                                         u"Komprimierung beendet, 0 Dateien/Verzeichnisse komprimiert"}));
     EXPECT_TRUE(fs::exists(At("src/x.txt")));
     EXPECT_TRUE(form.CanClose());
     form.onProgress = {};
