@@ -296,7 +296,8 @@ void TfrmZip::DoZip()
     }
     if (!writer)
         report.push_back(u"  " + error);
-    const bool closed = writer && !cancelled && writer->Close(error);
+    // Adding to a large archive copies its entries at Close: Cancel reaches that too.
+    const bool closed = writer && !cancelled && writer->Close(error, [&](uint64_t) { return Poll(); });
     if (writer && !cancelled && !closed)
         report.push_back(u"  " + error);
     writer.reset();
@@ -310,6 +311,8 @@ void TfrmZip::DoZip()
         for (const auto& [name, file] : zipped)
             fs::remove(file, ignored);
     }
+    if (cancelled)
+        report.push_back(u"  Aktion abgebrochen!");
     report.push_back(u"Komprimierung beendet, " + cuIntToStr(total) + u" Dateien/Verzeichnisse komprimiert");
     gaugePos = 0;
     gaugeVisible = false;
@@ -339,9 +342,13 @@ void TfrmZip::DoUnzip()
         extract.sizeLimit = room.available;
         extract.sizeLimitName = u"the free space of the target folder";
     }
+    SetBusy();
+    int32_t unzipped = 0;
     for (const std::u16string& archive : list) {
+        // Cancel pressed between two archives ends the run before the next.
+        if (!Poll())
+            break;
         gaugePos = 0;
-        SetBusy();
         status = u"Aktuelle Datei: " + archive;
         const TZipExtractReport done = zipExtractAll(fs::path(archive), fs::path(picker.fFolder), extract);
         for (const std::u16string& refused : done.refused)
@@ -356,21 +363,22 @@ void TfrmZip::DoUnzip()
             ksMessageBox({}, failure, u"", kKsMbIconError);
             return;
         }
+        if (done.cancelled)
+            break;
+        ++unzipped;
         // The archive goes only when every entry was extracted and checked.
         if (done.Complete() && options.DeleteSourceFiles) {
             std::error_code ignored;
             fs::remove(fs::path(archive), ignored);
         }
-        if (!done.cancelled)
-            status = u"UnZip OK!";
-        gaugeVisible = false;
-        SetIdle();
-        if (done.cancelled)
-            break;
+        // Entries refused (names that would land on one file among them) are not an "OK".
+        status = done.refused.empty() ? u"UnZip OK!" : u"Nicht alle Dateien entpackt: " + archive;
     }
     gaugeVisible = false;
-    report.push_back(u"  Dekomprimierung beendet, " + cuIntToStr(static_cast<int64_t>(list.size())) +
-                     u" Dateien dekomprimiert");
+    SetIdle();
+    if (cancelled)
+        report.push_back(u"  Aktion abgebrochen!");
+    report.push_back(u"  Dekomprimierung beendet, " + cuIntToStr(unzipped) + u" Dateien dekomprimiert");
 }
 
 void TfrmZip::DoConvert(bool toSfx)
@@ -387,7 +395,11 @@ void TfrmZip::DoConvert(bool toSfx)
     std::u16string failure;
     int32_t converted = 0;
     const fs::path stub = fs::path(programFolder) / u"zipsfx32.bin";
+    const TZipProgress progress = [&](uint64_t) { return Poll(); };
     for (size_t i = 0; i < list.size() && failure.empty(); ++i) {
+        // Cancel pressed between two archives ends the run before the next.
+        if (!Poll())
+            break;
         gaugePos = static_cast<int32_t>(i);
         const fs::path source(list[i]);
         // Written in the chosen folder only, under the source's name with the other extension.
@@ -402,7 +414,11 @@ void TfrmZip::DoConvert(bool toSfx)
             continue;
         }
         std::u16string error;
-        const bool ok = toSfx ? zipToSfx(stub, source, target, error) : zipFromSfx(source, target, error);
+        const bool ok = toSfx ? zipToSfx(stub, source, target, error, progress)
+                              : zipFromSfx(source, target, error, progress);
+        // Cancelled within an archive: nothing of it was written.
+        if (!ok && cancelled)
+            break;
         if (!ok) {
             failure = error;
             report.push_back(u"  " + source.u16string() + u": " + error);
@@ -412,8 +428,9 @@ void TfrmZip::DoConvert(bool toSfx)
         // The source goes only once its result is in place and reads back whole.
         if (options.DeleteSourceFiles && ArchiveIsWhole(target))
             fs::remove(source, fault);
-        Poll();
     }
+    if (cancelled)
+        report.push_back(u"  Aktion abgebrochen!");
     const std::u16string count = cuIntToStr(converted);
     if (toSfx && failure.empty())
         report.push_back(u"   konventierung beendet, " + count + u" Dateien konventiert.");
@@ -457,7 +474,7 @@ void TfrmZip::DoSearch()
     SetBusy();
     report.push_back(u"Suchen für die Datei " + Upper(name) + u" begonnen");
     int32_t hits = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size() && Poll(); ++i) {
         const std::u16string& archive = list[i];
         report.push_back(u"  Durchsuche die Datei " + Upper(archive));
         gaugePos = static_cast<int32_t>(i);
@@ -467,7 +484,9 @@ void TfrmZip::DoSearch()
             ++hits;
         }
     }
-    if (hits == 0) {
+    if (cancelled) {
+        report.push_back(u"  Aktion abgebrochen!");
+    } else if (hits == 0) {
         status = u"Nicht gefunden!  Datei = " + name;
         report.push_back(u"nicht gefunden!");
     } else {

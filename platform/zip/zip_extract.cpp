@@ -3,6 +3,8 @@
 #include "platform/zip/zip_names.h"
 #include "support/files/zv_replace_file.h"
 
+#include <set>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,6 +79,10 @@ TZipExtractReport zipExtractAll(const fs::path& archive, const fs::path& folder,
             return report;
         }
     }
+    // The files this run wrote: a later entry whose target is one of them under another name (the
+    // file system folds their letter case together, or folders were flattened) is refused, never
+    // merged into the file before it.
+    std::set<TZvFileId> made;
     for (const TZipEntry& entry : directory->entries) {
         std::optional<fs::path> relative = zipSafeRelativePath(entry.name);
         if (!relative) {
@@ -101,6 +107,11 @@ TZipExtractReport zipExtractAll(const fs::path& archive, const fs::path& folder,
             continue;
         }
         if (fs::exists(fs::symlink_status(target, error))) {
+            if (const std::optional<TZvFileId> id = zvFileId(target); id && made.contains(*id)) {
+                report.refused.push_back(entry.name + u": another entry of the archive was written to the same file (" +
+                                         target.filename().u16string() + u")");
+                continue;
+            }
             if (!Replaces(target, entry, options) || (IsReadOnly(target) && !options.replaceReadOnly)) {
                 ++report.skipped;
                 continue;
@@ -135,6 +146,8 @@ TZipExtractReport zipExtractAll(const fs::path& archive, const fs::path& folder,
             continue;
         }
         fs::last_write_time(target, zipFileTime(entry.dosDate, entry.dosTime), error);
+        if (const std::optional<TZvFileId> id = zvFileId(target))
+            made.insert(*id);
         ++report.extracted;
     }
     return report;

@@ -1,8 +1,10 @@
 // Extracting an archive into a folder: entry names checked to stay inside it (no absolute names,
 // drives, ".." or links or junctions on the way, none followed or replaced), the overwrite modes,
 // read-only targets, folders recreated or not, each file written to a new file of its own beside
-// it and put in place only when its size and CRC were right. An archive whose entries overlap, or
-// whose files together exceed the caller's bound, is refused before anything is written.
+// it and put in place only when its size and CRC were right; an entry that would land on a file an
+// earlier entry of the run wrote (names the file system folds together, flattened folders) is
+// refused and reported. An archive whose entries overlap, or whose files together exceed the
+// caller's bound, is refused before anything is written.
 #pragma once
 
 #include "platform/zip/zip_reader.h"

@@ -116,10 +116,27 @@ bool ReadZip64Extra(std::span<const uint8_t> extra, TZipEntry& entry, bool sizeM
     return !sizeMax && !packedMax && !offsetMax;
 }
 
-std::u16string NameOf(std::span<const uint8_t> bytes, uint16_t flags)
+std::string Text(std::span<const uint8_t> bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+
+std::u16string NameOf(std::string_view raw, uint16_t flags)
 {
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return flags & kZipUtf8Flag ? zvFromUtf8(raw) : zipFromCp437(raw);
+}
+
+// The extra fields without the ZIP64 one; bytes that do not form a field are kept as they are.
+std::string WithoutZip64(std::span<const uint8_t> extra)
+{
+    std::string kept;
+    size_t at = 0;
+    while (at + 4 <= extra.size()) {
+        const size_t length = zipGet16(extra, at + 2);
+        if (length > extra.size() - at - 4)
+            break;
+        if (zipGet16(extra, at) != 1)
+            kept += Text(extra.subspan(at, 4 + length));
+        at += 4 + length;
+    }
+    return kept + Text(extra.subspan(at));
 }
 
 // An entry whose header or data lies within another's (one entry's bytes read as many files).
@@ -197,7 +214,12 @@ std::optional<TZipDirectory> zipReadDirectory(IZipSource& source, std::u16string
         entry.size = zipGet32(all, at + 24);
         entry.externalAttributes = zipGet32(all, at + 38);
         entry.headerOffset = zipGet32(all, at + 42);
-        entry.name = NameOf(all.subspan(at + kZipCentralSize, nameLength), entry.flags);
+        entry.madeBy = zipGet16(all, at + 4);
+        entry.internalAttributes = zipGet16(all, at + 36);
+        entry.storedName = Text(all.subspan(at + kZipCentralSize, nameLength));
+        entry.name = NameOf(entry.storedName, entry.flags);
+        entry.extra = WithoutZip64(all.subspan(at + kZipCentralSize + nameLength, extraLength));
+        entry.comment = Text(all.subspan(at + kZipCentralSize + nameLength + extraLength, commentLength));
         if (!ReadZip64Extra(all.subspan(at + kZipCentralSize + nameLength, extraLength), entry,
                             entry.size == kZip32Max, entry.packedSize == kZip32Max, entry.headerOffset == kZip32Max)) {
             error = u"The archive's ZIP64 fields are damaged: " + entry.name;

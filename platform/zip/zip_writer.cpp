@@ -19,13 +19,19 @@ constexpr size_t kWriteBlock = 64 * 1024;
 constexpr uint64_t kZip64FileSize = 0xFFFF0000u;
 // Entries up to this size are packed in memory and written in one piece.
 constexpr uint64_t kWholeEntry = 1u << 20;
+// A name's length field holds 16 bits.
+constexpr size_t kZipNameMax = 0xFFFF;
 
-bool NeedsUtf8(std::u16string_view name)
+// A new entry's name: ASCII as it is, any other in UTF-8 with the flag that says so.
+void Name(TZipEntry& entry, std::u16string_view name)
 {
-    return std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 0x80; });
+    entry.name = name;
+    entry.storedName = zvToUtf8(entry.name);
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; });
+    entry.flags = ascii ? 0 : kZipUtf8Flag;
 }
 
-std::string LocalHeader(const TZipEntry& e, const std::string& name, bool zip64)
+std::string LocalHeader(const TZipEntry& e, bool zip64)
 {
     std::string h;
     zipPut32(h, kZipLocalSig);
@@ -37,9 +43,9 @@ std::string LocalHeader(const TZipEntry& e, const std::string& name, bool zip64)
     zipPut32(h, e.crc);
     zipPut32(h, zip64 ? kZip32Max : static_cast<uint32_t>(e.packedSize));
     zipPut32(h, zip64 ? kZip32Max : static_cast<uint32_t>(e.size));
-    zipPut16(h, static_cast<uint32_t>(name.size()));
+    zipPut16(h, static_cast<uint32_t>(e.storedName.size()));
     zipPut16(h, zip64 ? 20 : 0);
-    h += name;
+    h += e.storedName;
     if (zip64) {
         zipPut16(h, 1);
         zipPut16(h, 16);
@@ -49,20 +55,31 @@ std::string LocalHeader(const TZipEntry& e, const std::string& name, bool zip64)
     return h;
 }
 
+// A kept entry's record keeps its name's bytes, flags, extra fields and comment as they were read;
+// only its place (and so the ZIP64 field) is new.
 std::string CentralHeader(const TZipEntry& e)
 {
-    const std::string name = zvToUtf8(e.name);
-    std::string extra;
+    std::string zip64;
     if (e.size >= kZip32Max)
-        zipPut64(extra, e.size);
+        zipPut64(zip64, e.size);
     if (e.packedSize >= kZip32Max)
-        zipPut64(extra, e.packedSize);
+        zipPut64(zip64, e.packedSize);
     if (e.headerOffset >= kZip32Max)
-        zipPut64(extra, e.headerOffset);
+        zipPut64(zip64, e.headerOffset);
+    std::string extra;
+    if (!zip64.empty()) {
+        zipPut16(extra, 1);
+        zipPut16(extra, static_cast<uint32_t>(zip64.size()));
+        extra += zip64;
+    }
+    // The length field holds 16 bits: fields that no longer fit beside the ZIP64 one are dropped.
+    if (e.extra.size() <= 0xFFFF - extra.size())
+        extra += e.extra;
+    const uint16_t madeBy = zip64.empty() ? e.madeBy : static_cast<uint16_t>((e.madeBy & 0xFF00) | std::max(e.madeBy & 0xFF, 45));
     std::string h;
     zipPut32(h, kZipCentralSig);
-    zipPut16(h, 45);  // made by: version 4.5, MS-DOS attributes
-    zipPut16(h, extra.empty() ? e.versionNeeded : 45);
+    zipPut16(h, madeBy);
+    zipPut16(h, zip64.empty() ? e.versionNeeded : std::max<uint16_t>(e.versionNeeded, 45));
     zipPut16(h, e.flags);
     zipPut16(h, e.method);
     zipPut16(h, e.dosTime);
@@ -70,20 +87,14 @@ std::string CentralHeader(const TZipEntry& e)
     zipPut32(h, e.crc);
     zipPut32(h, static_cast<uint32_t>(std::min<uint64_t>(e.packedSize, kZip32Max)));
     zipPut32(h, static_cast<uint32_t>(std::min<uint64_t>(e.size, kZip32Max)));
-    zipPut16(h, static_cast<uint32_t>(name.size()));
-    zipPut16(h, extra.empty() ? 0 : static_cast<uint32_t>(extra.size() + 4));
-    zipPut16(h, 0);  // comment
+    zipPut16(h, static_cast<uint32_t>(e.storedName.size()));
+    zipPut16(h, static_cast<uint32_t>(extra.size()));
+    zipPut16(h, static_cast<uint32_t>(e.comment.size()));
     zipPut16(h, 0);  // disk
-    zipPut16(h, 0);  // internal attributes
+    zipPut16(h, e.internalAttributes);
     zipPut32(h, e.externalAttributes);
     zipPut32(h, static_cast<uint32_t>(std::min<uint64_t>(e.headerOffset, kZip32Max)));
-    h += name;
-    if (!extra.empty()) {
-        zipPut16(h, 1);
-        zipPut16(h, static_cast<uint32_t>(extra.size()));
-        h += extra;
-    }
-    return h;
+    return h + e.storedName + extra + e.comment;
 }
 
 class TDeflater {
@@ -203,13 +214,15 @@ template <class Reader>
 bool TZipWriter::AddStream(Reader&& read, uint64_t size, TZipEntry entry, int32_t level, const TZipProgress& progress,
                            std::u16string& error)
 {
+    if (entry.storedName.size() > kZipNameMax) {
+        error = u"The name is too long for an archive: " + entry.name;
+        return false;
+    }
     const bool zip64 = size >= kZip64FileSize;
     entry.method = level <= 0 ? kZipStored : kZipDeflated;
-    entry.flags = NeedsUtf8(entry.name) ? kZipUtf8Flag : 0;
     entry.versionNeeded = zip64 ? 45 : 20;
     entry.size = size;
     entry.headerOffset = position;
-    const std::string name = zvToUtf8(entry.name);
     // A small entry is packed in memory and written once; a large one streams and its header is
     // written again with the CRC and sizes.
     const bool streamed = size > kWholeEntry;
@@ -221,7 +234,7 @@ bool TZipWriter::AddStream(Reader&& read, uint64_t size, TZipEntry entry, int32_
             held.append(bytes, n);
     };
     if (streamed)
-        Write(LocalHeader(entry, name, zip64));
+        Write(LocalHeader(entry, zip64));
 
     std::optional<TDeflater> deflating;
     if (entry.method == kZipDeflated && !deflating.emplace(std::clamp(level, 1, 9)).ok) {
@@ -275,7 +288,7 @@ bool TZipWriter::AddStream(Reader&& read, uint64_t size, TZipEntry entry, int32_
         error = u"The file does not fit the archive: " + entry.name;
         return false;
     }
-    const std::string header = LocalHeader(entry, name, zip64);
+    const std::string header = LocalHeader(entry, zip64);
     if (streamed)
         out.WriteAt(entry.headerOffset, header);
     else
@@ -300,7 +313,7 @@ bool TZipWriter::AddFile(const std::filesystem::path& file, std::u16string_view 
         return false;
     }
     TZipEntry entry;
-    entry.name = storedName;
+    Name(entry, storedName);
     zipDosTime(changed, entry.dosDate, entry.dosTime);
     entry.externalAttributes = 0x20;
     const auto reader = [&](std::span<uint8_t> block) {
@@ -314,7 +327,7 @@ bool TZipWriter::AddBytes(std::span<const uint8_t> bytes, std::u16string_view st
                           uint16_t dosDate, uint16_t dosTime, std::u16string& error)
 {
     TZipEntry entry;
-    entry.name = storedName;
+    Name(entry, storedName);
     entry.dosDate = dosDate;
     entry.dosTime = dosTime;
     entry.externalAttributes = 0x20;
@@ -330,21 +343,23 @@ bool TZipWriter::AddBytes(std::span<const uint8_t> bytes, std::u16string_view st
 bool TZipWriter::AddFolder(std::u16string_view storedName, uint16_t dosDate, uint16_t dosTime)
 {
     TZipEntry entry;
-    entry.name = storedName;
-    if (entry.name.empty() || entry.name.back() != u'/')
-        entry.name.push_back(u'/');
-    entry.flags = NeedsUtf8(entry.name) ? kZipUtf8Flag : 0;
+    std::u16string name(storedName);
+    if (name.empty() || name.back() != u'/')
+        name.push_back(u'/');
+    Name(entry, name);
+    if (entry.storedName.size() > kZipNameMax)
+        return false;
     entry.dosDate = dosDate;
     entry.dosTime = dosTime;
     entry.externalAttributes = 0x10;
     entry.headerOffset = position;
     entry.crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
-    Write(LocalHeader(entry, zvToUtf8(entry.name), false));
+    Write(LocalHeader(entry, false));
     Take(std::move(entry));
     return out.Ok();
 }
 
-bool TZipWriter::CopyKept(std::vector<TZipEntry>& kept, std::u16string& error)
+bool TZipWriter::CopyKept(std::vector<TZipEntry>& kept, const TZipProgress& progress, std::u16string& error)
 {
     // Each old entry's bytes reach to the next entry's header (or the directory): a data
     // descriptor behind its data goes along.
@@ -354,6 +369,7 @@ bool TZipWriter::CopyKept(std::vector<TZipEntry>& kept, std::u16string& error)
     std::sort(starts.begin(), starts.end());
     std::vector<uint8_t> block(kWriteBlock);
     std::vector<bool> placed(entries.size());
+    uint64_t copied = 0;
     for (const TZipEntry& e : old->entries) {
         if (const auto replacing = added.find(e.name); replacing != added.end()) {
             if (!placed[replacing->second])
@@ -373,6 +389,11 @@ bool TZipWriter::CopyKept(std::vector<TZipEntry>& kept, std::u16string& error)
             }
             Write(std::string(reinterpret_cast<const char*>(block.data()), n));
             done += n;
+            copied += n;
+            if (progress && !progress(copied)) {
+                error = u"Cancelled";
+                return false;
+            }
         }
         kept.push_back(std::move(moved));
     }
@@ -382,13 +403,13 @@ bool TZipWriter::CopyKept(std::vector<TZipEntry>& kept, std::u16string& error)
     return true;
 }
 
-bool TZipWriter::Close(std::u16string& error)
+bool TZipWriter::Close(std::u16string& error, const TZipProgress& progress)
 {
     // The old entries in their order (an added one in the place of the one it replaces), then
     // the added ones.
     if (old) {
         std::vector<TZipEntry> all;
-        if (!CopyKept(all, error))
+        if (!CopyKept(all, progress, error))
             return false;
         entries = std::move(all);
     }

@@ -2,7 +2,8 @@
 // CRC-32, ZIP64 fields where a size, offset or count needs them, the directory and end records
 // at Close. The archive is written to a temporary file of its own beside it and put in the old
 // one's place only when it is whole; adding to an existing archive keeps its entries (copied at
-// Close), an entry added under a name the archive holds replacing the old one.
+// Close with their directory records as they were: name bytes, flags, extra fields), an entry
+// added under a name the archive holds replacing the old one.
 #pragma once
 
 #include "platform/zip/zip_entry.h"
@@ -43,9 +44,10 @@ public:
                   uint16_t dosTime, std::u16string& error);
     // A folder entry ("name/").
     bool AddFolder(std::u16string_view storedName, uint16_t dosDate, uint16_t dosTime);
-    // Writes the directory and puts the archive in place; false (the old archive untouched) when
-    // any write failed.
-    bool Close(std::u16string& error);
+    // Copies the kept entries (progress is polled per block with the bytes copied so far; false
+    // cancels), writes the directory and puts the archive in place; false (the old archive
+    // untouched) when any write failed or it was cancelled.
+    bool Close(std::u16string& error, const TZipProgress& progress = {});
 
     // The entries added so far (those kept from the old archive join them at Close).
     const std::vector<TZipEntry>& Entries() const { return entries; }
@@ -63,7 +65,7 @@ private:
     // The new entry replaces one of the same name added before.
     void Take(TZipEntry entry);
     // The old archive's entries that no added one replaces, copied behind the added ones.
-    bool CopyKept(std::vector<TZipEntry>& kept, std::u16string& error);
+    bool CopyKept(std::vector<TZipEntry>& kept, const TZipProgress& progress, std::u16string& error);
     std::u16string WriteError() const;
 
     TZvReplacement out;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,3 +60,13 @@ inline std::u16string zvReplaceFile(const std::filesystem::path& target, std::sp
 
 // Whether the path itself is a symbolic link, a junction or another reparse point (not followed).
 bool zvIsLink(const std::filesystem::path& path);
+
+// What tells a file apart on the machine (its volume and its number there), whatever name reaches
+// it: two names a file system folds together (letter case on Windows) give the same identity.
+struct TZvFileId {
+    uint64_t volume = 0;
+    uint64_t index = 0;
+    auto operator<=>(const TZvFileId&) const = default;
+};
+// The identity of the path itself (a link is not followed); nothing when it cannot be read.
+std::optional<TZvFileId> zvFileId(const std::filesystem::path& path);

@@ -4,6 +4,7 @@
 #include "app/shell/ks_zip_form.h"
 
 #include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_inifile.h"
 #include "app/shell/ks_platform.h"
@@ -128,6 +129,10 @@ TEST_F(ZipForm, SourcesAreDeletedOnlyAfterAWholeArchive)
     form.Start();
     EXPECT_TRUE(refused);
     EXPECT_FALSE(fs::exists(At("cut.zip")));
+    EXPECT_EQ(form.status, u"Aktion abgebrochen!");
+    EXPECT_EQ(form.report, (std::vector<std::u16string>{u"Daten komprimierung begonnen",
+                                                         u"   2 Dateien/Verzeichnisse  ausgewählt", u"  Aktion abgebrochen!",
+                                                         u"Komprimierung beendet, 0 Dateien/Verzeichnisse komprimiert"}));
     EXPECT_TRUE(fs::exists(At("src/x.txt")));
     EXPECT_TRUE(form.CanClose());
     form.onProgress = {};
@@ -384,6 +389,107 @@ TEST_F(ZipForm, SavedOptionsOutliveTheNextChangeOfTheProgramsSettings)
     EXPECT_EQ(again.options.UnZipOverwriteDestination, 4);
     const TKsIniFile ini(dir.Ini().u16string());
     EXPECT_EQ(ini.ReadString(u"OnAppStart", u"LeftPanelVisible", u""), u"1");
+}
+
+// Bytes that deflate little, so an archive of them takes many blocks to copy.
+std::string ZipNoise(size_t size, uint32_t seed)
+{
+    std::string out(size, '\0');
+    for (char& c : out) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return out;
+}
+
+// "Abbruch" while the first of three archives is converted ends that one (nothing of it written)
+// and the run; pressed between two, the next is never started. The report counts what was done.
+TEST_F(ZipForm, CancelEndsAConversionAndTheRunWithAReportOfWhatWasDone)
+{
+    ZipWrite(At("zipsfx32.bin"), "MZ stub");
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(ZipOne(At((std::string(name) + ".zip").c_str()), u"job.nc", ZipNoise(300000, name[0])));
+    fs::create_directories(At("programs"));
+    form.SetAction(2);
+    form.DropItems({W("a.zip"), W("b.zip"), W("c.zip")});
+    AnswerFolder(At("programs"));
+    form.Start();
+    ASSERT_EQ(form.report.back(), u"   konventierung beendet, 3 Dateien konventiert.");
+    struct Case {
+        int32_t action;
+        const char* from;
+        const char* extension;
+        bool betweenArchives;  // else within the first
+    };
+    const Case cases[] = {{2, "", ".zip", false}, {2, "", ".zip", true}, {3, "programs/", ".exe", false},
+                          {3, "programs/", ".exe", true}};
+    int run = 0;
+    for (const Case& c : cases) {
+        const fs::path out = At(("out" + std::to_string(run++)).c_str());
+        fs::create_directories(out);
+        form.options.DeleteSourceFiles = true;
+        form.SetAction(c.action);
+        std::vector<std::u16string> sources;
+        for (const char* name : {"a", "b", "c"})
+            sources.push_back(W((std::string(c.from) + name + c.extension).c_str()));
+        form.DropItems(sources);
+        const std::string first = c.action == 2 ? "a.exe" : "a.zip";
+        // Within the first: its file is being written in the target folder; between: it is done.
+        form.onProgress = [&] {
+            if (c.betweenArchives ? fs::exists(out / first) : !fs::is_empty(out))
+                form.Cancel();
+        };
+        AnswerFolder(out);
+        form.Start();
+        form.onProgress = {};
+        const size_t done = c.betweenArchives ? 1 : 0;
+        std::vector<std::string> made;
+        for (const auto& item : fs::directory_iterator(out))
+            made.push_back(item.path().filename().string());
+        EXPECT_EQ(made, c.betweenArchives ? std::vector<std::string>{first} : std::vector<std::string>{}) << run;
+        EXPECT_EQ(fs::exists(fs::path(sources[0])), !c.betweenArchives) << run;
+        EXPECT_TRUE(fs::exists(fs::path(sources[1])) && fs::exists(fs::path(sources[2]))) << run;
+        EXPECT_EQ(form.status, u"Aktion abgebrochen!") << run;
+        ASSERT_GE(form.report.size(), 2u);
+        EXPECT_EQ(form.report[form.report.size() - 2], u"  Aktion abgebrochen!") << run;
+        EXPECT_EQ(form.report.back(), u"   konventierung beendet, " + cuIntToStr(static_cast<int64_t>(done)) +
+                                          (c.action == 2 ? u" Dateien konventiert." : u" Dateien konventiert"))
+            << run;
+        EXPECT_FALSE(form.busy);
+    }
+}
+
+// An archive holding "Plan.nc" and "plan.nc", unzipped with "Ersetzen" and "Quelldateien löschen":
+// where the folder keeps both names both programs are there; where it folds letter case
+// (Windows) the second is refused and reported, the status is no "OK" and the archive stays.
+TEST_F(ZipForm, NamesTheFolderFoldsTogetherAreNeverMergedAndTheArchiveStays)
+{
+    std::u16string error;
+    {
+        const auto writer = TZipWriter::Open(At("plans.zip"), false, error);
+        ASSERT_TRUE(writer);
+        for (const auto& [name, bytes] : {std::pair{u"Plan.nc", std::string("G00 X1")}, std::pair{u"plan.nc", std::string("G00 X2")}})
+            ASSERT_TRUE(writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, name, 6, 0x5A21, 0,
+                                         error));
+        ASSERT_TRUE(writer->Close(error));
+    }
+    form.options.DeleteSourceFiles = true;
+    form.options.UnZipOverwriteDestination = 0;
+    form.SetAction(1);
+    form.DropItems({W("plans.zip")});
+    AnswerFolder(At("out"));
+    form.Start();
+    EXPECT_EQ(ksReadFileBytes(At("out/Plan.nc")), "G00 X1");
+    if (ksReadFileBytes(At("out/plan.nc")) == "G00 X2") {
+        EXPECT_EQ(form.status, u"UnZip OK!");
+        EXPECT_FALSE(fs::exists(At("plans.zip")));
+    } else {
+        EXPECT_EQ(form.status, u"Nicht alle Dateien entpackt: " + W("plans.zip"));
+        EXPECT_TRUE(fs::exists(At("plans.zip")));
+        ASSERT_EQ(form.report.size(), 4u);
+        EXPECT_EQ(form.report[2].rfind(u"  plan.nc: another entry of the archive was written to the same file", 0), 0u);
+    }
+    EXPECT_EQ(form.report.back(), u"  Dekomprimierung beendet, 1 Dateien dekomprimiert");
 }
 
 } // namespace

@@ -80,4 +80,38 @@ TEST_F(ZipExtract, FoldersAreFlattenedOnRequestAndCancelStops)
     EXPECT_FALSE(fs::exists(root / "cancel/y.txt.part"));
 }
 
+// Two entries that land on one file: folders flattened everywhere, letter case where the file
+// system folds it (Windows). The later one is refused, the first kept, and the run is never
+// complete; where the file system keeps both names, both files are there.
+TEST_F(ZipExtract, EntriesLandingOnOneFileAreNeverMerged)
+{
+    zipTestArchive(root / "a.zip", {{u"a/x.nc", "first"}, {u"b/x.nc", "second"}, {u"Plan.nc", "upper"}, {u"plan.nc", "lower"}});
+    zipTestSeed("one-file-twice", root / "a.zip");
+    for (const bool recreate : {true, false}) {
+        const fs::path folder = root / (recreate ? "tree" : "flat");
+        for (const TZipOverwrite mode : {TZipOverwrite::Always, TZipOverwrite::Prompt, TZipOverwrite::Never}) {
+            fs::remove_all(folder);
+            TZipExtractOptions options;
+            options.recreateFolders = recreate;
+            options.overwrite = mode;
+            options.ask = [](const fs::path&) { return true; };
+            const TZipExtractReport report = zipExtractAll(root / "a.zip", folder, options);
+            const bool folded = zipTestRead(folder / "Plan.nc") == zipTestRead(folder / "plan.nc");
+            EXPECT_EQ(report.refused.size(), (recreate ? 0u : 1u) + (folded ? 1u : 0u)) << recreate;
+            EXPECT_EQ(report.Complete(), report.refused.empty());
+            EXPECT_EQ(report.skipped, 0);
+            EXPECT_EQ(zipTestRead(folder / "Plan.nc"), "upper");
+            if (!folded) {
+                EXPECT_EQ(zipTestRead(folder / "plan.nc"), "lower");
+            }
+            EXPECT_EQ(zipTestRead(folder / (recreate ? "a/x.nc" : "x.nc")), "first");
+            if (recreate) {
+                EXPECT_EQ(zipTestRead(folder / "b/x.nc"), "second");
+            } else {
+                EXPECT_NE(report.refused.front().find(u"b/x.nc: another entry"), std::u16string::npos);
+            }
+        }
+    }
+}
+
 } // namespace

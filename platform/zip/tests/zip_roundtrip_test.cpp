@@ -165,4 +165,97 @@ TEST_F(ZipRoundTrip, SelfExtractingProgramsAreMadeAndUndone)
     EXPECT_TRUE(zipTestRead(root / "back.zip") == zipTestRead(root / "a.zip"));
 }
 
+// Names as other tools store them: code page 437 without the UTF-8 flag (Windows' own zip tool,
+// Info-ZIP) and UTF-8 with it; a DOS and a Unix host, an extra field, a comment. Each addition, the
+// self-extracting program and the archive taken back out keep every old record byte for byte.
+TEST_F(ZipRoundTrip, AddingAndRewritingKeepEveryOldRecordByteForByte)
+{
+    std::string timestamp;
+    zipPut16(timestamp, 0x5455);
+    zipPut16(timestamp, 5);
+    timestamp += std::string("\x01\x80\x1f\x6a\x67", 5);
+    const std::vector<TZipTestRecord> records = {
+        {"caf\x82.txt", 0, 20, timestamp, "", 0x20, "cp437"},
+        {"\xc3\x84nderung.nc", kZipUtf8Flag, 0x031E, "", "kept comment", 0x81A40000u, "utf-8"},
+        {"Pl\x84ne/", 0, 20, "", "", 0x10, ""},
+        {"plain.txt", 0, 0x0B14, "", "", 0x20, "ascii"},
+    };
+    const std::vector<std::u16string> names = {u"caf\u00e9.txt", u"\u00c4nderung.nc", u"Pl\u00e4ne/", u"plain.txt"};
+    zipTestRawArchive(root / "old.zip", records);
+    zipTestSeed("cp437-and-utf8", root / "old.zip", "zipadd");
+    zipTestSeed("cp437-and-utf8", root / "old.zip", "zipsfx");
+    std::u16string error;
+    const auto directoryOf = [&](const fs::path& archive) {
+        TZipFileSource source(archive);
+        std::optional<TZipDirectory> directory = zipReadDirectory(source, error);
+        EXPECT_TRUE(directory) << archive;
+        return directory ? directory->entries : std::vector<TZipEntry>{};
+    };
+    const auto expectKept = [&](const fs::path& archive, size_t added) {
+        const std::vector<TZipEntry> entries = directoryOf(archive);
+        ASSERT_EQ(entries.size(), records.size() + added) << archive;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const TZipEntry& e = entries[i];
+            EXPECT_EQ(e.name, names[i]) << archive;
+            EXPECT_EQ(e.storedName, records[i].name) << archive;
+            EXPECT_EQ(e.flags, records[i].flags) << archive;
+            EXPECT_EQ(e.madeBy, records[i].madeBy) << archive;
+            EXPECT_EQ(e.extra, records[i].extra) << archive;
+            EXPECT_EQ(e.comment, records[i].comment) << archive;
+            EXPECT_EQ(e.externalAttributes, records[i].externalAttributes) << archive;
+        }
+        const fs::path out = root / ("out-" + archive.filename().string());
+        fs::remove_all(out);
+        EXPECT_TRUE(zipExtractAll(archive, out, {}).Complete()) << archive;
+        EXPECT_EQ(zipTestRead(out / fs::path(names[0])), "cp437");
+        EXPECT_EQ(zipTestRead(out / fs::path(names[1])), "utf-8");
+    };
+    // Added twice: a name beyond ASCII goes in UTF-8 with its flag, an ASCII one without.
+    const std::pair<std::u16string, std::string> additions[] = {{u"neu \u00fc\u4e2d.nc", "neu \xc3\xbc\xe4\xb8\xad.nc"},
+                                                                {u"zwei.txt", "zwei.txt"}};
+    fs::copy_file(root / "old.zip", root / "added.zip");
+    for (size_t n = 0; n < 2; ++n) {
+        const auto writer = TZipWriter::Open(root / "added.zip", true, error);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->AddBytes(zipTestSpan("new"), additions[n].first, 6, 0x5A21, 0, error));
+        ASSERT_TRUE(writer->Close(error));
+        expectKept(root / "added.zip", n + 1);
+        const TZipEntry fresh = directoryOf(root / "added.zip").back();
+        EXPECT_EQ(fresh.storedName, additions[n].second);
+        EXPECT_EQ(fresh.flags & kZipUtf8Flag, n == 0 ? kZipUtf8Flag : 0);
+    }
+    zipTestSeed("added-twice", root / "added.zip", "zipadd");
+    zipTestWrite(root / "stub.bin", "MZ" + std::string(700, '\x90'));
+    ASSERT_TRUE(zipToSfx(root / "stub.bin", root / "old.zip", root / "old.exe", error));
+    expectKept(root / "old.exe", 0);
+    zipTestSeed("cp437-program", root / "old.exe", "zipsfx");
+    ASSERT_TRUE(zipFromSfx(root / "old.exe", root / "back.zip", error));
+    expectKept(root / "back.zip", 0);
+    EXPECT_TRUE(zipTestRead(root / "back.zip") == zipTestRead(root / "old.zip"));
+}
+
+// Adding to a large archive copies its entries at Close: Cancel reaches that copy, and the archive
+// stays as it was.
+TEST_F(ZipRoundTrip, CancelReachesTheCopyOfTheKeptEntries)
+{
+    zipTestArchive(root / "big.zip", {{u"noise.bin", zipTestBytes(400000, 5)}}, 0);
+    const std::string before = zipTestRead(root / "big.zip");
+    std::u16string error;
+    {
+        const auto writer = TZipWriter::Open(root / "big.zip", true, error);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->AddBytes(zipTestSpan("x"), u"x.txt", 6, 0x5A21, 0, error));
+        int polls = 0;
+        EXPECT_FALSE(writer->Close(error, [&](uint64_t) { return ++polls < 3; }));
+        EXPECT_EQ(error, u"Cancelled");
+        EXPECT_EQ(polls, 3);
+    }
+    EXPECT_TRUE(zipTestRead(root / "big.zip") == before);
+    int polls = 0;
+    zipTestWrite(root / "stub.bin", "MZ");
+    EXPECT_FALSE(zipToSfx(root / "stub.bin", root / "big.zip", root / "big.exe", error, [&](uint64_t) { return ++polls < 2; }));
+    EXPECT_EQ(error, u"Cancelled");
+    EXPECT_FALSE(fs::exists(root / "big.exe"));
+}
+
 } // namespace

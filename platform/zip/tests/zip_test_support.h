@@ -1,9 +1,11 @@
 // Scratch folders, files and outside tools for the archive tests.
 #pragma once
 
+#include "platform/zip/zip_bytes.h"
 #include "platform/zip/zip_writer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +85,62 @@ inline void zipTestArchive(const fs::path& archive, const std::vector<std::pair<
     ASSERT_TRUE(writer->Close(error));
 }
 
+// One stored entry of an archive written byte for byte as another tool writes it: the name's bytes
+// and flags (code page 437 without the UTF-8 flag), the host that made it, extra fields, comment.
+struct TZipTestRecord {
+    std::string name;
+    uint16_t flags = 0;
+    uint16_t madeBy = 20;
+    std::string extra;
+    std::string comment;
+    uint32_t externalAttributes = 0x20;
+    std::string bytes;
+};
+
+inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTestRecord>& records)
+{
+    std::string out, directory;
+    for (const TZipTestRecord& r : records) {
+        const auto crc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(r.bytes.data()), static_cast<uInt>(r.bytes.size())));
+        const auto offset = static_cast<uint32_t>(out.size());
+        const auto fields = [&](std::string& h) {
+            zipPut16(h, 10);
+            zipPut16(h, r.flags);
+            zipPut16(h, kZipStored);
+            zipPut16(h, 0x6000);
+            zipPut16(h, 0x5A21);
+            zipPut32(h, crc);
+            zipPut32(h, static_cast<uint32_t>(r.bytes.size()));
+            zipPut32(h, static_cast<uint32_t>(r.bytes.size()));
+            zipPut16(h, static_cast<uint32_t>(r.name.size()));
+            zipPut16(h, static_cast<uint32_t>(r.extra.size()));
+        };
+        zipPut32(out, kZipLocalSig);
+        fields(out);
+        out += r.name + r.extra + r.bytes;
+        zipPut32(directory, kZipCentralSig);
+        zipPut16(directory, r.madeBy);
+        fields(directory);
+        zipPut16(directory, static_cast<uint32_t>(r.comment.size()));
+        zipPut16(directory, 0);
+        zipPut16(directory, 0);
+        zipPut32(directory, r.externalAttributes);
+        zipPut32(directory, offset);
+        directory += r.name + r.extra + r.comment;
+    }
+    const auto start = static_cast<uint32_t>(out.size());
+    out += directory;
+    zipPut32(out, kZipEndSig);
+    zipPut32(out, 0);
+    zipPut16(out, static_cast<uint32_t>(records.size()));
+    zipPut16(out, static_cast<uint32_t>(records.size()));
+    zipPut32(out, static_cast<uint32_t>(directory.size()));
+    zipPut32(out, start);
+    zipPut16(out, 0);
+    std::ofstream(archive, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
 // A program of the system when it is installed; "" otherwise.
 inline std::string zipTestTool(const char* name)
 {
@@ -93,11 +151,12 @@ inline std::string zipTestTool(const char* name)
 }
 
 
-// The seeds of the archive reader's fuzz target, when a folder is named for them.
-inline void zipTestSeed(const std::string& name, const fs::path& archive)
+// The seeds of an archive fuzz target (the reader's "zip", adding's "zipadd", the self-extracting
+// rewrite's "zipsfx"), when a folder is named for them.
+inline void zipTestSeed(const std::string& name, const fs::path& archive, const char* target = "zip")
 {
     if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
-        const fs::path folder = fs::path(corpus) / "zip";
+        const fs::path folder = fs::path(corpus) / target;
         fs::create_directories(folder);
         fs::copy_file(archive, folder / name, fs::copy_options::overwrite_existing);
     }

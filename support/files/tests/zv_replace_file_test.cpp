@@ -151,3 +151,27 @@ TEST(ZvIsLink, ALinkIsToldFromAFileAndAFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZvFileId, TellsFilesApartAndKnowsAFileAgainUnderAnotherName)
+{
+    const ZvScratch scratch("zv_file_id_test");
+    std::ofstream(scratch.Path() / "one") << "1";
+    std::ofstream(scratch.Path() / "two") << "2";
+    const auto one = zvFileId(scratch.Path() / "one");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(zvFileId(scratch.Path() / "one"), one);
+    EXPECT_NE(zvFileId(scratch.Path() / "two"), one);
+    EXPECT_FALSE(zvFileId(scratch.Path() / "missing"));
+    // A replacement is a new file.
+    ASSERT_EQ(zvReplaceFile(scratch.Path() / "one", std::string("new")), u"");
+    EXPECT_NE(zvFileId(scratch.Path() / "one"), one);
+    std::error_code error;
+    fs::create_hard_link(scratch.Path() / "two", scratch.Path() / "again", error);
+    if (error)
+        GTEST_SKIP() << "hard links cannot be made here";
+    EXPECT_EQ(zvFileId(scratch.Path() / "again"), zvFileId(scratch.Path() / "two"));
+}
+
+} // namespace

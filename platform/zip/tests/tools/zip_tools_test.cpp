@@ -115,4 +115,71 @@ TEST_F(ZipTools, ReplacingEntriesOfAnotherToolsArchiveKeepsItReadableByBoth)
     EXPECT_TRUE(zipTestRead(root / "out/dir/noise.bin") == zipTestRead(root / "src/dir/noise.bin"));
 }
 
+// Archives of other tools with names beyond ASCII: Info-ZIP's `zip` storing a name's bytes as they
+// are (code page 437, no UTF-8 flag) and Python's zipfile storing UTF-8 with the flag. A file added
+// by us leaves every old name byte-identical for `unzip -l` and for Python, which reads each name's
+// stored bytes.
+TEST_F(ZipTools, AddingToAnotherToolsArchiveKeepsEveryOldNameByteForByte)
+{
+    const std::string zip = zipTestTool("zip"), unzip = zipTestTool("unzip"), python = zipTestTool("python3");
+    if (zip.empty() || unzip.empty() || python.empty())
+        GTEST_SKIP() << "zip, unzip or python3 is not installed";
+    // "café.txt" and "Änderung.nc" in code page 437, as Windows names them in such archives.
+    zipTestWrite(root / "src" / "caf\x82.txt", "cafe\n");
+    zipTestWrite(root / "src" / "\x8enderung.nc", "G00\n");
+    zipTestWrite(root / "src" / "plain.txt", "plain\n");
+    const fs::path infozip = root / "infozip.zip", python3 = root / "python.zip";
+    ASSERT_EQ(RunTool("cd '" + (root / "src").string() + "' && LC_ALL=C " + zip + " -X -q '" + infozip.string() + "' *",
+                      root / "zip.log"),
+              0)
+        << zipTestRead(root / "zip.log");
+    ASSERT_EQ(RunTool(python + " -c \"import sys, zipfile\n"
+                               "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                               "    [z.writestr(n, n) for n in ('caf\\u00e9.txt', '\\u00c4nderung/\\u4e2d.nc', 'plain.txt')]\" '" +
+                          python3.string() + "'",
+                      root / "py.log"),
+              0)
+        << zipTestRead(root / "py.log");
+    // Each entry's stored name bytes (in hex) and flags as Python reads them.
+    const std::string names = python + " -c \"import sys, zipfile\n"
+                                       "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                                       "    u = i.flag_bits & 0x800\n"
+                                       "    print(i.orig_filename.encode('utf-8' if u else 'cp437').hex(), u)\" '";
+    for (const fs::path& archive : {infozip, python3}) {
+        zipTestSeed(archive.stem().string(), archive, "zipadd");
+        const std::string stem = archive.stem().string();
+        ASSERT_EQ(RunTool(names + archive.string() + "'", root / (stem + ".before")), 0)
+            << zipTestRead(root / (stem + ".before"));
+        ASSERT_EQ(RunTool(unzip + " -l '" + archive.string() + "'", root / (stem + ".lbefore")), 0);
+        for (const std::u16string added : {u"neu.nc", u"zwei.nc"}) {
+            std::u16string error;
+            const auto writer = TZipWriter::Open(archive, true, error);
+            ASSERT_TRUE(writer);
+            ASSERT_TRUE(writer->AddBytes(zipTestSpan("G01"), added, 6, 0x5A21, 0, error));
+            ASSERT_TRUE(writer->Close(error));
+        }
+        ASSERT_EQ(RunTool(names + archive.string() + "'", root / (stem + ".after")), 0);
+        ASSERT_EQ(RunTool(unzip + " -l '" + archive.string() + "'", root / (stem + ".lafter")), 0);
+        const std::vector<std::string> before = Lines(zipTestRead(root / (stem + ".before")));
+        std::vector<std::string> after = Lines(zipTestRead(root / (stem + ".after")));
+        ASSERT_EQ(after.size(), before.size() + 2) << stem;
+        after.resize(before.size());
+        EXPECT_EQ(after, before) << stem;
+        // unzip's line of every old entry (size, date, name) is there unchanged.
+        const std::vector<std::string> listed = Lines(zipTestRead(root / (stem + ".lafter")));
+        const std::vector<std::string> old = Lines(zipTestRead(root / (stem + ".lbefore")));
+        ASSERT_GT(old.size(), 5u);
+        for (size_t i = 3; i + 2 < old.size(); ++i)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), old[i]), listed.end()) << stem << ": " << old[i];
+        EXPECT_EQ(RunTool(unzip + " -t '" + archive.string() + "'", root / "t.log"), 0) << zipTestRead(root / "t.log");
+    }
+    // The code page 437 names were really stored so (not as UTF-8), and read as such by us.
+    const std::vector<std::string> stored = Lines(zipTestRead(root / "infozip.before"));
+    EXPECT_NE(std::find(stored.begin(), stored.end(), "8e6e646572756e672e6e63 0"), stored.end());
+    std::u16string error;
+    std::vector<std::u16string> ours = zipListNames(infozip, error);
+    std::sort(ours.begin(), ours.end());
+    EXPECT_EQ(ours, (std::vector<std::u16string>{u"caf\u00e9.txt", u"neu.nc", u"plain.txt", u"zwei.nc", u"\u00c4nderung.nc"}));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // A self-extracting program made from the stub and an archive runs and extracts every file into
-// the folder it is given; asked for a folder and cancelled, it extracts nothing.
+// the folder it is given; asked for a folder and cancelled, it extracts nothing; two names that
+// the folder folds together are never reported complete with one program lost.
 #include "platform/zip/zip_extract.h"
 #include "platform/zip/zip_sfx.h"
 #include "platform/zip/zip_writer.h"
@@ -73,21 +74,35 @@ std::vector<std::wstring> ZsListing(const fs::path& folder)
     return names;
 }
 
-TEST(ZipSfx, CancellingTheFolderQuestionExtractsNothing)
+// A fresh folder holding job.exe, made from the stub and an archive of the entries (a name ending
+// in "/" is a folder); false when it could not be made.
+bool ZsMakeProgram(const fs::path& root, const std::vector<std::pair<std::u16string, std::string>>& entries)
 {
-    const fs::path root = fs::temp_directory_path() / "zv-zipsfx-cancel";
     fs::remove_all(root);
     fs::create_directories(root);
     std::u16string error;
     {
         const auto writer = TZipWriter::Open(root / "job.zip", false, error);
-        ASSERT_TRUE(writer);
-        const std::string small = "G00 X0 Y0\r\n";
-        writer->AddBytes({reinterpret_cast<const uint8_t*>(small.data()), small.size()}, u"job.nc", 9, 0x5A21, 0, error);
-        ASSERT_TRUE(writer->Close(error));
+        if (!writer)
+            return false;
+        for (const auto& [name, bytes] : entries) {
+            const bool added = name.ends_with(u'/') ? writer->AddFolder(name, 0x5A21, 0)
+                                                     : writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                                         bytes.size()},
+                                                                        name, 9, 0x5A21, 0, error);
+            if (!added)
+                return false;
+        }
+        if (!writer->Close(error))
+            return false;
     }
-    ASSERT_TRUE(zipToSfx(fs::path(zvSfxStub), root / "job.zip", root / "job.exe", error));
-    fs::remove(root / "job.zip");
+    return zipToSfx(fs::path(zvSfxStub), root / "job.zip", root / "job.exe", error) && fs::remove(root / "job.zip");
+}
+
+TEST(ZipSfx, CancellingTheFolderQuestionExtractsNothing)
+{
+    const fs::path root = fs::temp_directory_path() / "zv-zipsfx-cancel";
+    ASSERT_TRUE(ZsMakeProgram(root, {{u"job.nc", "G00 X0 Y0\r\n"}}));
     const std::vector<std::wstring> before = ZsListing(root);
 
     STARTUPINFOW start{};
@@ -125,24 +140,34 @@ TEST(ZipSfx, CancellingTheFolderQuestionExtractsNothing)
 TEST(ZipSfx, TheMadeProgramExtractsItsArchive)
 {
     const fs::path root = fs::temp_directory_path() / "zv-zipsfx-test";
-    fs::remove_all(root);
-    fs::create_directories(root);
     const std::string big(200000, 'n');
-    std::u16string error;
-    {
-        const auto writer = TZipWriter::Open(root / "job.zip", false, error);
-        ASSERT_TRUE(writer);
-        const std::string small = "G00 X0 Y0\r\nM30\r\n";
-        writer->AddBytes({reinterpret_cast<const uint8_t*>(small.data()), small.size()}, u"job.nc", 9, 0x5A21, 0, error);
-        writer->AddFolder(u"parts/", 0x5A21, 0);
-        writer->AddBytes({reinterpret_cast<const uint8_t*>(big.data()), big.size()}, u"parts/big.txt", 6, 0x5A21, 0, error);
-        ASSERT_TRUE(writer->Close(error));
-    }
-    ASSERT_TRUE(zipToSfx(fs::path(zvSfxStub), root / "job.zip", root / "job.exe", error));
+    ASSERT_TRUE(ZsMakeProgram(root, {{u"job.nc", "G00 X0 Y0\r\nM30\r\n"}, {u"parts/", ""}, {u"parts/big.txt", big}}));
     const fs::path target = root / "target folder";
     EXPECT_EQ(RunAndWait(L"\"" + (root / "job.exe").wstring() + L"\" \"" + target.wstring() + L"\""), 0u);
     EXPECT_EQ(Read(target / "job.nc"), "G00 X0 Y0\r\nM30\r\n");
     EXPECT_TRUE(Read(target / "parts" / "big.txt") == big);
+    fs::remove_all(root);
+}
+
+// "Plan.nc" and "plan.nc" name one file here: the program keeps the first, refuses the second and
+// does not report the run complete (exit code 1), never ending with one program lost unsaid.
+TEST(ZipSfx, NamesThatFoldTogetherAreNotReportedComplete)
+{
+    const fs::path root = fs::temp_directory_path() / "zv-zipsfx-case";
+    ASSERT_TRUE(ZsMakeProgram(root, {{u"Plan.nc", "G00 X1"}, {u"plan.nc", "G00 X2"}}));
+    const fs::path target = root / "out";
+    const DWORD code = RunAndWait(L"\"" + (root / "job.exe").wstring() + L"\" \"" + target.wstring() + L"\"");
+    std::vector<std::string> kept;
+    for (const auto& item : fs::directory_iterator(target))
+        kept.push_back(Read(item.path()));
+    std::sort(kept.begin(), kept.end());
+    if (kept.size() == 2) {
+        EXPECT_EQ(kept, (std::vector<std::string>{"G00 X1", "G00 X2"}));
+        EXPECT_EQ(code, 0u);
+    } else {
+        EXPECT_EQ(kept, std::vector<std::string>{"G00 X1"});
+        EXPECT_EQ(code, 1u);
+    }
     fs::remove_all(root);
 }
 
