@@ -154,9 +154,9 @@ inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& m
     std::filesystem::create_directories(work);
     std::ofstream(work / "tools.tbl") << tools;
     std::ofstream(work / "program.ngc", std::ios::binary) << program;
-    // rs274 instances running at once may end in a bus error: they take turns through a lock
-    // file, and one that ends so anyway (a run outside the lock) runs again.
-    const std::string command = "cd '" + work.string() + "' && flock \"${TMPDIR:-/tmp}/zv_rs274.lock\" " +
+    // rs274 instances running at once, from this checkout or another, may end in a bus error: they
+    // take turns through one lock file of the machine, and one that ends so anyway runs again.
+    const std::string command = "cd '" + work.string() + "' && flock /tmp/zv_rs274.lock " +
                                 "rs274 -g -t tools.tbl program.ngc canon.txt </dev/null >said.txt 2>&1";
     int status = std::system(command.c_str());
 #ifndef _WIN32

@@ -121,9 +121,10 @@ CANON = re.compile(r"^\s*\d+\s+N\S*\s+([A-Z_]+)\((.*)\)\s*$")
 
 
 def run_rs274(command, work):
-    """rs274 instances running at once may end in a bus error: they take turns through the lock
-    file the reader tests use too, and one that ends so anyway runs again."""
-    lock_path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "zv_rs274.lock")
+    """rs274 instances running at once, from this checkout or another, may end in a bus error or
+    miss their tool table: they take turns through one lock file of the machine, which the reader
+    tests use too, and one that ends so anyway runs again."""
+    lock_path = "/tmp/zv_rs274.lock"
     with open(lock_path, "a") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         for _ in range(3):
