@@ -1,70 +1,23 @@
 // UTF-8 to and from UTF-16.
 #include "engine/base/yqutf8.h"
 
+#include "support/text/zv_utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-bool IsContinuation(uint8_t b)
-{
-    return (b & 0xC0) == 0x80;
-}
-
-// The code point of the well-formed sequence at the start of p (n bytes there) with its length in
-// used; used is 0 when the first byte starts none. `lenient` also takes an encoded surrogate (the
-// three bytes a lone surrogate is written as) and an overlong two- or three-byte form (an overlong
-// zero ends a text as a zero byte does).
-char32_t Utf8Sequence(const unsigned char* p, size_t n, size_t& used, bool lenient)
-{
-    used = 0;
-    const unsigned char b0 = p[0];
-    if (b0 < 0x80) {
-        used = 1;
-        return b0;
-    }
-    size_t length = 0;
-    char32_t c = 0;
-    unsigned char low = 0x80, high = 0xBF; // range of the second byte
-    if (b0 >= (lenient ? 0xC0 : 0xC2) && b0 <= 0xDF) {
-        length = 2, c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, c = b0 & 0x0F;
-        if (b0 == 0xE0 && !lenient)
-            low = 0xA0; // overlong
-        else if (b0 == 0xED && !lenient)
-            high = 0x9F; // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, c = b0 & 0x07;
-        if (b0 == 0xF0)
-            low = 0x90; // overlong
-        else if (b0 == 0xF4)
-            high = 0x8F; // above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (n < length || p[1] < low || p[1] > high)
-        return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if (!IsContinuation(p[i]))
-            return 0;
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    used = length;
-    return c;
-}
-
-// Decodes bytes leniently (stopping at a zero byte), skipping malformed ones, and hands each UTF-16
-// character (one or two units) to put, which answers false to stop.
+// Decodes bytes (stopping at a zero byte), skipping malformed ones, and hands each UTF-16 character
+// (one or two units) to put, which answers false to stop.
 template <class Put> void DecodeUtf8(std::string_view utf8, Put put)
 {
     const size_t len = std::min(utf8.size(), utf8.find('\0'));
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     size_t i = 0;
     while (i < len) {
         size_t used = 0;
-        const char32_t c = Utf8Sequence(p + i, len - i, used, true);
+        const char32_t c = zvUtf8Sequence(utf8.substr(i, len - i), used);
         if (used == 0) {
             ++i;
             continue;
@@ -110,10 +63,11 @@ template <class Put> void EncodeUtf8(std::u16string_view text, Put put)
             bytes[3] = static_cast<char>(0x80 | (cp & 0x3F));
             m = 4;
         } else {
-            // Also a lone surrogate, so that it comes back unchanged.
-            bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-            bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+            // A lone surrogate has no UTF-8: it is written as U+FFFD, which reads back.
+            const uint32_t cp = IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]) ? 0xFFFD : c;
+            bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+            bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
             m = 3;
         }
         if (!put(std::string_view(bytes, m)))
@@ -222,7 +176,7 @@ std::u16string_view yqCutUnits(std::u16string_view text, size_t max)
 
 char32_t yqUtf8Step(const unsigned char* p, size_t n, size_t& used)
 {
-    const char32_t c = Utf8Sequence(p, n, used, false);
+    const char32_t c = zvUtf8Sequence(std::string_view(reinterpret_cast<const char*>(p), n), used);
     if (used != 0)
         return c;
     used = 1;

@@ -1,6 +1,8 @@
-// The engine's one UTF-8 coder, to and from UTF-16. A surrogate pair is one four-byte sequence, a
-// lone surrogate its own three bytes (it comes back unchanged). The yqUtf8ToWide family skips
-// malformed bytes without output; yqUtf8Step and yqUtf8ToUtf16 read them as Latin-1 (text files).
+// The engine's UTF-8 coder, to and from UTF-16, by the one rule of what UTF-8 is (zvUtf8Sequence
+// in support/text: overlong forms, encoded surrogates and code points past U+10FFFF are errors). A
+// surrogate pair is one four-byte sequence, a lone surrogate U+FFFD. The yqUtf8ToWide family skips
+// malformed bytes without output; yqUtf8Step and yqUtf8ToUtf16 read them as Latin-1 (text files,
+// which may be 8-bit text of another encoding).
 // Destinations hold n units or bytes, terminator included.
 #pragma once
 
@@ -27,9 +29,9 @@ std::u16string yqUtf8ToWide(std::string_view utf8);
 std::string yqWideToUtf8(std::u16string_view text);
 
 // Decodes the code point at the start of p (n bytes, n > 0) and sets used. Bytes that do not
-// form well-formed UTF-8 (a stray continuation byte, an overlong form, a surrogate, a code
-// above U+10FFFF, a cut sequence) are taken one by one as the character of the same code, so
-// 8-bit text in another encoding still comes through as its Latin-1 reading.
+// form well-formed UTF-8 are taken one by one as the character of the same code, so 8-bit text
+// in another encoding still comes through as its Latin-1 reading; an overlong form never becomes
+// the character it would smuggle in (C0 80 is the two characters U+00C0 U+0080, not a zero).
 char32_t yqUtf8Step(const unsigned char* p, size_t n, size_t& used);
 std::u16string yqUtf8ToUtf16(std::string_view bytes);
 // Appends one code point, as a surrogate pair above U+FFFF.

@@ -15,41 +15,6 @@ bool IsLow(uint32_t c)
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// The code point of the well-formed sequence at `at` and its length; 0 as the length when there
-// is none.
-uint32_t DecodeOne(std::string_view bytes, size_t at, size_t& length)
-{
-    const auto b0 = static_cast<uint8_t>(bytes[at]);
-    length = 0;
-    if (b0 < 0x80) {
-        length = 1;
-        return b0;
-    }
-    size_t extra = 0;
-    uint32_t code = 0;
-    if ((b0 & 0xE0) == 0xC0)
-        extra = 1, code = b0 & 0x1Fu;
-    else if ((b0 & 0xF0) == 0xE0)
-        extra = 2, code = b0 & 0x0Fu;
-    else if ((b0 & 0xF8) == 0xF0)
-        extra = 3, code = b0 & 0x07u;
-    else
-        return 0;
-    if (extra >= bytes.size() - at)
-        return 0;
-    for (size_t k = 1; k <= extra; ++k) {
-        const auto b = static_cast<uint8_t>(bytes[at + k]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (b & 0x3Fu);
-    }
-    constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    length = extra + 1;
-    return code;
-}
-
 } // namespace
 
 void zvAppendUtf8(std::string& out, std::u16string_view text, TZvLoneSurrogate lone)
@@ -78,6 +43,40 @@ void zvAppendUtf8(std::string& out, std::u16string_view text, TZvLoneSurrogate l
     }
 }
 
+char32_t zvUtf8Sequence(std::string_view bytes, size_t& length)
+{
+    length = 0;
+    if (bytes.empty()) return 0;
+    const auto b0 = static_cast<uint8_t>(bytes[0]);
+    if (b0 < 0x80) {
+        length = 1;
+        return b0;
+    }
+    size_t extra = 0;
+    uint32_t code = 0;
+    if ((b0 & 0xE0) == 0xC0)
+        extra = 1, code = b0 & 0x1Fu;
+    else if ((b0 & 0xF0) == 0xE0)
+        extra = 2, code = b0 & 0x0Fu;
+    else if ((b0 & 0xF8) == 0xF0)
+        extra = 3, code = b0 & 0x07u;
+    else
+        return 0;
+    if (extra >= bytes.size())
+        return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto b = static_cast<uint8_t>(bytes[k]);
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (b & 0x3Fu);
+    }
+    constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    length = extra + 1;
+    return code;
+}
+
 std::string zvToUtf8(std::u16string_view text, TZvLoneSurrogate lone)
 {
     std::string out;
@@ -94,7 +93,7 @@ std::u16string zvFromUtf8(std::string_view bytes, size_t* malformed)
     size_t i = 0;
     while (i < bytes.size()) {
         size_t length = 0;
-        uint32_t code = DecodeOne(bytes, i, length);
+        uint32_t code = zvUtf8Sequence(bytes.substr(i), length);
         if (length == 0) {
             out += u'\xFFFD';
             ++bad;

@@ -190,8 +190,9 @@ TEST(ApiSettings, TheClipboardNumberNeedsAFileBaseAndAnExtension)
         // A carriage return ends a value, as the writer ends it there: the base is empty.
         {"CBDIBFIL=\rclip\nCBDIBNUM=4\nCBDIBEXT=png\n", 0},
         {"CBDIBFIL=clip\rx\nCBDIBNUM=4\nCBDIBEXT=png\n", 4},
-        // An overlong zero ("\xC0\x80") ends the value as a zero byte does.
-        {"CBDIBFIL=\xC0\x80" "clip\nCBDIBNUM=4\nCBDIBEXT=png\n", 0},
+        // An overlong zero ("\xC0\x80") is no character: it is left out, never read as a zero
+        // that ends the value.
+        {"CBDIBFIL=\xC0\x80" "clip\nCBDIBNUM=4\nCBDIBEXT=png\n", 4},
         {"", 0},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // UTF-8 to and from UTF-16, with characters beyond the basic plane and malformed input.
 #include "engine/base/yqutf8.h"
+#include "support/text/tests/zv_utf8_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +71,6 @@ TEST(YqUtf8, EncodesAPairAsOneFourByteSequence)
 {
     EXPECT_EQ(yqWideToUtf8(kSmileWide), kSmileUtf8);
     EXPECT_EQ(yqWideToUtf8(u"a\u00E9\u20AC"), "a\xC3\xA9\xE2\x82\xAC");
-    // A lone surrogate keeps its three-byte form so that it comes back unchanged.
-    const std::u16string lone = {u'a', char16_t(0xD83D), u'b', char16_t(0xDE00)};
-    EXPECT_EQ(yqWideToUtf8(lone), "a\xED\xA0\xBD" "b\xED\xB8\x80");
-    EXPECT_EQ(yqUtf8ToWide(yqWideToUtf8(lone)), lone);
 }
 
 TEST(YqUtf8, RoundTripsTextBeyondTheBasicPlane)
@@ -142,4 +139,30 @@ TEST(YqUtf8, UnitDecodingTakesAtMostCapacityBytes)
     std::array<char16_t, 4> out{};
     EXPECT_EQ(yqUtf8UnitsToWide(high, out), 1u);
     EXPECT_EQ(out[0], u'a');
+}
+
+// The engine reads by the same rule as the platform libraries: a well-formed form of the table is
+// its character, every other is no character (skipped by the drawing's decoder, read byte by byte
+// as Latin-1 by the text-file decoder), and an overlong form never becomes what it would smuggle in.
+TEST(YqUtf8, TheEngineReadsByTheOneRule)
+{
+    for (const ZvUtf8Form& form : kZvUtf8Forms) {
+        SCOPED_TRACE(form.what);
+        std::u16string character;
+        yqAppendCodePoint(character, form.code);
+        std::u16string latin1;
+        for (const char b : form.bytes) latin1 += static_cast<char16_t>(static_cast<unsigned char>(b));
+        if (form.wellFormed) {
+            EXPECT_EQ(yqUtf8ToWide(form.bytes), character);
+            EXPECT_EQ(yqUtf8ToUtf16(form.bytes), character);
+            EXPECT_EQ(yqWideToUtf8(character), form.bytes);
+        } else {
+            EXPECT_EQ(yqUtf8ToWide(std::string(form.bytes) + "a"), u"a");
+            EXPECT_EQ(yqUtf8ToUtf16(form.bytes), latin1);
+        }
+    }
+    // A lone surrogate has no UTF-8: it is written as U+FFFD and reads back so.
+    const std::u16string lone = {u'a', char16_t(0xD83D), u'b', char16_t(0xDE00)};
+    EXPECT_EQ(yqWideToUtf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(yqUtf8ToWide(yqWideToUtf8(lone)), u"a\uFFFDb\uFFFD");
 }

@@ -3,6 +3,7 @@
 // sequences) as U+FFFD per byte with its count, lone surrogates replaced or kept, and random texts
 // through a round trip.
 #include "support/text/zv_utf8.h"
+#include "support/text/tests/zv_utf8_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,28 @@ TEST(ZvUtf8, RandomTextsRoundTrip)
         const std::u16string decoded = zvFromUtf8(bytes);
         ASSERT_EQ(zvFromUtf8(zvToUtf8(decoded)), decoded);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The one rule: exactly the well-formed forms of the table are characters, each with its length.
+TEST(ZvUtf8, TheOneRuleTakesOnlyWellFormedSequences)
+{
+    for (const ZvUtf8Form& form : kZvUtf8Forms) {
+        SCOPED_TRACE(form.what);
+        size_t length = 99;
+        const char32_t code = zvUtf8Sequence(form.bytes, length);
+        EXPECT_EQ(length, form.wellFormed ? form.bytes.size() : 0u);
+        if (form.wellFormed) EXPECT_EQ(code, form.code);
+        size_t malformed = 0;
+        zvFromUtf8(form.bytes, &malformed);
+        EXPECT_EQ(malformed, form.wellFormed ? 0u : form.bytes.size());
+    }
+    size_t length = 99;
+    EXPECT_EQ(zvUtf8Sequence("", length), 0u);
+    EXPECT_EQ(length, 0u);
 }
 
 } // namespace
