@@ -269,7 +269,7 @@ void CCmd_PLINE::OnLButtonDown(const CGePoint& point, const WndPixel&, bool shif
     if (!polyline)
         return;
     if (closeFlag) {
-        Complete(true);
+        CompleteClosed();
         return;
     }
     const double reach = PickBoxUnits(*window);
@@ -329,7 +329,7 @@ void CCmd_PLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
         Complete(false);
         break;
     case kPlineMenuClose:
-        Complete(true);
+        CompleteClosed();
         break;
     case kPlineMenuUndo:
         UndoVertex();
@@ -346,6 +346,24 @@ void CCmd_PLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
     default:
         break;
     }
+}
+
+bool CCmd_PLINE::OnEnter()
+{
+    const ZvDbPolyline* polyline = Building();
+    if (!polyline || !hasLast || polyline->VertexCount() < 2)
+        return false;
+    Complete(false);
+    return true;
+}
+
+void CCmd_PLINE::CompleteClosed()
+{
+    ZvDbPolyline* polyline = Building();
+    ZvVertex* last = polyline && hasLast ? polyline->LastVertex() : nullptr;
+    if (arcMode && last && polyline->VertexCount() >= 2 && !(last->point == first))
+        last->value = cmdTangentSegment(last->point, tangent, first).bulge;
+    Complete(true);
 }
 
 void CCmd_PLINE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool shift, bool, YqColour)
@@ -499,14 +517,7 @@ void CCmd_SPLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
         EndOnRButtonDown();
         break;
     case kPlineMenuEnter:
-        // Too few fit points for a spline end the command; the shared clean-up drops them.
-        if (count < 3) {
-            hasLast = false;
-            EndOnRButtonDown();
-            break;
-        }
-        window->SetLastPoint(&first);
-        step = 3;
+        EndFitPoints(count);
         break;
     case kPlineMenuClose:
         if (ZvDbPolyline* building = Building()) {
@@ -524,6 +535,28 @@ void CCmd_SPLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     default:
         break;
     }
+}
+
+void CCmd_SPLINE::EndFitPoints(int32_t count)
+{
+    // Too few fit points for a spline end the command; the shared clean-up drops them.
+    if (count < 3) {
+        hasLast = false;
+        EndOnRButtonDown();
+        return;
+    }
+    window->SetLastPoint(&first);
+    step = 3;
+}
+
+bool CCmd_SPLINE::OnEnter()
+{
+    const ZvDbPolyline* polyline = Building();
+    if (step > 2 || !polyline || !hasLast || polyline->VertexCount() < 2)
+        return false;
+    EndFitPoints(polyline->VertexCount());
+    window->Redraw();
+    return true;
 }
 
 void CCmd_SPLINE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)

@@ -208,6 +208,75 @@ TEST_F(CmdDrawPolylines, SplinesOpenAndClosedWithTheirTangents)
     EXPECT_FALSE(model->quiet);
 }
 
+TEST_F(CmdDrawPolylines, EnterEndsThePolylineOpenAndSpaceOpensItsMenu)
+{
+    const auto keyThen = [this](uint32_t key) { pump->Then([this, key] { window->WmKeyDown(key, 0); }); };
+    Listen(kEventAddEntity);
+    // Enter with one vertex has nothing to end; with two it ends the polyline open.
+    ClickThen({10, 10});
+    keyThen(kWndVkReturn);
+    ClickThen({30, 10});
+    keyThen(kWndVkReturn);
+    // Space acts as the right button: its menu's Enter ends the next one.
+    answers.ExpectPopupMenu(kPlineMenuEnter);
+    ClickThen({10, 30});
+    ClickThen({30, 30});
+    ClickThen({30, 50});
+    keyThen(kWndVkSpace);
+    ASSERT_TRUE(Run(CAD_CMD_PLINE, 0));
+    ASSERT_EQ(Entities().size(), 2u);
+    EXPECT_EQ(Seen().size(), 2u);
+    ASSERT_TRUE(PolylineAt(0) && PolylineAt(1));
+    EXPECT_EQ(PolylineAt(0)->VertexCount(), 2);
+    EXPECT_FALSE(PolylineAt(0)->IsPlineClosed());
+    EXPECT_EQ(PolylineAt(1)->VertexCount(), 3);
+    EXPECT_FALSE(PolylineAt(1)->IsPlineClosed());
+    EXPECT_EQ(answers.Questions().size(), 1u);
+}
+
+// A slot: a straight side, a half turn, the straight side back, then closed in arc mode by the
+// menu and by the snap to the first vertex: the closing segment is the second half turn.
+TEST_F(CmdDrawPolylines, ClosingInArcModeClosesWithTheTangentArc)
+{
+    for (const bool byMenu : {true, false}) {
+        SCOPED_TRACE(byMenu ? "Enter closed" : "a pick on the first vertex");
+        drw.InitNew();
+        model = drw.Blocks().FirstBlock();
+        window->SetBlock(model, false);
+        window->ZoomRect({0, 0, 100, 100}, false);
+        FreshScript();
+        answers.ExpectPopupMenu(kPlineMenuArc);
+        answers.ExpectPopupMenu(kPlineMenuLine);
+        answers.ExpectPopupMenu(kPlineMenuArc);
+        if (byMenu)
+            answers.ExpectPopupMenu(kPlineMenuClose);
+        ClickThen({20, 40});
+        ClickThen({60, 40});
+        RightClickThen({90, 90});
+        ClickThen({95, 95});
+        ClickThen({60, 60});
+        RightClickThen({90, 90});
+        ClickThen({95, 95});
+        ClickThen({20, 60});
+        RightClickThen({90, 90});
+        ClickThen({95, 95});
+        if (byMenu) {
+            RightClickThen({90, 90});
+        } else {
+            SnapClickThen({20, 40});
+        }
+        ASSERT_TRUE(Run(CAD_CMD_PLINE, 0));
+        ASSERT_EQ(Entities().size(), 1u);
+        const ZvDbPolyline* slot = PolylineAt(0);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_EQ(slot->VertexCount(), 4);
+        EXPECT_TRUE(slot->IsPlineClosed());
+        EXPECT_NEAR(slot->Vertex(1)->value, 1.0, kDrawTol);
+        EXPECT_NEAR(slot->Vertex(3)->value, 1.0, kDrawTol) << "the closing half turn";
+        EXPECT_EQ(answers.PendingAnswers(), 0u);
+    }
+}
+
 TEST_F(CmdDrawPolylines, OneEntityModeEndsThePolylineAfterItsFirst)
 {
     window->cmdEnt1 = true;
