@@ -178,6 +178,12 @@ bool CCmdPolylineBase::Complete(bool closed)
     return true;
 }
 
+void CCmdPolylineBase::AcceptClickAfterChoice(int32_t chosen)
+{
+    if (chosen > 0)
+        window->AcceptNextClick();
+}
+
 bool CCmdPolylineBase::UndoVertex()
 {
     ZvDbPolyline* polyline = Building();
@@ -321,7 +327,9 @@ void CCmd_PLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
     items.push_back(wndMenuItem(kPlineMenuArc, u"PLINE_MENU_ARC", arcMode ? kMfChecked : 0));
     items.push_back(wndMenuSeparator());
     items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
-    switch (TrackMenuItems(pixel, items)) {
+    const int32_t chosen = TrackMenuItems(pixel, items);
+    AcceptClickAfterChoice(chosen);
+    switch (chosen) {
     case kCmdMenuExit:
         EndOnRButtonDown();
         break;
@@ -512,7 +520,9 @@ void CCmd_SPLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     }
     items.push_back(wndMenuSeparator());
     items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
-    switch (TrackMenuItems(pixel, items)) {
+    const int32_t chosen = TrackMenuItems(pixel, items);
+    AcceptClickAfterChoice(chosen);
+    switch (chosen) {
     case kCmdMenuExit:
         EndOnRButtonDown();
         break;

@@ -49,6 +49,9 @@ protected:
     // ends after it.
     bool Complete(bool closed);
     bool UndoVertex();
+    // An item chosen from the menu (by the mouse or the keys) took no click in the drawing: the
+    // next click there is a pick again. A dismissed menu leaves the click that closed it swallowed.
+    void AcceptClickAfterChoice(int32_t chosen);
     bool Continuing() const { return continued != 0; }
     void NextPreview();
     // "n: x, y [ L=length  A=angle ]" for the vertex to come, "1: x, y" before the first.
