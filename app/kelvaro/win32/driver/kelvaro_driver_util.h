@@ -577,3 +577,6 @@ bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, con
 bool ShippedRun(const std::wstring& folder, const std::wstring& artefacts);
 // kelvaro_driver stop <program folder> <artefacts folder>, with the developer mode on
 bool StopRun(const std::wstring& folder, const std::wstring& artefacts);
+// Polylines ended by Space, the menu's Enter and Enter, a diameter dimension, the Open dialog's
+// preview of the sample drawing.
+bool DraftingRun(const std::wstring& folder, const std::wstring& artefacts);
