@@ -33,13 +33,6 @@ bool TypeKeys(std::initializer_list<WORD> keys)
     return sent;
 }
 
-HWND FocusOf(const Program& program)
-{
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    return GetGUIThreadInfo(program.info.dwThreadId, &info) ? info.hwndFocus : nullptr;
-}
-
 // The popup menu the program shows, once it is on the screen.
 HWND WaitForMenu(const Program& program)
 {

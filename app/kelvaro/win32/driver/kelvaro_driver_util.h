@@ -311,6 +311,14 @@ inline LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& progr
     return found;
 }
 
+// The window of the program that has the keyboard's focus.
+inline HWND FocusOf(const Program& program)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(program.info.dwThreadId, &info) ? info.hwndFocus : nullptr;
+}
+
 inline bool Command(HWND main, int id)
 {
     return PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(id), 0) != FALSE;
