@@ -178,6 +178,12 @@ bool CCmdPolylineBase::Complete(bool closed)
     return true;
 }
 
+void CCmdPolylineBase::AcceptClickAfterChoice(int32_t chosen)
+{
+    if (chosen > 0)
+        window->AcceptNextClick();
+}
+
 bool CCmdPolylineBase::UndoVertex()
 {
     ZvDbPolyline* polyline = Building();
@@ -269,7 +275,7 @@ void CCmd_PLINE::OnLButtonDown(const CGePoint& point, const WndPixel&, bool shif
     if (!polyline)
         return;
     if (closeFlag) {
-        Complete(true);
+        CompleteClosed();
         return;
     }
     const double reach = PickBoxUnits(*window);
@@ -321,7 +327,9 @@ void CCmd_PLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
     items.push_back(wndMenuItem(kPlineMenuArc, u"PLINE_MENU_ARC", arcMode ? kMfChecked : 0));
     items.push_back(wndMenuSeparator());
     items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
-    switch (TrackMenuItems(pixel, items)) {
+    const int32_t chosen = TrackMenuItems(pixel, items);
+    AcceptClickAfterChoice(chosen);
+    switch (chosen) {
     case kCmdMenuExit:
         EndOnRButtonDown();
         break;
@@ -329,7 +337,7 @@ void CCmd_PLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
         Complete(false);
         break;
     case kPlineMenuClose:
-        Complete(true);
+        CompleteClosed();
         break;
     case kPlineMenuUndo:
         UndoVertex();
@@ -346,6 +354,24 @@ void CCmd_PLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
     default:
         break;
     }
+}
+
+bool CCmd_PLINE::OnEnter()
+{
+    const ZvDbPolyline* polyline = Building();
+    if (!polyline || !hasLast || polyline->VertexCount() < 2)
+        return false;
+    Complete(false);
+    return true;
+}
+
+void CCmd_PLINE::CompleteClosed()
+{
+    ZvDbPolyline* polyline = Building();
+    ZvVertex* last = polyline && hasLast ? polyline->LastVertex() : nullptr;
+    if (arcMode && last && polyline->VertexCount() >= 2 && !(last->point == first))
+        last->value = cmdTangentSegment(last->point, tangent, first).bulge;
+    Complete(true);
 }
 
 void CCmd_PLINE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool shift, bool, YqColour)
@@ -494,19 +520,14 @@ void CCmd_SPLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     }
     items.push_back(wndMenuSeparator());
     items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
-    switch (TrackMenuItems(pixel, items)) {
+    const int32_t chosen = TrackMenuItems(pixel, items);
+    AcceptClickAfterChoice(chosen);
+    switch (chosen) {
     case kCmdMenuExit:
         EndOnRButtonDown();
         break;
     case kPlineMenuEnter:
-        // Too few fit points for a spline end the command; the shared clean-up drops them.
-        if (count < 3) {
-            hasLast = false;
-            EndOnRButtonDown();
-            break;
-        }
-        window->SetLastPoint(&first);
-        step = 3;
+        EndFitPoints(count);
         break;
     case kPlineMenuClose:
         if (ZvDbPolyline* building = Building()) {
@@ -524,6 +545,28 @@ void CCmd_SPLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     default:
         break;
     }
+}
+
+void CCmd_SPLINE::EndFitPoints(int32_t count)
+{
+    // Too few fit points for a spline end the command; the shared clean-up drops them.
+    if (count < 3) {
+        hasLast = false;
+        EndOnRButtonDown();
+        return;
+    }
+    window->SetLastPoint(&first);
+    step = 3;
+}
+
+bool CCmd_SPLINE::OnEnter()
+{
+    const ZvDbPolyline* polyline = Building();
+    if (step > 2 || !polyline || !hasLast || polyline->VertexCount() < 2)
+        return false;
+    EndFitPoints(polyline->VertexCount());
+    window->Redraw();
+    return true;
 }
 
 void CCmd_SPLINE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)

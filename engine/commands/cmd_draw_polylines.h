@@ -49,6 +49,9 @@ protected:
     // ends after it.
     bool Complete(bool closed);
     bool UndoVertex();
+    // An item chosen from the menu (by the mouse or the keys) took no click in the drawing: the
+    // next click there is a pick again. A dismissed menu leaves the click that closed it swallowed.
+    void AcceptClickAfterChoice(int32_t chosen);
     bool Continuing() const { return continued != 0; }
     void NextPreview();
     // "n: x, y [ L=length  A=angle ]" for the vertex to come, "1: x, y" before the first.
@@ -73,9 +76,16 @@ public:
     CCmd_PLINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
     CMD_POINT_SLOTS;
     void OnPaint(WndCanvas& canvas, YqColour colour) override;
+    // Enter ends the polyline open, as the menu's "Enter" does.
+    bool OnEnter() override;
 
     bool arcMode = false;
     double tangent = 0.0;
+
+private:
+    // Completes the polyline closed; in arc mode its closing segment is the tangent arc back to
+    // the first vertex, as a pick there would have shaped it.
+    void CompleteClosed();
 };
 
 class CCmd_SPLINE final : public CCmdPolylineBase {
@@ -83,11 +93,16 @@ public:
     CCmd_SPLINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
     CMD_OWN_SLOTS;
     void OnPaint(WndCanvas& canvas, YqColour colour) override;
+    // Enter ends the fit points, as the menu's "Enter" does.
+    bool OnEnter() override;
 
 protected:
     void ShapeNewPreview(ZvDbPolyline& polyline) override;
 
 private:
+    // The menu's "Enter": the fit points end and the tangents follow; with fewer than three the
+    // command ends without a spline.
+    void EndFitPoints(int32_t count);
     // The tangent of the step for a pick: start (3), end (4) or both of a closed spline (5).
     void TakeTangent(const CGePoint& point);
     void CompleteSpline();

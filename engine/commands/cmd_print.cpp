@@ -22,6 +22,9 @@
 
 namespace {
 
+// Printing with no printer in the system prints nothing: the user is told so.
+constexpr std::u16string_view kCmdNoPrinterText = u"No printer is installed: nothing was printed.";
+
 // Two corners picked in the window: the rectangle they span once the second is not the first.
 class CornerPick {
 public:
@@ -84,8 +87,10 @@ private:
     {
         ZvPrinterSetup& setup = wndPrinterSetup();
         const std::shared_ptr<WndPrinter> printer = setup.dialog.printer;
-        if (!printer)
+        if (!printer) {
+            drawing.ShowMessage(kMbIconError, kCmdNoPrinterText);
             return;
+        }
         std::u16string caption;
         if (drawing.Block() && drawing.Block()->Page())
             caption = drawing.Block()->Page()->Caption();

@@ -6,6 +6,7 @@
 #include "engine/database/db_fonts_platform.h"
 #include "engine/database/db_names.h"
 #include "engine/database/db_state.h"
+#include "engine/fonts/fonts_state.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -97,12 +98,28 @@ bool IsDeviceName(std::u16string_view fileName)
            bare[3] <= u'9';
 }
 
+// A glyph a vector font lacks, from the first other vector font of the slots that has it: the
+// built-in fonts hold Latin-1 and the engine's signs, which a font of the fonts folder may not.
+const CYqGlyph* DbFontFallbackGlyph(const CYqFont& lacking, char16_t code)
+{
+    DbFontManager& fm = Fonts();
+    for (size_t i = 0; i < fm.slotCount; ++i) {
+        CYqFont& font = *fm.slots[i];
+        if (&font == &lacking || font.IsTrueType())
+            continue;
+        if (const CYqGlyph* glyph = font.GetGlyph(code, false))
+            return glyph;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 DbFontManager::DbFontManager()
 {
     for (auto& slot : slots)
         slot = std::make_unique<CYqFont>(0);
+    fontState().glyphFallback = DbFontFallbackGlyph;
 }
 
 void dbFontsInit()

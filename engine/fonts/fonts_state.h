@@ -6,6 +6,10 @@
 #include "engine/fonts/yqglyphplace.h"
 
 #include <array>
+#include <functional>
+
+class CYqFont;
+class CYqGlyph;
 
 struct FontState {
     // Glyph flattening writes into these instead of allocating: one table for polylines, one for
@@ -19,6 +23,9 @@ struct FontState {
     // While a text builds its path: the CItemPoint list that receives the ends (tags 1 and 3) and
     // midpoints (tag 2, the direction as parameter) of every straight glyph segment; null otherwise.
     CYqList* glyphPathPoints = nullptr;
+    // Where a vector font finds a glyph it lacks before it draws the placeholder box: another font
+    // that has the code (the font manager fills it in with its fonts); null when none has it.
+    std::function<const CYqGlyph*(const CYqFont& lacking, char16_t code)> glyphFallback;
 };
 
 FontState& fontState();

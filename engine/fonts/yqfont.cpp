@@ -2,6 +2,7 @@
 #include "engine/fonts/yqfont.h"
 
 #include "engine/base/yqstr.h"
+#include "engine/fonts/fonts_state.h"
 
 #include <algorithm>
 #include <array>
@@ -211,8 +212,13 @@ const CYqGlyph* CYqFont::GetGlyph(char16_t code, bool usePlaceholder)
         return cache[code].get();
     }
     const int32_t i = FindEntry(code);
-    if (i < 0)
-        return usePlaceholder ? &missing : nullptr;
+    if (i < 0 && !usePlaceholder)
+        return nullptr;
+    if (i < 0) {
+        const auto& fallback = fontState().glyphFallback;
+        const CYqGlyph* borrowed = fallback ? fallback(*this, code) : nullptr;
+        return borrowed ? borrowed : &missing;
+    }
     if (!index[i].glyph && file)
         ReadGlyph({}, static_cast<uint32_t>(i));
     return index[i].glyph.get();

@@ -63,6 +63,9 @@ public:
     }
     virtual void OnPaint(WndCanvas& /*canvas*/, YqColour /*colour*/) {}
     virtual bool OnSnap(const CGePoint& /*in*/, CGePoint& /*out*/, bool /*click*/) { return false; }
+    // The Enter key while the command runs: what the command's own menu item "Enter" does. False
+    // when the command has no use for it, and the key goes on as any other.
+    virtual bool OnEnter() { return false; }
 
     // The prompt key's text (the key itself when the language table has none), in one buffer
     // shared by every command, valid until the next call.

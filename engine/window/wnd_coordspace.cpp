@@ -12,8 +12,11 @@ namespace {
 
 // Slack of the pixel-size bounds, so that a rectangle chosen from a bound is not clamped again.
 constexpr double kCoordClampSlack = 1e-7;
-// Extents and pages are shown with a small margin.
-constexpr double kCoordExtentsMargin = 1.01;
+// Extents and pages are shown with a margin of this share of the view on every side, so that a
+// line on the extents' edge is never on the window's border: the rectangle is enlarged so that
+// it fills 1 - 2 x the share of the view.
+constexpr double kCoordExtentsMarginShare = 0.025;
+constexpr double kCoordExtentsMargin = 1.0 / (1.0 - 2.0 * kCoordExtentsMarginShare);
 constexpr uint32_t kCoordViewSizeMax = 1000000000;
 constexpr uint32_t kCoordViewHeightMin = 10;
 constexpr double kCoordMagnifierMin = 2.0;

@@ -527,6 +527,8 @@ void CBaseWnd::WmKeyDown(uint32_t key, uint32_t keyFlags)
         currentCmd->OnRButtonDown(cursorPoint, mousePos, false, false);
         return;
     }
+    if (key == kWndVkReturn && currentCmd && currentCmd->OnEnter())
+        return;
     if (OnKeyDown(key, keyFlags, shift, ctrl) || !hasFocus)
         return;
     if (const int32_t id = MsgViewKeyCommand(key)) {

@@ -119,11 +119,10 @@ CYqTRow* YqGridWnd::AddRow(std::unique_ptr<CYqTRow> row)
     return added;
 }
 
-void YqGridWnd::Refresh()
+void YqGridWnd::RefreshColumns()
 {
     if (!list)
         return;
-    rebuilding = true;
     const int existing = header ? Header_GetItemCount(header) : 0;
     for (int i = 0; i < columns.Count(); ++i) {
         YqGridColumn& column = columns.At(i);
@@ -138,7 +137,21 @@ void YqGridWnd::Refresh()
             ListView_InsertColumn(list, i, &lv);
     }
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+    InvalidateRect(list, nullptr, FALSE);
+}
+
+void YqGridWnd::Refresh()
+{
+    if (!list)
+        return;
+    rebuilding = true;
+    RefreshColumns();
+    // The list is filled without drawing: a list view that redraws (and scrolls) after every
+    // inserted item takes seconds for a few thousand rows. The rows draw themselves, so the items
+    // carry no texts of their own.
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list);
+    ListView_SetItemCount(list, rowCount);
     int index = 0;
     for (CYqTRow* row = FirstRow(); row; row = row->NextRow(), ++index) {
         LVITEMW item{};
@@ -146,10 +159,10 @@ void YqGridWnd::Refresh()
         item.iItem = index;
         item.pszText = const_cast<wchar_t*>(kPlaceholder);
         item.lParam = reinterpret_cast<LPARAM>(row);
-        const int at = ListView_InsertItem(list, &item);
-        for (int sub = 1; sub < columns.Count(); ++sub)
-            ListView_SetItemText(list, at, sub, const_cast<wchar_t*>(kPlaceholder));
+        ListView_InsertItem(list, &item);
     }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
     rebuilding = false;
     if (columns.Valid(sort.column)) {
         Sort();
@@ -162,7 +175,10 @@ void YqGridWnd::DeleteAllRows()
     EndEdit(false);
     if (list) {
         rebuilding = true;
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         ListView_DeleteAllItems(list);
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
         rebuilding = false;
     }
     rows.Clear();

@@ -48,7 +48,11 @@ public:
     }
     // Appends a row; the owner then calls Refresh.
     CYqTRow* AddRow(std::unique_ptr<CYqTRow> row);
+    // The columns and the list's items from the rows, sorted when a sort column is set.
     void Refresh();
+    // The columns' titles and widths only, and the rows drawn again: for changes that leave the
+    // rows as they are (a title, a text of a row).
+    void RefreshColumns();
     void DeleteAllRows();
     bool SelectRow(CYqTRow* row);
     CYqTRow* GetRow(int index) const;

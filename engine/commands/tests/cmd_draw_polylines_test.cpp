@@ -65,11 +65,9 @@ TEST_F(CmdDrawPolylines, TangentArcsShiftOnTheTangentAndUndoVertex)
     answers.ExpectPopupMenu(kPlineMenuUndo);
     answers.ExpectPopupMenu(kPlineMenuEnter);
     RightClickThen({90, 90});
-    ClickThen({1, 1});
     ClickThen({10, 10});
     ClickThen({10, 30});
     RightClickThen({90, 90});
-    ClickThen({5, 5});
     ClickThen({5, 50}, kWndMkShift);
     ClickThen({70, 70});
     RightClickThen({90, 90});
@@ -82,7 +80,7 @@ TEST_F(CmdDrawPolylines, TangentArcsShiftOnTheTangentAndUndoVertex)
     ASSERT_EQ(made->VertexCount(), 3);
     // The half turn from (10,10) leaving east to (10,30): bulge 1.
     EXPECT_NEAR(made->Vertex(0)->value, 1.0, kDrawTol);
-    // The arc ends going west; (1,1) and (5,5) close menus and are no vertices; Shift puts
+    // The arc ends going west; the clicks after a choice from the menu are vertices; Shift puts
     // (5,50) on the westward tangent at its distance; (70,70) went with Undo vertex.
     const CGePoint shifted = made->Vertex(2)->point;
     EXPECT_NEAR(shifted.y, 30.0, kDrawTol);
@@ -169,7 +167,6 @@ TEST_F(CmdDrawPolylines, SplinesOpenAndClosedWithTheirTangents)
     ClickThen({30, 20});
     ClickThen({50, 10});
     RightClickThen({90, 90});
-    ClickThen({5, 5});
     TypeThen(u"north");
     TypeThen(u"90");
     ClickThen({60, 10});
@@ -180,7 +177,6 @@ TEST_F(CmdDrawPolylines, SplinesOpenAndClosedWithTheirTangents)
     ClickThen({30, 70});
     ClickThen({50, 50});
     RightClickThen({90, 90});
-    ClickThen({5, 5});
     ClickThen({10, 40});
     ASSERT_TRUE(Run(CAD_CMD_SPLINE, 0));
     // Enter with two fit points ends the command and adds nothing.
@@ -206,6 +202,94 @@ TEST_F(CmdDrawPolylines, SplinesOpenAndClosedWithTheirTangents)
     EXPECT_NEAR(closed->EndAngle(), kGePi / 2.0, kDrawTol);
     EXPECT_EQ(drw.IdCounter(), startCounter + 2);
     EXPECT_FALSE(model->quiet);
+}
+
+TEST_F(CmdDrawPolylines, EnterEndsThePolylineOpenAndSpaceOpensItsMenu)
+{
+    const auto keyThen = [this](uint32_t key) { pump->Then([this, key] { window->WmKeyDown(key, 0); }); };
+    Listen(kEventAddEntity);
+    // Enter with one vertex has nothing to end; with two it ends the polyline open.
+    ClickThen({10, 10});
+    keyThen(kWndVkReturn);
+    ClickThen({30, 10});
+    keyThen(kWndVkReturn);
+    // Space acts as the right button: its menu's Enter ends the next one.
+    answers.ExpectPopupMenu(kPlineMenuEnter);
+    ClickThen({10, 30});
+    ClickThen({30, 30});
+    ClickThen({30, 50});
+    keyThen(kWndVkSpace);
+    ASSERT_TRUE(Run(CAD_CMD_PLINE, 0));
+    ASSERT_EQ(Entities().size(), 2u);
+    EXPECT_EQ(Seen().size(), 2u);
+    ASSERT_TRUE(PolylineAt(0) && PolylineAt(1));
+    EXPECT_EQ(PolylineAt(0)->VertexCount(), 2);
+    EXPECT_FALSE(PolylineAt(0)->IsPlineClosed());
+    EXPECT_EQ(PolylineAt(1)->VertexCount(), 3);
+    EXPECT_FALSE(PolylineAt(1)->IsPlineClosed());
+    EXPECT_EQ(answers.Questions().size(), 1u);
+}
+
+// A slot: a straight side, a half turn, the straight side back, then closed in arc mode by the
+// menu and by the snap to the first vertex: the closing segment is the second half turn.
+TEST_F(CmdDrawPolylines, ClosingInArcModeClosesWithTheTangentArc)
+{
+    for (const bool byMenu : {true, false}) {
+        SCOPED_TRACE(byMenu ? "Enter closed" : "a pick on the first vertex");
+        drw.InitNew();
+        model = drw.Blocks().FirstBlock();
+        window->SetBlock(model, false);
+        window->ZoomRect({0, 0, 100, 100}, false);
+        FreshScript();
+        answers.ExpectPopupMenu(kPlineMenuArc);
+        answers.ExpectPopupMenu(kPlineMenuLine);
+        answers.ExpectPopupMenu(kPlineMenuArc);
+        if (byMenu)
+            answers.ExpectPopupMenu(kPlineMenuClose);
+        ClickThen({20, 40});
+        ClickThen({60, 40});
+        RightClickThen({90, 90});
+        ClickThen({60, 60});
+        RightClickThen({90, 90});
+        ClickThen({20, 60});
+        RightClickThen({90, 90});
+        if (byMenu) {
+            RightClickThen({90, 90});
+        } else {
+            SnapClickThen({20, 40});
+        }
+        ASSERT_TRUE(Run(CAD_CMD_PLINE, 0));
+        ASSERT_EQ(Entities().size(), 1u);
+        const ZvDbPolyline* slot = PolylineAt(0);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_EQ(slot->VertexCount(), 4);
+        EXPECT_TRUE(slot->IsPlineClosed());
+        EXPECT_NEAR(slot->Vertex(1)->value, 1.0, kDrawTol);
+        EXPECT_NEAR(slot->Vertex(3)->value, 1.0, kDrawTol) << "the closing half turn";
+        EXPECT_EQ(answers.PendingAnswers(), 0u);
+    }
+}
+
+// A menu dismissed by a click in the drawing: that click is no vertex. An item chosen: the next
+// click is one.
+TEST_F(CmdDrawPolylines, OnlyADismissedMenuSwallowsTheNextClick)
+{
+    answers.ExpectPopupMenu(0);
+    answers.ExpectPopupMenu(kPlineMenuLine);
+    answers.ExpectPopupMenu(kPlineMenuEnter);
+    ClickThen({10, 10});
+    RightClickThen({90, 90});
+    ClickThen({50, 50});
+    ClickThen({30, 10});
+    RightClickThen({90, 90});
+    ClickThen({30, 30});
+    RightClickThen({90, 90});
+    ASSERT_TRUE(Run(CAD_CMD_PLINE, 0));
+    ASSERT_EQ(Entities().size(), 1u);
+    ASSERT_NE(PolylineAt(0), nullptr);
+    ASSERT_EQ(PolylineAt(0)->VertexCount(), 3);
+    EXPECT_NEAR(PolylineAt(0)->Vertex(1)->point.x, 30.0, kDrawTol);
+    EXPECT_NEAR(PolylineAt(0)->Vertex(2)->point.y, 30.0, kDrawTol);
 }
 
 TEST_F(CmdDrawPolylines, OneEntityModeEndsThePolylineAfterItsFirst)

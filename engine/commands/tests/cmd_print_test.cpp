@@ -82,6 +82,23 @@ TEST_F(CmdPrint, TheDialogsAnswerPrintsPreviewsOrEnds)
     EXPECT_FALSE(platform->TimerRunning(window->view, kWndTimerPreview));
 }
 
+// With no printer in the system the dialog's Print and parameter 1 print nothing and say so, once.
+TEST_F(CmdPrint, PrintingWithNoPrinterSaysSo)
+{
+    wndPrinterSetup().dialog.printer.reset();
+    wndPrinterSetup().noPrinter = true;
+    for (const int32_t param : {0, 1}) {
+        SCOPED_TRACE(param);
+        answers.Clear();
+        answer = kCmdPrintAnswerPrint;
+        window->ExeCommand(CAD_CMD_PRINT, param);
+        EXPECT_EQ(printer->docs, 0);
+        ASSERT_EQ(answers.Questions().size(), 1u);
+        EXPECT_NE(answers.Questions()[0].text.find(u"No printer"), std::u16string::npos);
+        EXPECT_FALSE(window->PrintPreview());
+    }
+}
+
 TEST_F(CmdPrint, RasterRendersAfterItsDialogAndReportsTheOutcome)
 {
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "cmd_raster";

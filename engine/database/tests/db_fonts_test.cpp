@@ -255,3 +255,31 @@ TEST(DbFonts, HandlesOfAvailableFontsGoStaleWhenTheListIsBuiltAgain)
     const ApiHandle slotHandle = dbFontFind(u"simplex")->Handle();
     EXPECT_EQ(apiHandleGet<CYqFont>(slotHandle), dbFontFind(u"simplex"));
 }
+
+// A font of the fonts folder that lacks a code draws it from the first other vector font of the
+// slots that has it (the built-in ones hold Latin-1 and the engine's signs); only a code no font
+// has is drawn as the box.
+TEST(DbFonts, ACodeAFontLacksIsDrawnFromAnotherFontBeforeTheBox)
+{
+    FontManagerScope scope;
+    ASSERT_TRUE(dbFontAddFile(u"extra", (scope.Path() / "shapes.zvf").u16string()));
+    CYqFont& shapes = *dbFontFind(u"extra");
+    CYqFont& simplex = *dbFontFind(u"simplex");
+    const struct {
+        char16_t code;
+        const CYqGlyph* expected;
+    } cases[] = {
+        {u'B', shapes.GetGlyph(u'B', false)},
+        {u'A', simplex.GetGlyph(u'A', false)},
+        {u'\u2205', simplex.GetGlyph(u'\u2205', false)},
+        {u'\u00E9', simplex.GetGlyph(u'\u00E9', false)},
+        {u'\u4E00', &shapes.MissingGlyph()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        ASSERT_NE(c.expected, nullptr);
+        EXPECT_EQ(shapes.GetGlyph(c.code, true), c.expected);
+    }
+    EXPECT_EQ(shapes.GetGlyph(u'A', false), nullptr) << "without the placeholder nothing is borrowed";
+    EXPECT_EQ(simplex.GetGlyph(u'\u4E00', true), &simplex.MissingGlyph());
+}

@@ -309,6 +309,18 @@ TEST_F(CoordSpaceZoom, PanAndPanToCentreMoveTheView)
     EXPECT_EQ(view.viewChanges, 2);
 }
 
+namespace {
+
+// Extents and pages fill 95 % of the view: a margin of 2.5 % of the view on every side.
+constexpr double kFill = 0.95;
+
+CGeRect Around(double cx, double cy, double half)
+{
+    return {cx - half, cy - half, cx + half, cy + half};
+}
+
+} // namespace
+
 TEST_F(CoordSpaceZoom, ExtentsPageAndLimitsZoomsShowTheirRectangleWhenSet)
 {
     enum class Shown { extents, page, limits };
@@ -321,9 +333,9 @@ TEST_F(CoordSpaceZoom, ExtentsPageAndLimitsZoomsShowTheirRectangleWhenSet)
     };
     const Case cases[] = {
         {"extents with a margin", [](CCoordSpace& s) { s.ZoomExtents(); }, Shown::extents, {0, 0, 200, 200},
-         {-1, -1, 201, 201}},
+         Around(100, 100, 100 / kFill)},
         {"page with a margin", [](CCoordSpace& s) { s.ZoomPage(); }, Shown::page, {0, 0, 400, 200},
-         {-2, -102, 402, 302}},
+         Around(200, 100, 200 / kFill)},
         {"limits", [](CCoordSpace& s) { s.ZoomLimits(); }, Shown::limits, {0, 0, 300, 300}, {0, 0, 300, 300}},
     };
     for (const Case& c : cases) {
@@ -357,8 +369,8 @@ TEST_F(CoordSpaceZoom, ZoomExtentsIgnoresTheLimitsForThatViewOnly)
     view.SetLimits(&limits);
     view.StoreExtents({0.0, 0.0, 1000.0, 1000.0});
     view.ZoomExtents();
-    EXPECT_NEAR(view.View().pixelSize, 1010.0 / 500.0, 1e-12);
-    expectRectNear(view.View().visible, {-5.0, -5.0, 1005.0, 1005.0}, 1e-9);
+    EXPECT_NEAR(view.View().pixelSize, 1000.0 / kFill / 500.0, 1e-12);
+    expectRectNear(view.View().visible, Around(500, 500, 500 / kFill), 1e-9);
     EXPECT_NEAR(view.View().maxPixelSize, 0.2, 1e-12);
     // An all-zero rectangle asks for the extents too, but under the limits.
     ASSERT_TRUE(view.ZoomRect({}, true));

@@ -47,9 +47,15 @@ bool CBaseWnd::Dispatch(YqWindowHandle window, uint32_t message, uintptr_t wPara
             if (frame)
                 platform.Invalidate(frame);
         return true;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+        // The view acts on keys, never on characters: the character the message loop made of this
+        // key is dropped, so that a menu or box the key opens does not take it (Wine's popup menu
+        // runs its focused item on a space or a return, and closes when none is).
+        MSG typed{};
+        PeekMessageW(&typed, static_cast<HWND>(view), WM_CHAR, WM_CHAR, PM_REMOVE);
         WmKeyDown(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
         return true;
+    }
     case WM_COMMAND:
         if (OnMenuCommand(LOWORD(wParam), HIWORD(wParam)))
             return true;

@@ -79,7 +79,11 @@ void LngMainWindow::ShowRows(int32_t columnId)
 void LngMainWindow::Refresh()
 {
     TakeColumnWidths();
-    grid.Refresh();
+    if (rowsChanged)
+        grid.Refresh();
+    else
+        grid.RefreshColumns();
+    rowsChanged = false;
 }
 
 void LngMainWindow::SetCaption(std::u16string_view caption)

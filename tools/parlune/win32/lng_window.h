@@ -33,8 +33,16 @@ public:
     HWND Window() const { return window; }
 
     YqWindowRef Owner() const override { return reinterpret_cast<YqWindowRef>(window); }
-    void DeleteAllRows() override { grid.DeleteAllRows(); }
-    void AddRow(std::unique_ptr<CLngRow> row) override { (void)grid.AddRow(std::move(row)); }
+    void DeleteAllRows() override
+    {
+        grid.DeleteAllRows();
+        rowsChanged = true;
+    }
+    void AddRow(std::unique_ptr<CLngRow> row) override
+    {
+        (void)grid.AddRow(std::move(row));
+        rowsChanged = true;
+    }
     CLngRow* FirstRow() const override { return static_cast<CLngRow*>(grid.FirstRow()); }
     void SetColumnTitle(int32_t columnId, std::u16string_view title) override;
     void ShowRows(int32_t columnId) override;
@@ -59,6 +67,8 @@ private:
     // The rows tell the editor of typed texts, so it outlives the grid that owns them.
     LngEditor editor{*this};
     YqGridWnd grid;
+    // Rows were added or deleted since the list was last filled: only then is it filled again.
+    bool rowsChanged = true;
 };
 
 // The about box (27900), asked through the answer seam first.

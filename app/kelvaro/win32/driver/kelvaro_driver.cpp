@@ -1601,6 +1601,8 @@ int main()
         ok = ShippedRun(argv[2], argv[3]);
     else if (phase == L"stop" && argc >= 4)
         ok = StopRun(argv[2], argv[3]);
+    else if (phase == L"drafting" && argc >= 4)
+        ok = DraftingRun(argv[2], argv[3]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

@@ -53,13 +53,6 @@ bool TypeCtrl(WORD letter)
     return SendInput(4, input, sizeof(INPUT)) == 4;
 }
 
-HWND FocusOf(const Program& program)
-{
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    return GetGUIThreadInfo(program.info.dwThreadId, &info) ? info.hwndFocus : nullptr;
-}
-
 size_t Count(const std::wstring& text, const std::wstring& part)
 {
     size_t found = 0;

@@ -311,6 +311,14 @@ inline LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& progr
     return found;
 }
 
+// The window of the program that has the keyboard's focus.
+inline HWND FocusOf(const Program& program)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(program.info.dwThreadId, &info) ? info.hwndFocus : nullptr;
+}
+
 inline bool Command(HWND main, int id)
 {
     return PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(id), 0) != FALSE;
@@ -577,3 +585,6 @@ bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, con
 bool ShippedRun(const std::wstring& folder, const std::wstring& artefacts);
 // kelvaro_driver stop <program folder> <artefacts folder>, with the developer mode on
 bool StopRun(const std::wstring& folder, const std::wstring& artefacts);
+// Polylines ended by Space, the menu's Enter and Enter, a diameter dimension, the Open dialog's
+// preview of the sample drawing.
+bool DraftingRun(const std::wstring& folder, const std::wstring& artefacts);

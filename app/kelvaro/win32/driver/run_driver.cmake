@@ -18,6 +18,8 @@
 #          display (with_openbox.sh): the boxes over the topmost windows and the splash in front;
 #   zip_ide: the zip utility, its archives checked by Info-ZIP's unzip; the script IDE; the script
 #            editors of the machines window and the macro manager;
+#   drafting: polylines ended by Space, the menu's Enter and Enter, a diameter dimension, the Open
+#             dialog's preview of the sample drawing;
 #   shipped: what scripts/run adds to the folder (the Tarnix plug-in beside the engine, the script
 #            applications and the SVG sample from SHIPPED, the program's data folder): the SVG
 #            file opened, Tangential Line and an application of the Apps menu.
@@ -180,6 +182,10 @@ elseif(PART STREQUAL "shipped")
   file(COPY "${SHIPPED}/Applications/" DESTINATION "${SCRATCH}/data/Applications")
   file(COPY "${SHIPPED}/Drawings/bracket.svg" DESTINATION "${SCRATCH}/data/Drawings")
   step(${EMULATOR} "${driver}" shipped "${folder}" "${artefacts}")
+elseif(PART STREQUAL "drafting")
+  # Polylines ended by Space, by the menu's Enter and by Enter, a diameter dimension, and the Open
+  # dialog's preview of the sample drawing.
+  step(${EMULATOR} "${driver}" drafting "${folder}" "${artefacts}")
 else()
   message(FATAL_ERROR "no part of the driver's runs is named \"${PART}\"")
 endif()

@@ -6,8 +6,10 @@
 // and "Exit" bring the save prompt (Cancel keeps the window and the text; No ends the program).
 // Pictures of the main window and both dialogs go to the artefacts folder as parlune_*.bmp. The
 // second run starts it again with the configuration the first one wrote: the remembered original
-// and translation are open, and closing without changes asks nothing.
-//   parlune_driver first|second <program folder> <artefacts folder>
+// and translation are open, and closing without changes asks nothing. The third opens the engine's
+// English texts (written through the engine) as the original and as the translation: each within
+// 2 seconds of the dialog's OK, the window answering a message meanwhile, with a picture.
+//   parlune_driver first|second|large <program folder> <artefacts folder>
 #include "tools/parlune/win32/lng_ids.h"
 
 #include "engine/base/win32/tests/window_test_support.h"
@@ -396,6 +398,59 @@ bool SecondRun(const std::wstring& folder)
     return EndsWithZero(program);
 }
 
+// Opens the file through the menu's command and the file dialog: true when the window answers a
+// message within a second of the dialog's OK and its title reads the title within 2 seconds.
+bool OpenWithin(const Program& program, HWND main, int command, const std::wstring& path, const std::wstring& title)
+{
+    PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    if (!ChooseInFileDialog(program, path, L""))
+        return false;
+    const DWORD started = GetTickCount();
+    DWORD_PTR ignored = 0;
+    const bool answered = SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
+    const DWORD answeredAfter = GetTickCount() - started;
+    DWORD shownAfter = 0;
+    while (Text(main).find(title) == std::wstring::npos) {
+        shownAfter = GetTickCount() - started;
+        if (shownAfter > 10000)
+            break;
+        Sleep(20);
+    }
+    shownAfter = GetTickCount() - started;
+    std::printf("large: %s: the window answered after %lu ms, shows \"%s\" after %lu ms\n", Narrow(path).c_str(),
+                answeredAfter, Narrow(Text(main)).c_str(), shownAfter);
+    if (!answered)
+        return Fail("the window does not answer a message within a second while it opens the file");
+    if (Text(main).find(title) == std::wstring::npos || shownAfter > 2000)
+        return Fail("the file's rows are not shown within 2 seconds");
+    return true;
+}
+
+bool LargeRun(const std::wstring& folder, const std::wstring& artefacts)
+{
+    const std::wstring original = folder + L"\\English.lng";
+    const std::wstring translation = folder + L"\\Copy.lng";
+    zvInitialize();
+    if (zvStrFileSave(reinterpret_cast<const ZVCHAR*>(original.c_str()), reinterpret_cast<const ZVCHAR*>(L"English")) != 1 ||
+        zvStrFileSave(reinterpret_cast<const ZVCHAR*>(translation.c_str()), reinterpret_cast<const ZVCHAR*>(L"Copy")) != 1)
+        return Fail("the engine does not write its English texts");
+    Program program;
+    if (!Start(folder, program))
+        return false;
+    const HWND main = WaitOwn(program, L"ParluneWindow", nullptr);
+    if (!main)
+        return Fail("no main window on the large run");
+    if (!OpenWithin(program, main, LNG_CMD_OPEN_ORIGINAL, original, L"Tags: 2007") ||
+        !OpenWithin(program, main, LNG_CMD_OPEN, translation, L"[Copy.lng]   Tags: 2007"))
+        return false;
+    if (ListView_GetItemCount(ListOf(main)) != 2007)
+        return Fail("the grid does not hold a row for each of the 2,007 texts");
+    if (!SavePicture(main, artefacts + L"\\parlune_english.bmp"))
+        return false;
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return EndsWithZero(program);
+}
+
 } // namespace
 
 int main()
@@ -403,11 +458,13 @@ int main()
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc != 4) {
-        std::fprintf(stderr, "usage: parlune_driver first|second <program folder> <artefacts folder>\n");
+        std::fprintf(stderr, "usage: parlune_driver first|second|large <program folder> <artefacts folder>\n");
         return 2;
     }
     const std::wstring phase = argv[1];
-    const bool ok = phase == L"first" ? FirstRun(argv[2], argv[3]) : phase == L"second" && SecondRun(argv[2]);
+    const bool ok = phase == L"first"    ? FirstRun(argv[2], argv[3])
+                    : phase == L"second" ? SecondRun(argv[2])
+                                         : phase == L"large" && LargeRun(argv[2], argv[3]);
     std::fflush(stdout);
     LocalFree(argv);
     return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 # Lays out a scratch program folder (Parlune.exe alone, no configuration file), runs the test
 # driver's first run under Wine, checks with Python's configparser the Parlune.cfg the program
-# wrote when it ended, and runs the second, which starts from that file. BIN, SCRATCH, ARTEFACTS, EMULATOR, PYTHON and CHECKER are given.
+# wrote when it ended, runs the second, which starts from that file, and the third, which opens
+# the engine's English texts. BIN, SCRATCH, ARTEFACTS, EMULATOR, PYTHON and CHECKER are given.
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}/program" "${ARTEFACTS}")
 file(COPY "${BIN}/Parlune.exe" DESTINATION "${SCRATCH}/program")
@@ -20,4 +21,6 @@ string(REPLACE "/" "\\" artefacts "Z:${ARTEFACTS}")
 step(${EMULATOR} "${SCRATCH}/parlune_driver.exe" first "${folder}" "${artefacts}")
 step("${PYTHON}" "${CHECKER}" "${SCRATCH}/program/Parlune.cfg" "${folder}")
 step(${EMULATOR} "${SCRATCH}/parlune_driver.exe" second "${folder}" "${artefacts}")
+# The engine's 2,007 English texts opened as the original and as the translation.
+step(${EMULATOR} "${SCRATCH}/parlune_driver.exe" large "${folder}" "${artefacts}")
 file(REMOVE_RECURSE "${SCRATCH}")
