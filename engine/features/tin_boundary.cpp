@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -33,44 +34,56 @@ constexpr size_t kTinBndAutoMax = 3000;
 // are never taken, so that the ring does not have to pass between them.
 void TinBndRefuseNearPlaces(const std::vector<CTinPoint*>& listed)
 {
-    struct Cell {
+    // The kept points by cells of 64 tolerances (a near point lies in the same cell or, for a
+    // point near its side, in one beside), in an open table of the cells, each cell's points
+    // chained through `next`.
+    constexpr double kCell = 64.0 * kTinPlaceTol;
+    constexpr double kReach = 1.0 / 64.0 + 1e-9;
+    struct Slot {
         double cx, cy;
-        bool operator==(const Cell& o) const { return cx == o.cx && cy == o.cy; }
+        uint32_t head; // kNone: empty slot
     };
-    struct CellHash {
-        size_t operator()(const Cell& c) const
-        {
-            const uint64_t hx = std::bit_cast<uint64_t>(c.cx == 0.0 ? 0.0 : c.cx);
-            const uint64_t hy = std::bit_cast<uint64_t>(c.cy == 0.0 ? 0.0 : c.cy);
-            uint64_t h = hx * 0x9E3779B97F4A7C15ull ^ (hy + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-            h ^= h >> 29;
-            return static_cast<size_t>(h);
-        }
+    constexpr uint32_t kNone = 0xFFFFFFFFu;
+    size_t size = 16;
+    while (size < 2 * listed.size())
+        size *= 2;
+    std::vector<Slot> table(size, Slot{0.0, 0.0, kNone});
+    std::vector<uint32_t> next(listed.size(), kNone);
+    const auto slotOf = [&](double cx, double cy) -> Slot& {
+        const uint64_t hx = std::bit_cast<uint64_t>(cx == 0.0 ? 0.0 : cx);
+        const uint64_t hy = std::bit_cast<uint64_t>(cy == 0.0 ? 0.0 : cy);
+        uint64_t h = hx * 0x9E3779B97F4A7C15ull ^ (hy + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        for (size_t i = static_cast<size_t>(h) & (size - 1);; i = (i + 1) & (size - 1))
+            if (table[i].head == kNone || (table[i].cx == cx && table[i].cy == cy))
+                return table[i];
     };
-    // The kept points by cells of the tolerance's size: a near point lies in one of nine.
-    std::unordered_map<Cell, std::vector<const CTinPoint*>, CellHash> kept;
-    kept.reserve(listed.size());
-    for (CTinPoint* p : listed) {
+    for (size_t k = 0; k < listed.size(); ++k) {
+        CTinPoint* p = listed[k];
         if (std::isnan(p->x) || std::isnan(p->y))
             continue;
-        const double cx = std::floor(p->x / kTinPlaceTol), cy = std::floor(p->y / kTinPlaceTol);
+        const double fx = p->x / kCell, fy = p->y / kCell;
+        const double cx = std::floor(fx), cy = std::floor(fy);
+        // The cells beside are asked only where the point lies within the tolerance of them.
+        const int i0 = fx - cx < kReach ? -1 : 0, i1 = cx + 1.0 - fx < kReach ? 1 : 0;
+        const int j0 = fy - cy < kReach ? -1 : 0, j1 = cy + 1.0 - fy < kReach ? 1 : 0;
         bool near = false;
-        for (int i = -1; i <= 1 && !near; ++i)
-            for (int j = -1; j <= 1 && !near; ++j) {
-                const auto it = kept.find({cx + i, cy + j});
-                if (it == kept.end())
-                    continue;
-                for (const CTinPoint* q : it->second)
-                    if ((p->x == q->x && p->y == q->y) ||
-                        (std::fabs(p->x - q->x) < kTinPlaceTol && std::fabs(p->y - q->y) < kTinPlaceTol)) {
-                        near = true;
-                        break;
-                    }
-            }
-        if (near)
+        for (int i = i0; i <= i1 && !near; ++i)
+            for (int j = j0; j <= j1 && !near; ++j)
+                for (uint32_t q = slotOf(cx + i, cy + j).head; q != kNone && !near; q = next[q]) {
+                    const CTinPoint& o = *listed[q];
+                    near = (p->x == o.x && p->y == o.y) ||
+                           (std::fabs(p->x - o.x) < kTinPlaceTol && std::fabs(p->y - o.y) < kTinPlaceTol);
+                }
+        if (near) {
             p->mark = kTinBndRefused;
-        else
-            kept[{cx, cy}].push_back(p);
+            continue;
+        }
+        Slot& slot = slotOf(cx, cy);
+        if (slot.head == kNone)
+            slot = {cx, cy, kNone};
+        next[k] = slot.head;
+        slot.head = static_cast<uint32_t>(k);
     }
 }
 
@@ -148,6 +161,7 @@ bool CTinModel::BndAuto(double d)
     std::vector<TinBndCandidate> found;
     for (double reach = d;; reach *= 2.0) {
         found.clear();
+        double least = std::numeric_limits<double>::infinity();
         for (size_t i = 0; i < listed.size(); ++i) {
             CTinPoint* p = listed[i];
             if (p->mark != kTinBndFree || p == first || !tinBndWithin(*first, *p, reach))
@@ -155,8 +169,11 @@ bool CTinModel::BndAuto(double d)
             double angle = geAngle({first->x, first->y}, {p->x, p->y});
             if (angle > kGePi)
                 angle -= kGeTwoPi;
-            if (angle >= kTinBndSecondMin)
+            // Only those that can still lie within the tie of the largest angle are kept.
+            if (angle >= kTinBndSecondMin && -angle <= least + kTinBndTurnTie) {
                 found.push_back({p, -angle, static_cast<uint32_t>(i)});
+                least = std::min(least, -angle);
+            }
         }
         second = tinBndChoose(*first, found, true);
         if (second || d <= 0.0 || reach > d)
