@@ -301,10 +301,11 @@ bool tinCmdTriangulate(ZvWindow& window)
         RedrawAndFocus(window);
         return false;
     }
-    // What the model refuses is said before anything runs.
+    // What the model refuses is said before anything runs: a ring left by an automatic boundary
+    // that did not close is no boundary.
     if (!model.CoordinatesInRange() || !model.BoundaryValid()) {
         Message(window, kMbOk | kMbIconError,
-                yqLangText(model.CoordinatesInRange() ? u"TIN_BNDOPEN" : u"TIN_FARPOINTS"), u"TIN_TRIANG");
+                yqLangText(model.CoordinatesInRange() ? u"TIN_NOBNDR" : u"TIN_FARPOINTS"), u"TIN_TRIANG");
         RedrawAndFocus(window);
         return false;
     }
