@@ -3,6 +3,7 @@
 #include "engine/features/tin_model.h"
 
 #include "engine/features/tin_bnd_index.h"
+#include "engine/features/tin_place.h"
 #include "engine/features/tin_polygon.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_intersect.h"
@@ -11,7 +12,6 @@
 #include "engine/geometry/ge_tolerances.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -50,11 +50,7 @@ void TinBndRefuseNearPlaces(const std::vector<CTinPoint*>& listed)
     std::vector<Slot> table(size, Slot{0.0, 0.0, kNone});
     std::vector<uint32_t> next(listed.size(), kNone);
     const auto slotOf = [&](double cx, double cy) -> Slot& {
-        const uint64_t hx = std::bit_cast<uint64_t>(cx == 0.0 ? 0.0 : cx);
-        const uint64_t hy = std::bit_cast<uint64_t>(cy == 0.0 ? 0.0 : cy);
-        uint64_t h = hx * 0x9E3779B97F4A7C15ull ^ (hy + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-        h ^= h >> 29;
-        for (size_t i = static_cast<size_t>(h) & (size - 1);; i = (i + 1) & (size - 1))
+        for (size_t i = TinPlaceHash()({cx, cy}) & (size - 1);; i = (i + 1) & (size - 1))
             if (table[i].head == kNone || (table[i].cx == cx && table[i].cy == cy))
                 return table[i];
     };

@@ -3,13 +3,13 @@
 // so a cancelled or failed run leaves the model as it was.
 #include "engine/features/tin_model.h"
 
+#include "engine/features/tin_place.h"
 #include "engine/features/tin_polygon.h"
 #include "engine/features/tin_ring_sides.h"
 #include "engine/features/tin_triangulator.h"
 #include "engine/geometry/ge_polyline.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -20,23 +20,6 @@ constexpr int32_t kClassBoundary = 1;
 constexpr int32_t kClassInner = 2;
 // One-shot runs refuse edges longer than this many search distances of the automatic boundary.
 constexpr double kTinEdgeLimitFactor = 3.0;
-
-// A place of the plane, 0 and -0 being one.
-struct TinPlace {
-    double x, y;
-    bool operator==(const TinPlace& other) const { return x == other.x && y == other.y; }
-};
-
-struct TinPlaceHash {
-    size_t operator()(const TinPlace& p) const
-    {
-        const uint64_t hx = std::bit_cast<uint64_t>(p.x == 0.0 ? 0.0 : p.x);
-        const uint64_t hy = std::bit_cast<uint64_t>(p.y == 0.0 ? 0.0 : p.y);
-        uint64_t h = hx * 0x9E3779B97F4A7C15ull ^ (hy + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-        h ^= h >> 29;
-        return static_cast<size_t>(h);
-    }
-};
 
 // The points the mesh merged into an earlier one at their place are no vertices.
 void TinFreeMerged(const CTinTriangulator& t, std::vector<int32_t>& classes)
