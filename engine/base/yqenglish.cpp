@@ -547,6 +547,7 @@ constexpr YqTextPair kTexts[] = {
     {u"TIN_TRICANTSTART", u"Can not start triangulation"},
     {u"TIN_TRICANCELLED", u"Triangulation was cancelled"},
     {u"TIN_TRIFAILED", u"Triangulation failed; the triangles are kept as they were"},
+    {u"TIN_FARPOINTS", u"Some points lie farther than 1e60 from the origin: the model cannot be bounded or triangulated"},
     {u"TIN_LOADFAILED", u"The TIN file %s cannot be read; the model is kept as it was"},
     {u"TIN_TRIANG_OK", u"Triangulation is complete"},
     {u"TIN_POINTS", u"Points: %d"},

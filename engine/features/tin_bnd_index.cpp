@@ -1,6 +1,7 @@
 #include "engine/features/tin_bnd_index.h"
 
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_exact.h"
 #include "engine/geometry/ge_tolerances.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ constexpr uint32_t kTinBndLeafSize = 8;
 // can come within this of the best turn.
 constexpr double kTinBndTurnMargin = 1e-9;
 constexpr double kTinBndFarAway = 1e23;
+// A segment over more cells than this is asked for every new segment instead.
+constexpr size_t kTinBndSegmentCellsMax = 4096;
 
 } // namespace
 
@@ -34,13 +37,37 @@ double tinBndTurn(double back, const CTinPoint& current, const CTinPoint& p)
     return o;
 }
 
+bool tinBndAhead(const CTinPoint& from, const CTinPoint& a, const CTinPoint& b)
+{
+    const int side = geOrientExact(from.x, from.y, b.x, b.y, a.x, a.y);
+    if (side != 0)
+        return side > 0;
+    const double ax = a.x - from.x, ay = a.y - from.y, bx = b.x - from.x, by = b.y - from.y;
+    return ax * ax + ay * ay > bx * bx + by * by;
+}
+
+CTinPoint* tinBndChoose(const CTinPoint& from, const std::vector<TinBndCandidate>& found, bool laterWins)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (const TinBndCandidate& c : found)
+        least = std::min(least, c.value);
+    const TinBndCandidate* best = nullptr;
+    for (const TinBndCandidate& c : found) {
+        if (!(c.value <= least + kTinBndTurnTie))
+            continue;
+        if (!best || tinBndAhead(from, *c.point, *best->point) ||
+            (!tinBndAhead(from, *best->point, *c.point) && (laterWins ? c.order > best->order : c.order < best->order)))
+            best = &c;
+    }
+    return best ? best->point : nullptr;
+}
+
 struct TinBndIndex::Query {
     const CTinPoint& previous;
     const CTinPoint& current;
     double back, reach, turnMin, turnMax;
-    CTinPoint* best = nullptr;
-    double bestTurn = 0.0;
-    uint32_t bestOrder = 0;
+    double bestTurn = std::numeric_limits<double>::infinity();
+    std::vector<TinBndCandidate> found; // within the tie of the least turn at the time
 };
 
 TinBndIndex::TinBndIndex(std::vector<CTinPoint*> list) : points(std::move(list))
@@ -139,11 +166,9 @@ void TinBndIndex::Visit(int32_t at, Query& q)
                 !tinBndWithin(q.current, *p, q.reach))
                 continue;
             const double o = tinBndTurn(q.back, q.current, *p);
-            if (o > q.turnMin && o < q.turnMax &&
-                (!q.best || o < q.bestTurn || (o == q.bestTurn && order < q.bestOrder))) {
-                q.best = p;
-                q.bestTurn = o;
-                q.bestOrder = order;
+            if (o > q.turnMin && o < q.turnMax && o <= q.bestTurn + kTinBndTurnTie) {
+                q.found.push_back({p, o, order});
+                q.bestTurn = std::min(q.bestTurn, o);
             }
         }
         return;
@@ -157,9 +182,9 @@ void TinBndIndex::Visit(int32_t at, Query& q)
         std::swap(first, second);
         std::swap(firstTurn, secondTurn);
     }
-    if (firstTurn != std::numeric_limits<double>::infinity() && (!q.best || firstTurn <= q.bestTurn))
+    if (firstTurn != std::numeric_limits<double>::infinity() && firstTurn <= q.bestTurn + kTinBndTurnTie)
         Visit(first, q);
-    if (secondTurn != std::numeric_limits<double>::infinity() && (!q.best || secondTurn <= q.bestTurn))
+    if (secondTurn != std::numeric_limits<double>::infinity() && secondTurn <= q.bestTurn + kTinBndTurnTie)
         Visit(second, q);
 }
 
@@ -168,8 +193,75 @@ CTinPoint* TinBndIndex::Next(const CTinPoint& previous, const CTinPoint& current
 {
     if (nodes.empty() || !std::isfinite(current.x) || !std::isfinite(current.y))
         return nullptr;
-    Query q{previous, current, back, reach, turnMin, turnMax};
+    Query q{previous, current, back, reach, turnMin, turnMax, std::numeric_limits<double>::infinity(), {}};
     if (LowestTurn(nodes[0], q) != std::numeric_limits<double>::infinity())
         Visit(0, q);
-    return q.best;
+    return tinBndChoose(current, q.found, false);
+}
+
+TinBndSegments::TinBndSegments(double originX, double originY, double size, double reach)
+    : x0(originX), y0(originY), cell(size), margin(reach)
+{
+}
+
+bool TinBndSegments::Cells(const CTinPoint& a, const CTinPoint& b, std::vector<uint64_t>& out) const
+{
+    out.clear();
+    constexpr double kIndexMax = 2147483647.0;
+    const double ax = (a.x - x0) / cell, ay = (a.y - y0) / cell, bx = (b.x - x0) / cell, by = (b.y - y0) / cell;
+    const double m = margin / cell;
+    const double c0 = std::floor(std::min(ax, bx) - m), c1 = std::floor(std::max(ax, bx) + m);
+    const double r0 = std::floor(std::min(ay, by) - m), r1 = std::floor(std::max(ay, by) + m);
+    if (!(c0 >= -kIndexMax && c1 <= kIndexMax && r0 >= -kIndexMax && r1 <= kIndexMax) ||
+        c1 - c0 + 1.0 > static_cast<double>(kTinBndSegmentCellsMax))
+        return false;
+    // Column by column, the rows the segment (with its margin) passes in it.
+    const double dx = bx - ax, dy = by - ay;
+    for (double c = c0; c <= c1; c += 1.0) {
+        double lo = std::min(ay, by), hi = std::max(ay, by);
+        if (dx != 0.0) {
+            const double from = std::max(c - m, std::min(ax, bx)), to = std::min(c + 1.0 + m, std::max(ax, bx));
+            const double y1 = ay + (from - ax) / dx * dy, y2 = ay + (to - ax) / dx * dy;
+            lo = std::max(lo, std::min(y1, y2));
+            hi = std::min(hi, std::max(y1, y2));
+        }
+        const double rLow = std::max(r0, std::floor(lo - m)), rHigh = std::min(r1, std::floor(hi + m));
+        for (double r = rLow; r <= rHigh; r += 1.0) {
+            if (out.size() >= kTinBndSegmentCellsMax)
+                return false;
+            out.push_back((static_cast<uint64_t>(static_cast<int64_t>(c) + (int64_t{1} << 31)) << 32) |
+                          static_cast<uint64_t>(static_cast<int64_t>(r) + (int64_t{1} << 31)));
+        }
+    }
+    return true;
+}
+
+void TinBndSegments::Add(uint32_t index, const CTinPoint& a, const CTinPoint& b)
+{
+    if (!Cells(a, b, scratch)) {
+        everywhere.push_back(index);
+        return;
+    }
+    for (const uint64_t key : scratch)
+        cells[key].push_back(index);
+}
+
+bool TinBndSegments::Any(const CTinPoint& a, const CTinPoint& b, uint32_t all,
+                         const std::function<bool(uint32_t)>& crosses) const
+{
+    if (!Cells(a, b, scratch)) {
+        for (uint32_t i = 0; i < all; ++i)
+            if (crosses(i))
+                return true;
+        return false;
+    }
+    for (const uint32_t i : everywhere)
+        if (crosses(i))
+            return true;
+    for (const uint64_t key : scratch)
+        if (const auto it = cells.find(key); it != cells.end())
+            for (const uint32_t i : it->second)
+                if (crosses(i))
+                    return true;
+    return false;
 }

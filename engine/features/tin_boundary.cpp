@@ -3,14 +3,17 @@
 #include "engine/features/tin_model.h"
 
 #include "engine/features/tin_bnd_index.h"
+#include "engine/features/tin_place.h"
 #include "engine/features/tin_polygon.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_intersect.h"
 #include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,37 +30,94 @@ constexpr double kTinBndTurnMax = 6.284;
 constexpr double kTinBndStartShift = 0.001;
 constexpr size_t kTinBndAutoMax = 3000;
 
-// Points at the place of an earlier point are that point: they are never taken.
-void TinBndRefuseRepeatedPlaces(const std::vector<CTinPoint*>& listed)
+// Points nearer an earlier point than the model's tolerance (in X and in Y) are that point: they
+// are never taken, so that the ring does not have to pass between them.
+void TinBndRefuseNearPlaces(const std::vector<CTinPoint*>& listed)
 {
-    const bool ordered = std::none_of(listed.begin(), listed.end(),
-                                      [](const CTinPoint* p) { return std::isnan(p->x) || std::isnan(p->y); });
-    if (ordered) {
-        // The coordinates sorted beside their places in the list, the earliest first at each place.
-        struct Place {
-            double x, y;
-            uint32_t order;
-        };
-        std::vector<Place> places;
-        places.reserve(listed.size());
-        for (size_t i = 0; i < listed.size(); ++i)
-            places.push_back({listed[i]->x, listed[i]->y, static_cast<uint32_t>(i)});
-        std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-            return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.order < b.order)));
-        });
-        for (size_t i = 1; i < places.size(); ++i)
-            if (places[i].x == places[i - 1].x && places[i].y == places[i - 1].y)
-                listed[places[i].order]->mark = kTinBndRefused;
-        return;
+    // The kept points by cells of 64 tolerances (a near point lies in the same cell or, for a
+    // point near its side, in one beside), in an open table of the cells, each cell's points
+    // chained through `next`.
+    constexpr double kCell = 64.0 * kTinPlaceTol;
+    constexpr double kReach = 1.0 / 64.0 + 1e-9;
+    struct Slot {
+        double cx, cy;
+        uint32_t head; // kNone: empty slot
+    };
+    constexpr uint32_t kNone = 0xFFFFFFFFu;
+    size_t size = 16;
+    while (size < 2 * listed.size())
+        size *= 2;
+    std::vector<Slot> table(size, Slot{0.0, 0.0, kNone});
+    std::vector<uint32_t> next(listed.size(), kNone);
+    const auto slotOf = [&](double cx, double cy) -> Slot& {
+        for (size_t i = TinPlaceHash()({cx, cy}) & (size - 1);; i = (i + 1) & (size - 1))
+            if (table[i].head == kNone || (table[i].cx == cx && table[i].cy == cy))
+                return table[i];
+    };
+    for (size_t k = 0; k < listed.size(); ++k) {
+        CTinPoint* p = listed[k];
+        if (std::isnan(p->x) || std::isnan(p->y))
+            continue;
+        const double fx = p->x / kCell, fy = p->y / kCell;
+        const double cx = std::floor(fx), cy = std::floor(fy);
+        // The cells beside are asked only where the point lies within the tolerance of them.
+        const int i0 = fx - cx < kReach ? -1 : 0, i1 = cx + 1.0 - fx < kReach ? 1 : 0;
+        const int j0 = fy - cy < kReach ? -1 : 0, j1 = cy + 1.0 - fy < kReach ? 1 : 0;
+        bool near = false;
+        for (int i = i0; i <= i1 && !near; ++i)
+            for (int j = j0; j <= j1 && !near; ++j)
+                for (uint32_t q = slotOf(cx + i, cy + j).head; q != kNone && !near; q = next[q]) {
+                    const CTinPoint& o = *listed[q];
+                    near = (p->x == o.x && p->y == o.y) ||
+                           (std::fabs(p->x - o.x) < kTinPlaceTol && std::fabs(p->y - o.y) < kTinPlaceTol);
+                }
+        if (near) {
+            p->mark = kTinBndRefused;
+            continue;
+        }
+        Slot& slot = slotOf(cx, cy);
+        if (slot.head == kNone)
+            slot = {cx, cy, kNone};
+        next[k] = slot.head;
+        slot.head = static_cast<uint32_t>(k);
     }
-    // A NaN coordinate leaves the places without an order: there the list's stable sort decides.
-    std::vector<CTinPoint*> byPlace = listed;
-    std::stable_sort(byPlace.begin(), byPlace.end(), [](const CTinPoint* a, const CTinPoint* b) {
-        return a->x < b->x || (a->x == b->x && a->y < b->y);
-    });
-    for (size_t i = 1; i < byPlace.size(); ++i)
-        if (byPlace[i]->x == byPlace[i - 1]->x && byPlace[i]->y == byPlace[i - 1]->y)
-            byPlace[i]->mark = kTinBndRefused;
+}
+
+// Whether the added segment crosses the stored segment i (from ring point i - 1 to i); the one
+// that ends at the current point (the last) is not asked.
+bool TinBndCrossesStored(const std::vector<CTinPoint*>& ring, size_t i, const CGeLine& added)
+{
+    if (i < 1 || i + 1 >= ring.size())
+        return false;
+    CGeLine stored{{ring[i - 1]->x, ring[i - 1]->y}, {ring[i]->x, ring[i]->y}};
+    if (i == 1)
+        stored.start = stored.start + kTinBndStartShift * (stored.end - stored.start);
+    CGePoint at;
+    return geIntersectSegments(added, stored, 0.0, 1.0, 0.0, 1.0, at) == kGeMeetInside;
+}
+
+// The cells of the ring's segments: a few points' spacing wide over the points' box.
+TinBndSegments TinBndSegmentCells(const std::vector<CTinPoint*>& listed)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const CTinPoint* p : listed) {
+        if (!std::isfinite(p->x) || !std::isfinite(p->y))
+            continue;
+        if (!any)
+            x0 = x1 = p->x, y0 = y1 = p->y;
+        any = true;
+        x0 = std::min(x0, p->x), x1 = std::max(x1, p->x), y0 = std::min(y0, p->y), y1 = std::max(y1, p->y);
+    }
+    const double n = static_cast<double>(std::max<size_t>(listed.size(), 1));
+    const double w = x1 - x0, h = y1 - y0;
+    double cell = 4.0 * std::max(std::sqrt(w * h / n), (w + h) / n);
+    if (!(cell > 0.0) || !std::isfinite(cell))
+        cell = 1.0;
+    // Segments that come this near may be found to meet (their ends coincide within the
+    // geometry's tolerance), with room for rounding at the coordinates' size.
+    const double margin = 4.0 * geState().gePointTol + 1e-12 * std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
+    return TinBndSegments(x0, y0, cell, margin);
 }
 
 } // namespace
@@ -65,14 +125,9 @@ void TinBndRefuseRepeatedPlaces(const std::vector<CTinPoint*>& listed)
 bool CTinModel::BndSegmentCrosses(const CTinPoint& from, const CTinPoint& to) const
 {
     const CGeLine added{{from.x, from.y}, {to.x, to.y}};
-    for (size_t i = boundary.size() >= 2 ? boundary.size() - 2 : 0; i >= 1; --i) {
-        CGeLine stored{{boundary[i - 1]->x, boundary[i - 1]->y}, {boundary[i]->x, boundary[i]->y}};
-        if (i == 1)
-            stored.start = stored.start + kTinBndStartShift * (stored.end - stored.start);
-        CGePoint at;
-        if (geIntersectSegments(added, stored, 0.0, 1.0, 0.0, 1.0, at) == kGeMeetInside)
+    for (size_t i = boundary.size() >= 2 ? boundary.size() - 2 : 0; i >= 1; --i)
+        if (TinBndCrossesStored(boundary, i, added))
             return true;
-    }
     return false;
 }
 
@@ -81,35 +136,42 @@ bool CTinModel::BndAuto(double d)
     boundary.clear();
     bndValid = false;
     bndDistance = d;
-    CTinPoint* first = nullptr;
-    for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint()) {
-        p->mark = kTinBndFree;
-        if (!first || p->x < first->x || (p->x == first->x && p->y < first->y))
-            first = p;
-    }
-    if (!first)
+    if (!CoordinatesInRange())
         return false;
     std::vector<CTinPoint*> listed;
     listed.reserve(pointCount);
-    for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
+    for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint()) {
+        p->mark = kTinBndFree;
         listed.push_back(p);
-    TinBndRefuseRepeatedPlaces(listed);
+    }
+    TinBndRefuseNearPlaces(listed);
+    CTinPoint* first = nullptr;
+    for (CTinPoint* p : listed)
+        if (p->mark == kTinBndFree && (!first || p->x < first->x || (p->x == first->x && p->y < first->y)))
+            first = p;
+    if (!first)
+        return false;
     first->mark = kTinBndStart;
 
     CTinPoint* second = nullptr;
+    std::vector<TinBndCandidate> found;
     for (double reach = d;; reach *= 2.0) {
-        double bestAngle = 0.0;
-        for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint()) {
+        found.clear();
+        double least = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < listed.size(); ++i) {
+            CTinPoint* p = listed[i];
             if (p->mark != kTinBndFree || p == first || !tinBndWithin(*first, *p, reach))
                 continue;
             double angle = geAngle({first->x, first->y}, {p->x, p->y});
             if (angle > kGePi)
                 angle -= kGeTwoPi;
-            if (angle >= kTinBndSecondMin && (!second || angle >= bestAngle)) {
-                bestAngle = angle;
-                second = p;
+            // Only those that can still lie within the tie of the largest angle are kept.
+            if (angle >= kTinBndSecondMin && -angle <= least + kTinBndTurnTie) {
+                found.push_back({p, -angle, static_cast<uint32_t>(i)});
+                least = std::min(least, -angle);
             }
         }
+        second = tinBndChoose(*first, found, true);
         if (second || d <= 0.0 || reach > d)
             break;
     }
@@ -117,6 +179,8 @@ bool CTinModel::BndAuto(double d)
         return false;
     second->mark = kTinBndTaken;
     boundary = {first, second};
+    TinBndSegments segments = TinBndSegmentCells(listed);
+    segments.Add(1, *first, *second);
     TinBndIndex index(std::move(listed));
     CTinPoint* previous = first;
     CTinPoint* current = second;
@@ -131,7 +195,11 @@ bool CTinModel::BndAuto(double d)
         if (!next)
             return false;
         next->mark = kTinBndTaken;
-        if (boundary.size() > 2 && BndSegmentCrosses(*current, *next)) {
+        // The crossing asked of the segments near the new one only (BndSegmentCrosses asks all).
+        const CGeLine added{{current->x, current->y}, {next->x, next->y}};
+        if (boundary.size() > 2 &&
+            segments.Any(*current, *next, static_cast<uint32_t>(boundary.size()),
+                         [&](uint32_t i) { return TinBndCrossesStored(boundary, i, added); })) {
             next->mark = kTinBndRefused;
             continue;
         }
@@ -142,6 +210,7 @@ bool CTinModel::BndAuto(double d)
         if (boundary.size() >= kTinBndAutoMax)
             return false;
         boundary.push_back(next);
+        segments.Add(static_cast<uint32_t>(boundary.size() - 1), *current, *next);
         previous = current;
         current = next;
     }

@@ -251,6 +251,10 @@ bool tinCmdBndAuto(ZvWindow& window, double distance)
         Message(window, kMbOk | kMbIconError, yqLangText(u"TIN_NOPOINTS"));
         return false;
     }
+    if (!model.CoordinatesInRange()) {
+        Message(window, kMbOk | kMbIconError, yqLangText(u"TIN_FARPOINTS"));
+        return false;
+    }
     if (!(distance > 0.0)) {
         TinCmdState& state = tinCmdState();
         const auto typed = AskValue(window, u"TIN_BNDRAUTO", u"TIN_BNDRDIST", state.distance);
@@ -294,6 +298,14 @@ bool tinCmdTriangulate(ZvWindow& window)
     CTinModel& model = tinModel();
     if (model.Boundary().size() < 3) {
         Message(window, kMbOk | kMbIconError, yqLangText(u"TIN_NOBNDR"), u"TIN_TRIANG");
+        RedrawAndFocus(window);
+        return false;
+    }
+    // What the model refuses is said before anything runs: a ring left by an automatic boundary
+    // that did not close is no boundary.
+    if (!model.CoordinatesInRange() || !model.BoundaryValid()) {
+        Message(window, kMbOk | kMbIconError,
+                yqLangText(model.CoordinatesInRange() ? u"TIN_NOBNDR" : u"TIN_FARPOINTS"), u"TIN_TRIANG");
         RedrawAndFocus(window);
         return false;
     }

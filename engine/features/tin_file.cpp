@@ -5,6 +5,7 @@
 #include "engine/base/yqstream.h"
 #include "engine/database/db_file_parts.h"
 #include "engine/features/tin_polygon.h"
+#include "engine/features/tin_ring_sides.h"
 #include "support/files/zv_replace_file.h"
 
 #include <algorithm>
@@ -452,9 +453,18 @@ bool CTinModel::CopyPart(CTinModel& target, const CTinModel& source)
         return false;
     const TinPolygon polygon(source);
     const std::unordered_set<const CTinPoint*> onBoundary(source.boundary.begin(), source.boundary.end());
+    // The points along the boundary's sides are in its triangles: they go with the part.
+    std::vector<CGePoint> corners;
+    for (const CTinPoint* b : source.boundary)
+        if (corners.empty() || corners.back().x != b->x || corners.back().y != b->y)
+            corners.push_back({b->x, b->y});
+    const TinRingSides sides(std::move(corners));
     std::unordered_map<const CTinPoint*, CTinPoint*> copies;
     for (const CTinPoint* p = source.FirstPoint(); p; p = p->NextPoint()) {
-        if (!onBoundary.count(p) && !(polygon.InBox(p->x, p->y) && polygon.Contains(p->x, p->y) == kGeInside))
+        size_t side = 0;
+        double along = 0.0;
+        if (!onBoundary.count(p) && !(polygon.InBox(p->x, p->y) && polygon.Contains(p->x, p->y) == kGeInside) &&
+            sides.Find(p->x, p->y, side, along) != TinRingSides::Place::kSide)
             continue;
         CTinPoint* q = target.AddPoint(p->x, p->y, p->z);
         q->CopyFrom(*p);

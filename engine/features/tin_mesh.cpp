@@ -243,13 +243,16 @@ std::vector<int32_t> TinMesh::Order(size_t count, const std::function<Xy(size_t)
         const double f = (kMeshGridTop + 0.5) / (high - low);
         return high > low && std::isfinite(f) ? f : 0.0;
     };
-    const double fx = scale(x0, x1), fy = scale(y0, y1);
+    // One scale for both axes, the longer one's, so that the cells stay square: a long road
+    // then runs through cells along its length instead of being drawn out to fill the grid.
+    const double sx = scale(x0, x1), sy = scale(y0, y1);
+    const double f = sx > 0.0 && sy > 0.0 ? std::min(sx, sy) : std::max(sx, sy);
     const auto cell = [](double v) { return v > 0.0 ? static_cast<uint32_t>(std::min(v, kMeshGridTop)) : 0u; };
     std::vector<uint64_t> keys;
     keys.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const Xy p = point(i);
-        const uint32_t h = MeshHilbertCell(cell((p.x - x0) * fx), cell((p.y - y0) * fy));
+        const uint32_t h = MeshHilbertCell(cell((p.x - x0) * f), cell((p.y - y0) * f));
         keys.push_back((uint64_t{h} << 32) | static_cast<uint32_t>(i));
     }
     MeshRadixSort(keys);
@@ -389,6 +392,8 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     last = t;
     for (size_t i = 3; i < pts.size(); ++i) {
         Insert(static_cast<int32_t>(i));
+        if (lost)
+            return false;
         if (every > 0 && i % every == 0 && goOn && !goOn(i))
             return false;
     }
@@ -409,9 +414,15 @@ int32_t TinMesh::Locate(int32_t p, int32_t& onEdge, int32_t& zeros)
     // A walk towards p: in a Delaunay mesh it never comes back to a triangle. The edge it came
     // across has p on its inner side and is not asked again.
     int32_t entry = -1;
-    for (;;) {
+    // A walk longer than the mesh has triangles has gone round: tests that do not agree (points
+    // beyond the exact tests' range) end it, and the build with it.
+    for (size_t steps = 0;; ++steps) {
         if (IsGhost(t))
             return t;
+        if (steps > tv.size()) {
+            lost = true;
+            return t;
+        }
         random ^= random << 13;
         random ^= random >> 17;
         random ^= random << 5;
@@ -445,6 +456,8 @@ void TinMesh::Insert(int32_t p)
 {
     int32_t onEdge = -1, zeros = 0;
     const int32_t t = Locate(p, onEdge, zeros);
+    if (lost)
+        return;
     if (IsGhost(t)) {
         Split3(t, p);
         return;

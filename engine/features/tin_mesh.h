@@ -17,8 +17,7 @@ public:
     struct Xy {
         double x, y;
     };
-    // The points 0 to count - 1, as offsets from a local origin near them; the earliest is
-    // preferred in ties. Points at one place are one vertex, the earliest of them.
+    // The points 0 to count - 1; the earliest is preferred in ties. Points at one place are one vertex, the earliest of them.
     TinMesh(size_t count, const std::function<Xy(size_t)>& point);
 
     // The number of each point among the distinct ones in their order; one merged into an
@@ -26,8 +25,8 @@ public:
     int32_t Number(int32_t v) const { return Rank(slot[static_cast<size_t>(v)]); }
     size_t Distinct() const { return pts.size(); }
 
-    // Inserts every point, asking `goOn` after every `every` insertions; false when it said no or
-    // when all points lie on one line.
+    // Inserts every point, asking `goOn` after every `every` insertions; false when it said no,
+    // when all points lie on one line or when a walk went round.
     bool Build(size_t every, const std::function<bool(size_t inserted)>& goOn);
     // Forces the edge a - b (points as given) into the mesh; false when it would cross an edge
     // forced before.
@@ -83,6 +82,7 @@ private:
     std::vector<int32_t> stack;
     size_t merged = 0;  // points given at the place of an earlier one
     bool spread = false; // three points off one line: a mesh can be built
+    bool lost = false;   // a walk went round: the tests disagree, the build fails
     size_t ghosts = 0;
     int32_t last = 0;
     uint32_t random = 2463534242u;

@@ -7,6 +7,7 @@
 #include "engine/features/tin_interactive.h"
 #include "engine/features/tin_trian_grid.h"
 #include "engine/features/tin_triangulator.h"
+#include "engine/geometry/ge_exact.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -347,6 +348,14 @@ void CTinModel::RenumberTriangles()
     for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian())
         t->number = n++;
     nextTriangle = static_cast<uint32_t>(n);
+}
+
+bool CTinModel::CoordinatesInRange() const
+{
+    for (const CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
+        if (!geExactInRange(p->x, p->y))
+            return false;
+    return true;
 }
 
 void CTinModel::UpdateExtents()

@@ -34,6 +34,9 @@ inline constexpr size_t kTinImageFolderKept = 128;
 inline constexpr size_t kTinAttrLines = 10;
 inline constexpr size_t kTinAttrLineMax = 31;
 inline constexpr uint32_t kTinColourUnknown = 0x0000FF;
+// Points nearer each other than this in X and in Y are one place for the boundary, and a point
+// this near a boundary side lies on it.
+inline constexpr double kTinPlaceTol = 0.00001;
 
 // The display flags in the order the file stores them.
 enum TinView : size_t {
@@ -281,6 +284,10 @@ public:
         return index < pointColourCount && index < kTinPointColours ? pointColours[index] : kTinColourUnknown;
     }
 
+    // False when a point lies too far out for the exact tests: the boundary and the
+    // triangulation refuse such a model before any work.
+    bool CoordinatesInRange() const;
+
     // Boundary.
     const std::vector<CTinPoint*>& Boundary() const { return boundary; }
     bool BoundaryValid() const { return bndValid; }
@@ -321,6 +328,8 @@ public:
     // makes its grid again.
     void Edited() { ++edits; }
     CTinTrian* FindTriangle(double px, double py) const;
+    // The height of the surface: on the plane of the triangle that holds the position, at a
+    // vertex its height, on an edge between its ends' heights; false off the triangles.
     bool GetZ(double px, double py, double* zOut, CTinTrian** trianOut) const;
     CTinPoint* NearestPoint(double px, double py) const;
     CTinPoint* FindPointInBox(double left, double bottom, double right, double top) const;
@@ -342,6 +351,8 @@ private:
     void DeleteTrianglesOf(const CTinPoint* p);
     bool IsBoundaryPoint(const CTinPoint* p) const;
     void CommitTriangles(const CTinTriangulator& t, bool check);
+    // The triangles by place, made again after a change.
+    const TinTrianGrid& Grid() const;
 
     uint32_t validity = kTinModelValidity;
     ApiHandleReg handleReg;

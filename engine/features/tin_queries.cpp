@@ -37,6 +37,49 @@ int CompareInterDistance(const CYqObject* a, const CYqObject* b)
     return da > db ? 1 : 0;
 }
 
+// The height where the position lies on the triangle's outline or, judged exactly, inside it:
+// a vertex's own height, along an edge between its ends' heights (the same from both triangles
+// of the edge), inside on the plane. With a reach above 0, a position that near a vertex or an
+// edge counts as on it (a crossing computed on an edge may round off it).
+bool TinHeightOnTriangle(const CTinTrian& t, double px, double py, double reach, double& z)
+{
+    const CTinPoint* p[3] = {t.pt[0], t.pt[1], t.pt[2]};
+    // An upright triangle (no area in X and Y) has no one height anywhere.
+    if (geOrientExact(p[0]->x, p[0]->y, p[1]->x, p[1]->y, p[2]->x, p[2]->y) == 0)
+        return false;
+    for (const CTinPoint* v : p)
+        if ((v->x == px && v->y == py) || (std::fabs(v->x - px) <= reach && std::fabs(v->y - py) <= reach)) {
+            z = v->z;
+            return true;
+        }
+    int sides[3];
+    for (int k = 0; k < 3; ++k)
+        sides[k] = geOrientExact(p[k]->x, p[k]->y, p[(k + 1) % 3]->x, p[(k + 1) % 3]->y, px, py);
+    for (int k = 0; k < 3; ++k) {
+        const CTinPoint& a = *p[k];
+        const CTinPoint& b = *p[(k + 1) % 3];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        if (!(length2 > 0.0))
+            continue;
+        const double along = ((px - a.x) * dx + (py - a.y) * dy) / length2;
+        const double off = std::fabs((px - a.x) * dy - (py - a.y) * dx) / std::sqrt(length2);
+        const bool onLine = sides[k] == 0 || (reach > 0.0 && off <= reach);
+        if (onLine && along >= 0.0 && along <= 1.0) {
+            z = a.z + along * (b.z - a.z);
+            return true;
+        }
+    }
+    if (reach > 0.0)
+        return false;
+    const bool inside = (sides[0] > 0 && sides[1] > 0 && sides[2] > 0) || (sides[0] < 0 && sides[1] < 0 && sides[2] < 0);
+    if (!inside)
+        return false;
+    const TinTrianPlane e = t.Plane();
+    z = e.c == 0.0 ? 0.0 : p[0]->z - (e.a * (px - p[0]->x) + e.b * (py - p[0]->y)) / e.c;
+    return true;
+}
+
 } // namespace
 
 bool CTinTrian::Contains(double x, double y) const
@@ -68,6 +111,13 @@ CTinTrian* CTinModel::FindTriangle(double px, double py) const
             }
             return nullptr;
         }
+    }
+    return Grid().Find(px, py);
+}
+
+const TinTrianGrid& CTinModel::Grid() const
+{
+    if (!trianGrid || gridEdits != edits) {
         std::vector<CTinTrian*> list;
         list.reserve(trianCount);
         for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian())
@@ -75,22 +125,37 @@ CTinTrian* CTinModel::FindTriangle(double px, double py) const
         trianGrid = std::make_unique<TinTrianGrid>(list);
         gridEdits = edits;
     }
-    return trianGrid->Find(px, py);
+    return *trianGrid;
 }
 
 bool CTinModel::GetZ(double px, double py, double* zOut, CTinTrian** trianOut) const
 {
     CTinTrian* t = FindTriangle(px, py);
+    double z = 0.0;
+    // The triangle the strict test found, judged again exactly: a position on its outline gets
+    // the height of the outline; one that rounding put inside it is looked for elsewhere.
+    if (t && !TinHeightOnTriangle(*t, px, py, 0.0, z))
+        t = nullptr;
+    if (t) {
+        if (trianOut)
+            *trianOut = t;
+        if (zOut)
+            *zOut = z;
+        return true;
+    }
+    // At a vertex or on an edge (where the strict test finds no triangle), then within the
+    // model's tolerance of one: the surface's height there.
+    for (const double reach : {0.0, kTinPlaceTol}) {
+        t = Grid().FindNear(px, py, reach,
+                            [&](const CTinTrian& near) { return TinHeightOnTriangle(near, px, py, reach, z); });
+        if (t)
+            break;
+    }
     if (trianOut)
         *trianOut = t;
-    if (!t)
-        return false;
-    if (zOut) {
-        // The plane through the first vertex: (D - A x - B y) / C without its cancellation.
-        const TinTrianPlane e = t->Plane();
-        *zOut = e.c == 0.0 ? 0.0 : t->pt[0]->z - (e.a * (px - t->pt[0]->x) + e.b * (py - t->pt[0]->y)) / e.c;
-    }
-    return true;
+    if (t && zOut)
+        *zOut = z;
+    return t != nullptr;
 }
 
 CTinPoint* CTinModel::NearestPoint(double px, double py) const

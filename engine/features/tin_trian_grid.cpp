@@ -113,3 +113,25 @@ CTinTrian* TinTrianGrid::Find(double px, double py) const
     }
     return nullptr;
 }
+
+CTinTrian* TinTrianGrid::FindNear(double px, double py, double reach,
+                                  const std::function<bool(const CTinTrian&)>& take) const
+{
+    const auto near = [&](uint32_t i) {
+        const TinTrianBox b = trians[i]->Box();
+        return px >= b.xmin - reach && px <= b.xmax + reach && py >= b.ymin - reach && py <= b.ymax + reach &&
+               take(*trians[i]);
+    };
+    for (const uint32_t i : anywhere)
+        if (near(i))
+            return trians[i];
+    size_t low = 0, high = 0;
+    if (!CellOf(std::max(px - reach, x0), std::max(py - reach, y0), low) || !CellOf(px + reach, py + reach, high))
+        return nullptr;
+    for (size_t r = low / columns; r <= high / columns; ++r)
+        for (size_t c = low % columns; c <= high % columns; ++c)
+            for (uint32_t k = start[r * columns + c]; k < start[r * columns + c + 1]; ++k)
+                if (near(items[k]))
+                    return trians[items[k]];
+    return nullptr;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CTinTrian;
@@ -15,6 +16,10 @@ public:
     // The first triangle in list order whose box holds the position and which holds it strictly
     // inside, or null: what a walk over the whole list answers.
     CTinTrian* Find(double px, double py) const;
+
+    // Asks `take` of the triangles whose box comes within reach of the position (some more than
+    // once) until it says yes; that triangle, or null.
+    CTinTrian* FindNear(double px, double py, double reach, const std::function<bool(const CTinTrian&)>& take) const;
 
 private:
     bool CellOf(double px, double py, size_t& cell) const;

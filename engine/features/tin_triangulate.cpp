@@ -3,12 +3,13 @@
 // so a cancelled or failed run leaves the model as it was.
 #include "engine/features/tin_model.h"
 
+#include "engine/features/tin_place.h"
 #include "engine/features/tin_polygon.h"
+#include "engine/features/tin_ring_sides.h"
 #include "engine/features/tin_triangulator.h"
 #include "engine/geometry/ge_polyline.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -19,23 +20,6 @@ constexpr int32_t kClassBoundary = 1;
 constexpr int32_t kClassInner = 2;
 // One-shot runs refuse edges longer than this many search distances of the automatic boundary.
 constexpr double kTinEdgeLimitFactor = 3.0;
-
-// A place of the plane, 0 and -0 being one.
-struct TinPlace {
-    double x, y;
-    bool operator==(const TinPlace& other) const { return x == other.x && y == other.y; }
-};
-
-struct TinPlaceHash {
-    size_t operator()(const TinPlace& p) const
-    {
-        const uint64_t hx = std::bit_cast<uint64_t>(p.x == 0.0 ? 0.0 : p.x);
-        const uint64_t hy = std::bit_cast<uint64_t>(p.y == 0.0 ? 0.0 : p.y);
-        uint64_t h = hx * 0x9E3779B97F4A7C15ull ^ (hy + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-        h ^= h >> 29;
-        return static_cast<size_t>(h);
-    }
-};
 
 // The points the mesh merged into an earlier one at their place are no vertices.
 void TinFreeMerged(const CTinTriangulator& t, std::vector<int32_t>& classes)
@@ -58,7 +42,9 @@ void TinFreeMerged(const CTinTriangulator& t, std::vector<int32_t>& classes)
 
 bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& classes) const
 {
-    if (boundary.size() < 3)
+    // A ring left by an automatic search that did not close covers part of the points only, and
+    // points too far out cannot be judged: neither is triangulated.
+    if (boundary.size() < 3 || !bndValid || !CoordinatesInRange())
         return false;
     // The boundary points' positions in the list.
     std::unordered_map<const CTinPoint*, size_t> position;
@@ -75,55 +61,87 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
         polygonRing.push_back(v->point);
     const TinPolygon polygon(std::move(polygonRing));
 
+    // The ring's corners, one place each time the ring comes to it.
+    std::vector<const CTinPoint*> corners;
+    for (const CTinPoint* b : boundary)
+        if (corners.empty() || corners.back()->x != b->x || corners.back()->y != b->y)
+            corners.push_back(b);
+    while (corners.size() > 1 && corners.back()->x == corners.front()->x && corners.back()->y == corners.front()->y)
+        corners.pop_back();
+    if (corners.size() < 3)
+        return false;
+    std::vector<CGePoint> cornerPlaces;
+    double area = 0.0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const CTinPoint& p = *corners[i];
+        const CTinPoint& q = *corners[(i + 1) % corners.size()];
+        const CTinPoint& o = *corners[0];
+        area += (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+        cornerPlaces.push_back({p.x, p.y});
+    }
+    const TinRingSides sides(std::move(cornerPlaces));
+
     // Points at one place are one vertex, the first in list order (as when duplicates are deleted
     // with no distance): the mesh merges them, but the boundary's points are merged here, so that
-    // the ring is known on its vertices.
+    // the ring is known on its vertices. Points along a side, within the tolerance on either
+    // hand, are vertices the ring passes through (so that rounding leaves no sliver between the
+    // side and them); those at a corner and not inside are that corner.
+    struct OnSide {
+        size_t side;
+        double along;
+        int32_t vertex;
+    };
+    std::vector<OnSide> onSides;
     std::unordered_map<TinPlace, int32_t, TinPlaceHash> ringPlaces;
     t.Reserve(pointCount);
     size_t at = 0;
     for (const CTinPoint* p = FirstPoint(); p && at < pointCount; p = p->NextPoint(), ++at) {
         int32_t& kind = classes[at];
+        const auto vertex = static_cast<int32_t>(t.VertexCount());
         if (const auto it = position.find(p); it != position.end()) {
             it->second = at;
-            if (!ringPlaces.try_emplace({p->x, p->y}, static_cast<int32_t>(t.VertexCount())).second)
+            if (!ringPlaces.try_emplace({p->x, p->y}, vertex).second)
                 continue;
             kind = kClassBoundary;
-        } else if (polygon.Contains(p->x, p->y) == kGeInside) {
-            kind = kClassInner;
         } else {
-            continue;
+            size_t side = 0;
+            double along = 0.0;
+            const TinRingSides::Place place = sides.Find(p->x, p->y, side, along);
+            if (place == TinRingSides::Place::kSide) {
+                onSides.push_back({side, along, vertex});
+                kind = kClassBoundary;
+            } else if (polygon.Contains(p->x, p->y) == kGeInside) {
+                kind = kClassInner;
+            } else {
+                continue;
+            }
         }
         t.AddVertex(const_cast<CTinPoint*>(p), p->x, p->y);
     }
-
-    // The ring on the vertices, clockwise (a counter-clockwise one is turned round, its first
-    // vertex kept first), without repeats.
-    std::vector<int32_t> ring;
-    for (const CTinPoint* b : boundary) {
-        const auto it = position.find(b);
-        if (it == position.end() || it->second >= pointCount)
+    for (const CTinPoint* b : boundary)
+        if (position.find(b)->second >= pointCount)
             return false;
-        const auto place = ringPlaces.find({b->x, b->y});
-        const int32_t v = place == ringPlaces.end() ? -1 : place->second;
-        if (v >= 0 && (ring.empty() || ring.back() != v))
-            ring.push_back(v);
-    }
-    while (ring.size() > 1 && ring.back() == ring.front())
-        ring.pop_back();
-    if (ring.size() < 3)
-        return false;
-    const auto& v = t.Vertices();
-    double area = 0.0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const TinVertex& p = v[static_cast<size_t>(ring[i])];
-        const TinVertex& q = v[static_cast<size_t>(ring[(i + 1) % ring.size()])];
-        const TinVertex& o = v[static_cast<size_t>(ring[0])];
-        area += (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+
+    // The ring on the vertices through the points along its sides, clockwise (a counter-clockwise
+    // one is turned round, its first vertex kept first).
+    std::vector<int32_t> ring;
+    for (const CTinPoint* c : corners)
+        ring.push_back(ringPlaces.find({c->x, c->y})->second);
+    std::sort(onSides.begin(), onSides.end(), [](const OnSide& a, const OnSide& b) {
+        return a.side < b.side || (a.side == b.side && a.along < b.along);
+    });
+    std::vector<int32_t> path;
+    path.reserve(ring.size() + onSides.size());
+    auto along = onSides.begin();
+    for (size_t k = 0; k < ring.size(); ++k) {
+        path.push_back(ring[k]);
+        for (; along != onSides.end() && along->side == k; ++along)
+            path.push_back(along->vertex);
     }
     if (area > 0.0)
-        std::reverse(ring.begin() + 1, ring.end());
-    for (size_t i = 0; i < ring.size(); ++i)
-        t.AddFrontEdge(ring[i], ring[(i + 1) % ring.size()]);
+        std::reverse(path.begin() + 1, path.end());
+    for (size_t i = 0; i < path.size(); ++i)
+        t.AddFrontEdge(path[i], path[(i + 1) % path.size()]);
     return true;
 }
 

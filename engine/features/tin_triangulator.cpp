@@ -39,22 +39,12 @@ bool CTinTriangulator::Mesh(TinProgress progress, intptr_t user, std::vector<std
     out.clear();
     if (vertices.size() < 3)
         return false;
-    // Offsets from the middle of the points keep the digits that survey coordinates spend on
-    // their distance from the map's origin.
-    double x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
-    for (const TinVertex& v : vertices) {
+    // The points as given: the exact tests judge them without a shift to a local origin, which
+    // would round some of them and make the mesh Delaunay on other points.
+    for (const TinVertex& v : vertices)
         if (!std::isfinite(v.x) || !std::isfinite(v.y))
             return false;
-        x0 = std::min(x0, v.x);
-        x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y);
-        y1 = std::max(y1, v.y);
-    }
-    const double ox = x0 + (x1 - x0) / 2.0, oy = y0 + (y1 - y0) / 2.0;
-    TinMesh mesh(vertices.size(), [&](size_t i) {
-        const TinVertex& v = vertices[i];
-        return TinMesh::Xy{v.x - ox, v.y - oy};
-    });
+    TinMesh mesh(vertices.size(), [&](size_t i) { return TinMesh::Xy{vertices[i].x, vertices[i].y}; });
     // The vertices at the place of an earlier one leave, the ring goes onto those that stay; the
     // mesh forces the ring's edges as given.
     const std::vector<std::array<int32_t, 2>> given = ring;

@@ -5,6 +5,16 @@
 
 #include <cmath>
 
+// Coordinates up to this magnitude keep every product and sum of the exact tests below finite
+// (the in-circle test raises differences to the fourth power); farther points cannot be judged.
+inline constexpr double kGeExactCoordMax = 1e60;
+
+// True when the position can be given to the exact tests (a NaN is not judged here).
+inline bool geExactInRange(double x, double y)
+{
+    return !(std::fabs(x) > kGeExactCoordMax) && !(std::fabs(y) > kGeExactCoordMax);
+}
+
 // The exact tests behind the filters below: what the filter leaves open is settled here.
 int geOrientSettle(double ax, double ay, double bx, double by, double cx, double cy);
 int geInCircleSettle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy);

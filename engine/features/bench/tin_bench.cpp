@@ -1,9 +1,11 @@
 // Triangulation of uniform points (10^5 and 10^6), of skewed sets (two control points 100 km
-// from 10^5 points in a square kilometre; twelve tight clusters) and of a 1000 x 1000 grid inside
-// their automatic boundary, beside CGAL's Delaunay triangulation (where the bench preset found
+// from 10^5 points in a square kilometre; twelve tight clusters), of a 1000 x 1000 grid and of
+// surveyed roads (straight, a design model of sections only, curved) inside their automatic
+// boundary, beside CGAL's Delaunay triangulation (where the bench preset found
 // CGAL) and Debian's qdelaunay on the same points. The summary gives each time as a ratio to the
 // peers and each skewed set's time as a ratio to the uniform set of its size, and the model's
-// bytes per point; and the automatic boundary of each set as a ratio to our triangulation.
+// bytes per point; the whole path with the automatic boundary per point against the uniform set
+// and against CGAL; and the automatic boundary of each set as a ratio to our triangulation.
 #include "engine/features/bench/tin_peer.h"
 #include "engine/features/tin_model.h"
 #include "engine/features/tin_triangulator.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -24,11 +27,67 @@
 
 namespace {
 
-enum TinBenchSet : int64_t { kUniform1e5, kUniform1e6, kFarControl, kClusters, kGrid, kSetCount };
-const char* const kSetNames[kSetCount] = {"uniform 1e5", "uniform 1e6", "1e5 and two far control points",
-                                          "1e5 in twelve tight clusters", "1000 x 1000 grid"};
+enum TinBenchSet : int64_t {
+    kUniform1e5,
+    kUniform1e6,
+    kFarControl,
+    kClusters,
+    kGrid,
+    kRoad1e5,
+    kRoad1e6,
+    kDesign1e5,
+    kCurved,
+    kUniformCurved,
+    kSetCount
+};
+const char* const kSetNames[kSetCount] = {"uniform 1e5",
+                                          "uniform 1e6",
+                                          "1e5 and two far control points",
+                                          "1e5 in twelve tight clusters",
+                                          "1000 x 1000 grid",
+                                          "straight road 1e5",
+                                          "straight road 1e6",
+                                          "design model road 1e5",
+                                          "curved road 2.3 km",
+                                          "uniform as the curved road"};
 // The uniform set each set's time is compared with.
-const TinBenchSet kSetBase[kSetCount] = {kUniform1e5, kUniform1e6, kUniform1e5, kUniform1e5, kUniform1e6};
+const TinBenchSet kSetBase[kSetCount] = {kUniform1e5, kUniform1e6, kUniform1e5, kUniform1e5, kUniform1e6,
+                                         kUniform1e5, kUniform1e6, kUniform1e5, kUniformCurved, kUniformCurved};
+// The curved road's count, which its uniform companion takes.
+constexpr int64_t kCurvedCount = 16800;
+
+// A road as a surveyor measures it: five lines 6 m apart with a station every `step` and a cross
+// section every 20 m (a point every metre between the lines), or, for a design model, a section
+// of 21 points every `step` only; straight at 30 degrees or along an arc of 900 m radius.
+void FillRoad(CTinModel& m, int64_t count, double step, bool design, bool curved)
+{
+    const double x0 = 512345.678, y0 = 5412345.678, c = std::cos(0.5235987755982988), s = std::sin(0.5235987755982988);
+    int64_t made = 0;
+    const auto put = [&](double along, double across) {
+        if (made++ >= count)
+            return;
+        double x = c * along - s * across, y = s * along + c * across;
+        if (curved) {
+            const double r = 900.0 + across, a = along / 900.0;
+            x = r * std::sin(a), y = 900.0 - r * std::cos(a);
+        }
+        m.AddPoint(x0 + x, y0 + y, 100.0 + 0.01 * along + 0.02 * across);
+    };
+    for (int64_t i = 0; made < count; ++i) {
+        const double along = static_cast<double>(i) * step;
+        if (design) {
+            for (int k = 0; k <= 20; ++k)
+                put(along, -12.0 + 1.2 * k);
+            continue;
+        }
+        for (int line = 0; line < 5; ++line)
+            put(along, -12.0 + 6.0 * line);
+        if (i > 0 && i % std::llround(20.0 / step) == 0)
+            for (int k = 0; k <= 24; ++k)
+                if (k % 6 != 0)
+                    put(along, -12.0 + k);
+    }
+}
 
 void FillSet(CTinModel& m, int64_t set)
 {
@@ -38,8 +97,19 @@ void FillSet(CTinModel& m, int64_t set)
     switch (set) {
     case kUniform1e5:
     case kUniform1e6:
-        for (int64_t i = 0, n = set == kUniform1e5 ? 100000 : 1000000; i < n; ++i)
+    case kUniformCurved:
+        for (int64_t i = 0, n = set == kUniform1e5 ? 100000 : set == kUniform1e6 ? 1000000 : kCurvedCount; i < n; ++i)
             m.AddPoint(x0 + 1000.0 * u(random), y0 + 1000.0 * u(random), 100.0 * u(random));
+        break;
+    case kRoad1e5:
+    case kRoad1e6:
+        FillRoad(m, set == kRoad1e5 ? 100000 : 1000000, 0.5, false, false);
+        break;
+    case kDesign1e5:
+        FillRoad(m, 100000, 5.0, true, false);
+        break;
+    case kCurved:
+        FillRoad(m, kCurvedCount, 0.8, false, true);
         break;
     case kFarControl:
         for (int64_t i = 0; i < 100000; ++i)
@@ -161,7 +231,8 @@ void BM_TinBndAuto(benchmark::State& state)
     }
 }
 
-// The whole model operation, the model's triangles made too, and the model's heap per point.
+// The whole model operation (the automatic boundary, then the triangulation with the model's
+// triangles made), timed from the filled model, and the model's heap per point.
 void BM_TinTriangulateModel(benchmark::State& state)
 {
     state.SetLabel(kSetNames[state.range(0)]);
@@ -169,11 +240,16 @@ void BM_TinTriangulateModel(benchmark::State& state)
         const size_t before = mallinfo2().uordblks;
         auto m = std::make_unique<CTinModel>();
         FillSet(*m, state.range(0));
-        m->BndAuto(0.0);
+        const double start = Now();
+        const bool bounded = m->BndAuto(0.0);
         uint32_t points = 0, triangles = 0;
-        m->Triangulate(&points, &triangles);
+        const bool done = m->Triangulate(&points, &triangles);
+        Keep("whole", state.range(0), Now() - start);
         const size_t after = mallinfo2().uordblks;
+        if (!bounded || !done || points != m->PointCount())
+            state.SkipWithError("the automatic boundary or the triangulation did not take every point");
         state.counters["triangles"] = triangles;
+        state.counters["ring"] = static_cast<double>(m->Boundary().size());
         state.counters["bytes_per_point"] = static_cast<double>(after - before) / static_cast<double>(m->PointCount());
     }
 }
@@ -227,6 +303,22 @@ void PrintSummary()
             std::printf(", to %s %.2f", kSetNames[kSetBase[set]], ours / base);
         std::printf("\n");
     }
+    std::printf("\nThe whole path (automatic boundary, triangulation, model triangles), the fastest run, time per\n"
+                "point as a ratio to the uniform set it is compared with, and the time as a ratio to CGAL's\n"
+                "triangulation of the same points:\n");
+    for (int64_t set = 0; set < kSetCount; ++set) {
+        const double whole = get("whole", set);
+        if (whole <= 0.0)
+            continue;
+        std::printf("  %-32s whole %.3f s", kSetNames[set], whole);
+        const double base = get("whole", kSetBase[set]);
+        const double n = static_cast<double>(Model(set).PointCount()), nBase = static_cast<double>(Model(kSetBase[set]).PointCount());
+        if (set != kSetBase[set] && base > 0.0)
+            std::printf(", per point to %s %.2f", kSetNames[kSetBase[set]], (whole / n) / (base / nBase));
+        if (const double cgal = get("CGAL", set); cgal > 0.0)
+            std::printf(", to CGAL %.2f", whole / cgal);
+        std::printf("\n");
+    }
     std::printf("\nAutomatic boundary processor time, the fastest run, as a ratio to our triangulation:\n");
     for (int64_t set = 0; set < kSetCount; ++set)
         if (const double ours = get("ours", set), boundary = get("boundary", set); ours > 0.0)
@@ -264,7 +356,8 @@ void RegisterSets()
         benchmark::RegisterBenchmark(("BM_TinTriangulateModel/" + std::to_string(set)).c_str(), BM_TinTriangulateModel)
             ->Arg(set)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+            ->Iterations(1)
+            ->Repetitions(3);
 }
 
 int main(int argc, char** argv)

@@ -2,11 +2,14 @@
 // the same ring, point for point, on random, clustered, gridded and duplicated sets.
 #include "engine/features/tests/tin_test_support.h"
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_exact.h"
 #include "engine/geometry/ge_intersect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -39,6 +42,36 @@ bool Near(const CTinPoint& a, const CTinPoint& b, double d)
     return d2 <= 1e46 && (d <= 0.0 || d2 <= d * d);
 }
 
+struct Found {
+    size_t index;
+    double value;
+};
+
+// Of the points whose value lies within 1e-9 of the least: the one exactly counter-clockwise of
+// the others seen from `from`, of those on one line the farthest, then by the list.
+size_t Choose(const std::vector<const CTinPoint*>& list, const CTinPoint& from, const std::vector<Found>& found,
+              bool laterWins)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (const Found& f : found)
+        least = std::min(least, f.value);
+    size_t best = list.size();
+    const auto ahead = [&](const CTinPoint& a, const CTinPoint& b) {
+        const int side = geOrientExact(from.x, from.y, b.x, b.y, a.x, a.y);
+        if (side != 0)
+            return side > 0;
+        return std::hypot(a.x - from.x, a.y - from.y) > std::hypot(b.x - from.x, b.y - from.y);
+    };
+    for (const Found& f : found) {
+        if (!(f.value <= least + 1e-9))
+            continue;
+        if (best == list.size() || ahead(*list[f.index], *list[best]) ||
+            (!ahead(*list[best], *list[f.index]) && (laterWins ? f.index > best : f.index < best)))
+            best = f.index;
+    }
+    return best;
+}
+
 // The walk as a scan of the whole list at every step.
 Walk ScanWalk(const CTinModel& m, double d)
 {
@@ -50,32 +83,35 @@ Walk ScanWalk(const CTinModel& m, double d)
     Walk w;
     if (list.empty())
         return w;
-    size_t first = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->x < list[first]->x || (list[i]->x == list[first]->x && list[i]->y < list[first]->y))
-            first = i;
+    // A point within 0.00001 in X and Y of an earlier one kept is refused.
+    for (size_t i = 0; i < list.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (list[j]->x == list[i]->x && list[j]->y == list[i]->y) {
+            if (mark[j] == kFree && std::fabs(list[j]->x - list[i]->x) < 1e-5 && std::fabs(list[j]->y - list[i]->y) < 1e-5) {
                 mark[i] = kRefused;
                 break;
             }
-    }
+    size_t first = list.size();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (mark[i] == kFree && (first == list.size() || list[i]->x < list[first]->x ||
+                                 (list[i]->x == list[first]->x && list[i]->y < list[first]->y)))
+            first = i;
+    if (first == list.size())
+        return w;
     mark[first] = kStart;
     const CTinPoint& start = *list[first];
     size_t second = list.size();
     for (double reach = d;; reach *= 2.0) {
-        double bestAngle = 0.0;
+        std::vector<Found> found;
         for (size_t i = 0; i < list.size(); ++i) {
             if (mark[i] != kFree || i == first || !Near(start, *list[i], reach))
                 continue;
             double angle = geAngle({start.x, start.y}, {list[i]->x, list[i]->y});
             if (angle > std::numbers::pi)
                 angle -= 2.0 * std::numbers::pi;
-            if (angle >= -2.356194490192345 && (second == list.size() || angle >= bestAngle)) {
-                bestAngle = angle;
-                second = i;
-            }
+            if (angle >= -2.356194490192345)
+                found.push_back({i, -angle});
         }
+        second = Choose(list, start, found, true);
         if (second != list.size() || d <= 0.0 || reach > d)
             break;
     }
@@ -89,18 +125,17 @@ Walk ScanWalk(const CTinModel& m, double d)
         size_t next = list.size();
         for (double reach = d;; reach *= 2.0) {
             const double back = geAngle({c.x, c.y}, {list[previous]->x, list[previous]->y});
-            double bestTurn = 0.0;
+            std::vector<Found> found;
             for (size_t i = 0; i < list.size(); ++i) {
                 if ((mark[i] != kFree && mark[i] != kStart) || i == previous || i == current || !Near(c, *list[i], reach))
                     continue;
                 double o = back - geAngle({c.x, c.y}, {list[i]->x, list[i]->y});
                 if (o < 0.0)
                     o += 2.0 * std::numbers::pi;
-                if (o > std::numbers::pi / 4.0 && o < 6.284 && (next == list.size() || o < bestTurn)) {
-                    bestTurn = o;
-                    next = i;
-                }
+                if (o > std::numbers::pi / 4.0 && o < 6.284)
+                    found.push_back({i, o});
             }
+            next = Choose(list, c, found, false);
             if (next != list.size() || d <= 0.0 || reach > d)
                 break;
         }
@@ -193,6 +228,12 @@ TEST(TinBoundaryWalk, TakesTheRingOfAScanOfEveryPoint)
         sets.push_back({"tiny uniform", TinRandomPoints(3 + seed, seed, 1.0), {0.0, 0.3}});
     }
     sets.push_back({"grid", TinGridPoints(40, 30), {0.0, 1.0, 2.5}});
+    // Rows of stations, exactly on their lines and on them up to rounding, and a near copy of a
+    // corner.
+    sets.push_back({"road along x", Rotated(TinGridPoints(80, 4, 0.5), 0.0, 0.0, 0.0), {0.0, 3.0, 10.0}});
+    sets.push_back({"road at a bearing far out", Rotated(TinGridPoints(80, 4, 0.5), 0.4, 512345.678, 5412345.678),
+                    {0.0, 3.0, 10.0}});
+    sets.push_back({"near copy of a corner", TinJoin(TinGridPoints(6, 5), {{-1e-9, 0, 0}, {5.000004, 4, 0}}), {0.0, 1.5}});
     sets.push_back({"circle", Circle(90, 100.0), {0.0, 8.0}});
     sets.push_back({"one point", {{1, 1, 0}}, {0.0}});
     sets.push_back({"one place", {{1, 1, 0}, {1, 1, 2}, {1, 1, 3}}, {0.0}});

@@ -179,6 +179,25 @@ TEST_F(TinCommandsTest, NoBoundaryNoRun)
     EXPECT_EQ(answers.Questions().back().caption, yqLangText(u"TIN_TRIANG"));
 }
 
+TEST_F(TinCommandsTest, AnOpenRingOrPointsTooFarOutAreRefusedBeforeTheRun)
+{
+    // Up a line and one step aside: the automatic boundary cannot close.
+    TinFill(tinModel(), {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {1, 3, 0}});
+    EXPECT_FALSE(tinCmdBndAuto(*window, 1.5));
+    ASSERT_GE(tinModel().Boundary().size(), 3u);
+    EXPECT_FALSE(tinCmdTriangulate(*window));
+    EXPECT_EQ(progress.created, 0);
+    EXPECT_EQ(LastMessage(), yqLangText(u"TIN_NOBNDR"));
+    EXPECT_EQ(tinModel().TrianCount(), 0u);
+    // A point beyond the exact tests' range: both commands say so.
+    tinModel().AddPoint(1e80, 0.0, 0.0);
+    EXPECT_FALSE(tinCmdBndAuto(*window, 1.5));
+    EXPECT_EQ(LastMessage(), yqLangText(u"TIN_FARPOINTS"));
+    EXPECT_FALSE(tinCmdTriangulate(*window));
+    EXPECT_EQ(LastMessage(), yqLangText(u"TIN_FARPOINTS"));
+    EXPECT_EQ(progress.created, 0);
+}
+
 TEST_F(TinCommandsTest, StepKeysTakeTheirStepsAndEscKeepsWhatWasFound)
 {
     struct Case {

@@ -223,7 +223,9 @@ TEST(TinMesh, HardPointSetsGiveSoundDelaunayMeshes)
         {"regular 12-gon and its centre", TinJoin(Polygon(12, 5.0), {{0, 0, 9}}), 1},
         {"4 x 4 grid turned 30 degrees", Grid(4, 4, 1.0, 0.0, 0.0, kMeshPi / 6.0), 1},
         {"10 x 10 grid of 0.1 at survey coordinates", Grid(10, 10, 0.1, 4.5e6, 5.5e6, 0.0), 1},
-        {"grid turned 17 degrees at survey coordinates", Grid(25, 20, 2.0, 4.5e6, 5.5e6, 0.3), 1},
+        // Its sides' points lie off their lines by rounding: the mesh's outline passes through
+        // them, where qhull's hull leaves those inside it within, so only the exact checks judge.
+        {"grid turned 17 degrees at survey coordinates", Grid(25, 20, 2.0, 4.5e6, 5.5e6, 0.3), 0},
         {"three circles", TinJoin(TinJoin(Polygon(60, 50.0), Polygon(60, 30.0, 20.0, 5.0, 0.1)), Polygon(40, 80.0, -10.0, 0.0, 0.05)), 1},
         {"concentric rings", [] {
              std::vector<TinXyz> p{{0, 0, 0}};

@@ -29,7 +29,7 @@ struct Square {
 
 } // namespace
 
-TEST(TinQueries, ZIsThePlanesStrictlyInsideATriangle)
+TEST(TinQueries, ZIsThePlanesInsideATriangleAndBetweenTheEndsOnItsEdges)
 {
     Square s;
     struct Case {
@@ -40,9 +40,14 @@ TEST(TinQueries, ZIsThePlanesStrictlyInsideATriangle)
     const Case cases[] = {
         {0.25, 0.5, true, 0.75},  // inside t1: z = x + y
         {0.75, 0.25, true, 1.0},  // inside t2
-        {0.0, 0.0, false, 0},     // a vertex
-        {0.5, 0.5, false, 0},     // the shared edge
-        {0.0, 0.5, false, 0},     // an outer edge
+        {0.0, 0.0, true, 0.0},    // a vertex: its own height
+        {1.0, 1.0, true, 2.0},
+        {0.5, 0.5, true, 1.0},    // the shared edge
+        {0.25, 0.25, true, 0.5},
+        {0.0, 0.5, true, 0.5},    // an outer edge
+        {1.0, 0.75, true, 1.75},
+        {-1e-6, 0.5, true, 0.5},  // within the model's tolerance of an outer edge
+        {-1e-4, 0.5, false, 0},   // beyond it
         {2.0, 2.0, false, 0},     // outside
     };
     for (const Case& c : cases) {

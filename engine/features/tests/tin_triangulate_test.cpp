@@ -133,7 +133,6 @@ TEST(TinTriangulate, AGridIsCoveredWithEmptyCircumcirclesAsByQhull)
         const double uy = ((a.x * a.x + a.y * a.y) * (c.x - b.x) + (b.x * b.x + b.y * b.y) * (a.x - c.x) +
                            (c.x * c.x + c.y * c.y) * (b.x - a.x)) / d;
         const double r2 = (a.x - ux) * (a.x - ux) + (a.y - uy) * (a.y - uy);
-        // The points on the boundary's sides are no vertices of the mesh.
         for (const CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint()) {
             if (p->triClass != 0) {
                 EXPECT_GE((p->x - ux) * (p->x - ux) + (p->y - uy) * (p->y - uy), r2 - 1e-9);
@@ -141,10 +140,16 @@ TEST(TinTriangulate, AGridIsCoveredWithEmptyCircumcirclesAsByQhull)
         }
     }
     EXPECT_NEAR(area, 19.0 * 14.0, 1e-9);
-    size_t vertices = 0;
-    for (const CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint())
+    // Every point is a vertex; those along the sides are on the mesh's outline with the corners.
+    size_t vertices = 0, outline = 0;
+    for (const CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint()) {
         vertices += p->triClass != 0 ? 1 : 0;
-    EXPECT_EQ(m.TrianCount(), 2 * vertices - 2 - m.Boundary().size());
+        outline += p->triClass == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(vertices, m.PointCount());
+    EXPECT_EQ(m.Boundary().size(), 4u);
+    EXPECT_EQ(outline, 2u * (20 + 15) - 4);
+    EXPECT_EQ(m.TrianCount(), 2 * vertices - 2 - outline);
     if (std::system("command -v qdelaunay >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "qdelaunay (Debian's qhull-bin) is not installed";
     const std::string inName = testing::TempDir() + "tin_qhull_grid.txt";
@@ -226,8 +231,8 @@ TEST(TinTriangulate, SmallCasesTriangulateAsExpected)
         {"square clockwise", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {0, 1, 2, 3}, 2, 4},
         {"square given counter-clockwise", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {0, 3, 2, 1}, 2, 4},
         {"one triangle", {{0, 0, 1}, {0, 5, 2}, {5, 0, 3}}, {0, 1, 2}, 1, 3},
-        {"a point on a boundary edge is not taken", {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}, {0, 1, 5}},
-         {0, 1, 2, 3}, 2, 4},
+        {"a point on a boundary edge is taken", {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}, {0, 1, 5}},
+         {0, 1, 2, 3}, 3, 5},
         {"an inner point", {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}, {1, 1, 5}}, {0, 1, 2, 3}, 4, 5},
         {"near-coincident points", {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}, {0.000001, 0.000001, 7}, {1, 1, 1}},
          {0, 1, 2, 3}, 6, 6},
