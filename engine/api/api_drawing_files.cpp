@@ -57,6 +57,16 @@ void StoreCodeUnlessSet(int32_t code)
         apiState().errorCode = code;
 }
 
+// What an import read but left out, told to the user when it ends.
+void TellImportNote(YqWindowRef owner, std::u16string_view file, std::u16string_view note)
+{
+    if (note.empty())
+        return;
+    const std::u16string text = yqFormatPrintf(yqLangText(u"FILE_IMPORT_NOTE"), {std::u16string(file)}) + u"\n" +
+                                std::u16string(note);
+    yqMessageBox(owner, text, wndState().messageCaption, kMbOk | kMbIconInformation);
+}
+
 YqWindowRef OwnerOf(const ZvWindow* window)
 {
     if (window && window->view)
@@ -243,6 +253,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
                     window->ZoomRect(recentView, true);
                 drawing->OnLoaded();
             }
+            TellImportNote(owner, name, message);
             return 1;
         }
         apiState().customErrorText = message;
@@ -306,6 +317,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwInsert(ZVHANDLE hDrw, const ZVCHAR* szFileN
             window->RecalcExtents();
             window->ZoomExtents();
         }
+        TellImportNote(owner, name, message);
         return 1;
     });
 }
