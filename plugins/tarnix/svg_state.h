@@ -27,7 +27,7 @@ inline constexpr int kSvgMaxUseDepth = 16;
 // What one import may make, in entities and polyline vertices together: this many for every byte
 // of the file, and never less than the floor. A file drawing more stops the import.
 inline constexpr int64_t kSvgBudgetPerByte = 16;
-inline constexpr int64_t kSvgBudgetFloor = 250000;
+inline constexpr int64_t kSvgBudgetFloor = 100000;
 
 // Curves are drawn in steps whose chords stay this close to the curve, in millimetres of the
 // drawing (finer when the drawing's own curve resolution is finer).

@@ -248,13 +248,13 @@ TEST_F(EnglishTexts, HookRunsOnceAfterTheDefaultsWhenSet)
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 1);
     EXPECT_EQ(entriesSeenByHook, 2008u);
-    EXPECT_EQ(TableEntries().size(), 2008u);
+    EXPECT_EQ(TableEntries().size(), 2009u);
     EXPECT_EQ(Narrow(yqLangText(u"HOST_KEY")), "Added by the host");
     EXPECT_EQ(Narrow(yqLangText(u"DG_OK")), "Fine");
 
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 2);
-    EXPECT_EQ(TableEntries().size(), 2008u);
+    EXPECT_EQ(TableEntries().size(), 2009u);
 
     langState().addStrHook = nullptr;
     yqLangAddDefaults();

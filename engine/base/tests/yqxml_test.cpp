@@ -287,10 +287,10 @@ TEST(XmlReader, StartTagTextFillsTheTokenBufferToItsLimit)
         ASSERT_TRUE(LoadText(named, "xml_token.xml",
                              "<s><a b='1' " + std::string(fits + 10, 'n') + tail + " c=\"2\"><i/></a></s>"))
             << tail;
-        const CXmlElement& a = *named.Root().First()->FirstChild();
-        EXPECT_EQ(a.SkippedAttributes(), 1) << tail;
-        EXPECT_EQ(Attr(a, u"b"), u"1") << tail;
-        EXPECT_NE(a.FirstChild(), nullptr) << tail;
+        const CXmlElement& kept = *named.Root().First()->FirstChild();
+        EXPECT_EQ(kept.SkippedAttributes(), 1) << tail;
+        EXPECT_EQ(Attr(kept, u"b"), u"1") << tail;
+        EXPECT_NE(kept.FirstChild(), nullptr) << tail;
     }
 }
 
