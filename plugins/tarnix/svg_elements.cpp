@@ -152,6 +152,10 @@ void svgWalkElement(SvgImport& import, const CXmlElement& element)
         import.Fail(kSvgErrTooDeep);
         return;
     }
+    // What a use draws again is paid for element by element: a file cannot multiply its elements
+    // past its budget, drawn or not.
+    if (!import.instancing.empty() && !import.Charge(1))
+        return;
     // Definitions, and what display:none hides with all it holds, are no part of the picture.
     if (IsOneOf(element, kNeverDrawn) || !svgDisplayed(element))
         return;

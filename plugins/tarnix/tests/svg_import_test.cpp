@@ -171,6 +171,21 @@ TEST_F(SvgImportTest, AFileDrawsNoMoreThanItsSizeAllows)
     ASSERT_TRUE(Import("<svg><path d='M0 0" + curves.substr(0, 210) + "'/></svg>", &error)) << error;
 }
 
+// Uses of uses multiply what a file holds: what they draw again is paid for, drawn or not.
+TEST_F(SvgImportTest, UsesOfUsesDrawNoMoreThanTheFilesSizeAllows)
+{
+    std::string error;
+    std::string bomb = "<svg><defs><g id='u0'><text>t</text></g>";
+    for (int i = 1; i <= 10; ++i) {
+        bomb += "<g id='u" + std::to_string(i) + "'>";
+        for (int k = 0; k < 10; ++k)
+            bomb += "<use href='#u" + std::to_string(i - 1) + "'/>";
+        bomb += "</g>";
+    }
+    EXPECT_FALSE(Import(bomb + "</defs><use href='#u10'/></svg>", &error));
+    EXPECT_EQ(error, kSvgErrTooLarge);
+}
+
 TEST_F(SvgImportTest, TheDocumentsSizeAndViewBoxGiveMillimetres)
 {
     const struct {
