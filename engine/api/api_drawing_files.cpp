@@ -57,10 +57,11 @@ void StoreCodeUnlessSet(int32_t code)
         apiState().errorCode = code;
 }
 
-// What an import read but left out, told to the user when it ends.
-void TellImportNote(YqWindowRef owner, std::u16string_view file, std::u16string_view note)
+// What an import read but left out, told to the user when it ends in a window: a load without one
+// (a host's probe, a script) is not what the user sees, and the note stays the drawing's own.
+void TellImportNote(const ZvWindow* window, YqWindowRef owner, std::u16string_view file, std::u16string_view note)
 {
-    if (note.empty())
+    if (!window || note.empty())
         return;
     const std::u16string text = yqFormatPrintf(yqLangText(u"FILE_IMPORT_NOTE"), {std::u16string(file)}) + u"\n" +
                                 std::u16string(note);
@@ -253,7 +254,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
                     window->ZoomRect(recentView, true);
                 drawing->OnLoaded();
             }
-            TellImportNote(owner, name, message);
+            TellImportNote(window, owner, name, message);
             return 1;
         }
         apiState().customErrorText = message;
@@ -317,7 +318,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwInsert(ZVHANDLE hDrw, const ZVCHAR* szFileN
             window->RecalcExtents();
             window->ZoomExtents();
         }
-        TellImportNote(owner, name, message);
+        TellImportNote(window, owner, name, message);
         return 1;
     });
 }

@@ -721,18 +721,24 @@ TEST_F(ApiDrawing, APluginExtensionLoadsThroughThePluginAndItsFailureTextIsShown
     ASSERT_EQ(answers.Questions().size(), 1u);
     EXPECT_TRUE(answers.Questions()[0].text.ends_with(u"bad.pix\nbroken picture"));
 
-    // What an import left out is told in one box when it ends, opened and inserted alike.
+    // What an import left out is told in one box when it ends in a window, opened and inserted
+    // alike; a load without a window (a host's probe) tells nothing.
+    const std::u16string noted = Path("noted.pix");
+    answers.Clear();
+    EXPECT_EQ(zvDrwLoad(hDrw, Z(noted), 0), 1);
+    EXPECT_EQ(zvDrwInsert(hDrw, Z(noted), 0, 0), 1);
+    EXPECT_TRUE(answers.Questions().empty());
+    ASSERT_NE(MakeWindow(), 0u);
     for (const bool insert : {false, true}) {
         answers.Clear();
-        const std::u16string noted = Path("noted.pix");
-        EXPECT_EQ(insert ? zvDrwInsert(hDrw, Z(noted), 0, 0) : zvDrwLoad(hDrw, Z(noted), 0), 1);
+        EXPECT_EQ(insert ? zvDrwInsert(hDrw, Z(noted), 0, hWnd) : zvDrwLoad(hDrw, Z(noted), hWnd), 1);
         ASSERT_EQ(answers.Questions().size(), 1u) << insert;
         const YqQuestion& box = answers.Questions()[0];
         EXPECT_EQ(box.style & 0xF0u, kMbIconInformation);
         EXPECT_EQ(box.text, yqFormatPrintf(yqLangText(u"FILE_IMPORT_NOTE"), {noted}) + u"\nNot imported: 2 text elements.");
         // A file with nothing left out tells nothing.
         answers.Clear();
-        EXPECT_EQ(zvDrwLoad(hDrw, Z(Path("one.pix")), 0), 1);
+        EXPECT_EQ(zvDrwLoad(hDrw, Z(Path("one.pix")), hWnd), 1);
         EXPECT_TRUE(answers.Questions().empty());
     }
     dbSetFilePlugins(previous);

@@ -121,8 +121,10 @@ bool OpenSvgWithText(HWND main, const Program& program, const std::wstring& draw
     if (said.find(L"labelled.svg") == std::wstring::npos ||
         said.find(L"Not imported: 1 text, 1 flowRoot, 1 use elements.") == std::wstring::npos)
         return Fail("the box of the SVG import does not name the file and what was left out");
-    if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + svg + L"]"; }))
+    if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + svg + L"]"; })) {
+        std::printf("caption: %s\n", Narrow(Text(main)).c_str());
         return Fail("the SVG file with text is not shown after its box");
+    }
     return true;
 }
 
