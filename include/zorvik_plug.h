@@ -43,6 +43,8 @@ typedef void(ZVCALL* ZvPlug_GetOptionFn)(int32_t key, ZVCHAR* text);
 typedef int32_t(ZVCALL* ZvPlug_SetOptionFn)(int32_t key, const ZVCHAR* value, int32_t save);
 /* block: the preview memory, pointer-sized; returns the bytes written, 0 for none. */
 typedef int32_t(ZVCALL* ZvPlug_GetPreviewFn)(const ZVCHAR* fileName, void* block, int32_t size);
+/* errorText: why a failed import (0) failed; after one that succeeded (1), a note on what the
+   file holds that was not imported, which the engine shows the user, or nothing (an empty text). */
 typedef int32_t(ZVCALL* ZvPlug_ImportFn)(int32_t iface, ZVHANDLE hDrw, const ZVCHAR* fileName,
                                          ZvPlugProgressProc progress, char* errorText);
 typedef int32_t(ZVCALL* ZvPlug_ExportFn)(int32_t iface, ZVHANDLE hDrw, const ZVCHAR* fileName,

@@ -57,6 +57,17 @@ void StoreCodeUnlessSet(int32_t code)
         apiState().errorCode = code;
 }
 
+// What an import read but left out, told to the user when it ends in a window: a load without one
+// (a host's probe, a script) is not what the user sees, and the note stays the drawing's own.
+void TellImportNote(const ZvWindow* window, YqWindowRef owner, std::u16string_view file, std::u16string_view note)
+{
+    if (!window || note.empty())
+        return;
+    const std::u16string text = yqFormatPrintf(yqLangText(u"FILE_IMPORT_NOTE"), {std::u16string(file)}) + u"\n" +
+                                std::u16string(note);
+    yqMessageBox(owner, text, wndState().messageCaption, kMbOk | kMbIconInformation);
+}
+
 YqWindowRef OwnerOf(const ZvWindow* window)
 {
     if (window && window->view)
@@ -243,6 +254,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
                     window->ZoomRect(recentView, true);
                 drawing->OnLoaded();
             }
+            TellImportNote(window, owner, name, message);
             return 1;
         }
         apiState().customErrorText = message;
@@ -306,6 +318,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwInsert(ZVHANDLE hDrw, const ZVCHAR* szFileN
             window->RecalcExtents();
             window->ZoomExtents();
         }
+        TellImportNote(window, owner, name, message);
         return 1;
     });
 }

@@ -36,11 +36,10 @@ bool PlugImport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_v
     std::vector<char> error(ZV_PLUG_ERRTEXT_SIZE * kPlugBufferSlack, '\0');
     const int32_t ok = import(io->index, drawing.Handle(), reinterpret_cast<const ZVCHAR*>(name.c_str()), PlugProgress,
                               error.data());
-    if (ok != 0)
-        return true;
+    // The text is the reason of a failure, or the note of a success on what was left out.
     static_assert(ZV_PLUG_ERRTEXT_SIZE == kApiErrorTextUnits, "a plug-in error text is shown whole");
     message = apiPlugBufferText({error.data(), ZV_PLUG_ERRTEXT_SIZE}, kApiErrorTextUnits - 1);
-    return false;
+    return ok != 0;
 }
 
 bool PlugExport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_view extension,

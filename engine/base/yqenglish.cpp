@@ -1867,6 +1867,7 @@ constexpr YqTextPair kTexts[] = {
     {u"NOCMD_PRNPREVIEW", u"Command is not available at 'Print Preview' mode"},
     {u"CANT_PRINT_DIB", u"Can not print to bitmap"},
     {u"CANT_FILE_LOAD", u"Can not load the file\n%s"},
+    {u"FILE_IMPORT_NOTE", u"Not everything in the file\n%s\nwas imported:"},
     {u"XREF_NOTLOAD", u"%d of %d Xref objects are not loaded\nRedefine them by 'External references' dialog"},
     {u"NOSELENTS", u"No selected entities"},
     {u"CB_ERRWRITE", u"Can't write data to clipboard"},

@@ -166,6 +166,11 @@ bool CXmlReader::Load(std::u16string_view fileName)
     };
     const auto endStartTag = [&]() {
         attributeMode = false;
+        // An attribute whose name did not fit ends with the tag.
+        if (skipping) {
+            skipping = false;
+            current->NoteSkippedAttribute();
+        }
         current->ParseAttributes(*this);
     };
 
@@ -264,8 +269,15 @@ bool CXmlReader::Load(std::u16string_view fileName)
             } else if (c == u'"' || c == u'\'') {
                 quote = static_cast<char16_t>(c);
             }
-            if (!AddToken(static_cast<char16_t>(c)))
-                return false;
+            if (skipping)
+                continue;
+            if (!AddToken(static_cast<char16_t>(c))) {
+                // A name that does not fit: the attribute is dropped with its value, as one
+                // whose value does not fit.
+                tokenLength = attributeStart;
+                token[tokenLength] = 0;
+                skipping = true;
+            }
             continue;
         }
         if (c == u'&') {
@@ -373,7 +385,7 @@ size_t CXmlReader::NextAttribute(std::u16string_view text)
         ++i;
     const size_t nameStart = i;
     i = text.find(u'=', i);
-    if (i == std::u16string_view::npos || i - nameStart > kXmlAttrNameMaxChars)
+    if (i == std::u16string_view::npos)
         return 0;
     const std::u16string_view name = text.substr(nameStart, i - nameStart);
     // Values stand in double or in single quotes.
@@ -383,6 +395,13 @@ size_t CXmlReader::NextAttribute(std::u16string_view text)
     const size_t close = text.find(text[open], open + 1);
     if (close == std::u16string_view::npos || close - open - 1 > kXmlValueMaxChars)
         return 0;
+    attrTooLong = name.size() > kXmlAttrNameMaxChars;
+    if (attrTooLong) {
+        attrName[0] = 0;
+        valueLength = 0;
+        value[0] = 0;
+        return close + 1;
+    }
     name.copy(attrName.get(), name.size());
     attrName[name.size()] = 0;
     valueLength = DecodeValue(text.substr(open + 1, close - open - 1), value.get());

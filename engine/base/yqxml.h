@@ -139,8 +139,10 @@ public:
     bool ReadDeclaration(YqTextIn& file);
     // Scans the next name="value" pair of text into the name and value buffers; returns the
     // units consumed up to and including the closing quote, or 0 when there is no pair or it
-    // is malformed.
+    // is malformed. A pair whose name is longer than kXmlAttrNameMaxChars is passed over with
+    // AttrTooLong set and both buffers empty.
     size_t NextAttribute(std::u16string_view text);
+    bool AttrTooLong() const { return attrTooLong; }
     std::u16string_view Token() const { return {token.get(), tokenLength}; }
     std::u16string_view AttrName() const { return attrName.get(); }
     std::u16string_view AttrValue() const { return {value.get(), valueLength}; }
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<char16_t[]> value;
     size_t valueLength = 0;
     std::unique_ptr<char16_t[]> attrName;
+    bool attrTooLong = false;
     CXmlElemList root{nullptr};
 };
 

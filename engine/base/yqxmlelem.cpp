@@ -35,7 +35,10 @@ void CXmlElement::ParseAttributes(CXmlReader& reader)
 {
     std::u16string_view rest = reader.Token();
     for (size_t used = reader.NextAttribute(rest); used > 0; used = reader.NextAttribute(rest)) {
-        static_cast<void>(attributes.Append(std::make_unique<CXmlElemAttr>(reader.AttrName(), reader.AttrValue())));
+        if (reader.AttrTooLong())
+            NoteSkippedAttribute();
+        else
+            static_cast<void>(attributes.Append(std::make_unique<CXmlElemAttr>(reader.AttrName(), reader.AttrValue())));
         rest.remove_prefix(used);
     }
 }

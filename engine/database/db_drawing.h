@@ -356,6 +356,8 @@ public:
     bool WriteStream(CYqStream& stream, std::span<const uint8_t> preview);
     // Bytes written plus 8; with no block only counts.
     uint32_t MeasureStream(void* block, uint32_t size);
+    // message: why a failed load failed; after an import by a plug-in that succeeded, the
+    // plug-in's note on what the file holds that it did not import (empty when nothing).
     bool Load(std::u16string_view file, std::u16string& message, ProgressBox* box);
     bool ReadStream(std::u16string& message, CYqStream& stream);
     // Never reads past size bytes.

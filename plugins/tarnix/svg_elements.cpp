@@ -2,9 +2,12 @@
 #include "plugins/tarnix/svg_elements.h"
 
 #include "include/zorvik.h"
+#include "plugins/tarnix/svg_arc.h"
 #include "plugins/tarnix/svg_path.h"
+#include "plugins/tarnix/svg_style.h"
 #include "plugins/tarnix/svg_tokens.h"
 #include "plugins/tarnix/svg_transforms.h"
+#include "plugins/tarnix/svg_use.h"
 #include "plugins/tarnix/svg_viewport.h"
 
 #include "engine/base/yqangle.h"
@@ -66,21 +69,7 @@ void AddPointList(SvgImport& import, const CXmlElement& element, bool closed)
 // the transforms in force: an ellipse again, or a circle when its radii come out equal.
 void AddMappedEllipse(SvgImport& import, double cx, double cy, double rx, double ry)
 {
-    const SvgMatrix m = svgComposedTransform(import);
-    const Point centre = Mapped(import, cx, cy);
-    // The image of the unit circle under L = [[a rx, c ry] [b rx, d ry]]: radii and direction
-    // of the first axis from the singular values of L.
-    const double p = m.a * rx, q = m.c * ry, r = m.b * rx, s = m.d * ry;
-    const double e = (p + s) / 2, f = (p - s) / 2, g = (r + q) / 2, h = (r - q) / 2;
-    const double qq = std::hypot(e, h), rr = std::hypot(f, g);
-    const double major = qq + rr, minor = std::abs(qq - rr);
-    if (Near(major, minor)) {
-        svgEngineCircle(import, centre.x, centre.y, major);
-        return;
-    }
-    const double axis = (std::atan2(h, e) + std::atan2(g, f)) / 2;
-    const double rotation = yqDirection(std::cos(axis), std::sin(axis));
-    svgEngineEllipse(import, centre.x, centre.y, major, minor, rotation);
+    svgDrawEllipse(import, svgMapConjugate(svgComposedTransform(import), {{cx, cy}, {rx, 0}, {0, ry}}));
 }
 
 // The outline of a rectangle with corners of radii rx and ry, as path data.
@@ -117,13 +106,31 @@ constexpr std::array<std::u16string_view, 14> kNeverDrawn{
     u"style", u"script",   u"title",  u"linearGradient", u"radialGradient", u"desc",    u"metadata",
 };
 
-// Elements that draw what the import does not make: counted in the note.
-constexpr std::array<std::u16string_view, 5> kNotImported{u"text", u"use", u"image", u"foreignObject", u"video"};
+// Elements that draw what the import does not make: counted in the note. Text, flowed text
+// included, adds no geometry: its frames and paths are no outlines of the drawing.
+constexpr std::array<std::u16string_view, 6> kNotImported{u"text",          u"flowRoot", u"image",
+                                                          u"foreignObject", u"video",    u"audio"};
 
 bool IsOneOf(const CXmlElement& element, std::span<const std::u16string_view> names)
 {
     return std::find(names.begin(), names.end(), std::u16string_view(element.Name())) != names.end();
 }
+
+// The visibility the element and its content inherit, for the life of the scope.
+class VisibilityScope {
+public:
+    VisibilityScope(SvgImport& state, const CXmlElement& element) : import(state), saved(state.visible)
+    {
+        import.visible = svgOwnVisibility(element).value_or(saved);
+    }
+    ~VisibilityScope() { import.visible = saved; }
+    VisibilityScope(const VisibilityScope&) = delete;
+    VisibilityScope& operator=(const VisibilityScope&) = delete;
+
+private:
+    SvgImport& import;
+    bool saved;
+};
 
 } // namespace
 
@@ -145,17 +152,29 @@ void svgWalkElement(SvgImport& import, const CXmlElement& element)
         import.Fail(kSvgErrTooDeep);
         return;
     }
-    if (IsOneOf(element, kNeverDrawn))
+    // What a use draws again is paid for element by element: a file cannot multiply its elements
+    // past its budget, drawn or not.
+    if (!import.instancing.empty() && !import.Charge(1))
         return;
+    // Definitions, and what display:none hides with all it holds, are no part of the picture.
+    if (IsOneOf(element, kNeverDrawn) || !svgDisplayed(element))
+        return;
+    const VisibilityScope visibility(import, element);
     import.skippedAttributes += element.SkippedAttributes();
     if (IsOneOf(element, kNotImported)) {
-        import.NoteNotImported(element.Name());
+        if (import.visible)
+            import.NoteNotImported(element.Name());
+        return;
+    }
+    if (svgIsElement(element, u"use")) {
+        svgDrawUse(import, element);
         return;
     }
     for (const ElementHandler& h : kElementHandlers)
         if (svgIsElement(element, h.name)) {
-            // A shape's children (titles, animations) draw nothing.
-            h.handler(import, element);
+            // A shape's children (titles, animations) draw nothing; a hidden shape draws nothing.
+            if (import.visible)
+                h.handler(import, element);
             return;
         }
     // A container (svg, g, a, switch or an element of another name): its transform, and an svg's

@@ -3,10 +3,15 @@
 
 #include "plugins/tarnix/svg_elements.h"
 #include "plugins/tarnix/svg_state.h"
+#include "plugins/tarnix/svg_use.h"
 
 #include "engine/base/yqxml.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <string>
 
 namespace {
@@ -29,6 +34,17 @@ bool svgImportFile(ZVHANDLE drawing, std::u16string_view fileName, std::string& 
     }
     SvgImport import;
     import.drawing = drawing;
+    // What a file may draw grows with its size.
+    std::error_code failed;
+    const uintmax_t bytes = std::filesystem::file_size(std::filesystem::path(std::u16string(fileName)), failed);
+    const auto perByte = static_cast<uintmax_t>(kSvgBudgetPerByte);
+    if (!failed)
+        import.budget = bytes > static_cast<uintmax_t>(INT64_MAX) / perByte
+                            ? INT64_MAX
+                            : std::max(kSvgBudgetFloor, static_cast<int64_t>(bytes * perByte));
+    else
+        import.budget = kSvgBudgetFloor;
+    svgIndexIds(import, reader->Root());
     const std::u16string name(fileName);
     zvDrwNew(drawing, reinterpret_cast<const ZVCHAR*>(name.c_str()), 0);
     import.block = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);

@@ -2,6 +2,7 @@
 #include "plugins/tarnix/svg_path.h"
 
 #include "include/zorvik.h"
+#include "plugins/tarnix/svg_arc.h"
 #include "plugins/tarnix/svg_tokens.h"
 #include "plugins/tarnix/svg_transforms.h"
 
@@ -16,10 +17,8 @@
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 // A curve needs at least this many steps of the engine's own, and takes at most so many of ours.
 constexpr int32_t kCurveStepsLeast = 15;
-constexpr double kCurveStepsMost = 5000;
 
 struct PathCommand {
     char16_t letter; // upper case
@@ -99,7 +98,7 @@ private:
 
 class PathBuilder {
 public:
-    PathBuilder(SvgImport& state, double transformStretch) : import(state), stretch(transformStretch) {}
+    PathBuilder(SvgImport& state, const SvgMatrix& transform) : import(state), m(transform) {}
 
     // Draws the data up to its end or its first error.
     void Draw(std::u16string_view data)
@@ -171,17 +170,21 @@ private:
     {
         if (Moves(p, to)) {
             drew = true;
-            svgEngineLine(import, p.x, p.y, to.x, to.y);
+            const SvgPoint a = svgApply(m, p), b = svgApply(m, to);
+            svgEngineLine(import, a.x, a.y, b.x, b.y);
         }
         p = to;
     }
 
     void Curve(int32_t fit, std::initializer_list<SvgPoint> points)
     {
-        const std::span<const SvgPoint> controls(points.begin(), points.size());
-        const int32_t steps = svgCurveSteps(import, controls, stretch);
+        // A Bezier curve's picture is the curve of its mapped control points.
+        std::vector<SvgPoint> mapped;
+        for (const SvgPoint& q : points)
+            mapped.push_back(svgApply(m, q));
+        const int32_t steps = svgCurveSteps(import, mapped);
         std::vector<double> xy;
-        for (const SvgPoint& q : steps > 0 ? svgCurvePoints(controls, steps) : std::vector<SvgPoint>(points))
+        for (const SvgPoint& q : steps > 0 ? svgCurvePoints(mapped, steps) : mapped)
             xy.insert(xy.end(), {q.x, q.y});
         drew = true;
         svgEnginePolyline(import, steps > 0 ? CAD_PLFIT_NONE : fit, false, xy.data(), xy.size() / 2);
@@ -226,7 +229,7 @@ private:
         case u'A': {
             std::array<double, 7> u{};
             std::copy(numbers.begin(), numbers.end(), u.begin());
-            drew = svgAddPathArc(import, p, u, absolute) || drew;
+            drew = svgAddPathArc(import, m, p, u, absolute) || drew;
             break;
         }
         default: break;
@@ -240,7 +243,7 @@ private:
     }
 
     SvgImport& import;
-    double stretch;
+    const SvgMatrix& m;
     bool absolute = true;
     std::array<double, 7> numbers{};
     SvgPoint p, start, control;
@@ -260,7 +263,7 @@ SvgPoint svgReflectPoint(const SvgPoint& control, const SvgPoint& centre)
     return {2 * centre.x - control.x, 2 * centre.y - control.y};
 }
 
-int32_t svgCurveSteps(const SvgImport& import, std::span<const SvgPoint> controls, double stretch)
+int32_t svgCurveSteps(const SvgImport& import, std::span<const SvgPoint> controls)
 {
     // A curve of degree n drawn in k equal steps strays from its chords by at most
     // n (n - 1) / 8 * max |P(i) - 2 P(i+1) + P(i+2)| / k^2.
@@ -269,9 +272,9 @@ int32_t svgCurveSteps(const SvgImport& import, std::span<const SvgPoint> control
         bend = std::max(bend, std::hypot(controls[i].x - 2 * controls[i + 1].x + controls[i + 2].x,
                                          controls[i].y - 2 * controls[i + 1].y + controls[i + 2].y));
     const double degree = static_cast<double>(controls.size()) - 1;
-    double steps = std::ceil(std::sqrt(degree * (degree - 1) / 8 * bend * stretch / kSvgChordTolerance));
-    if (!std::isfinite(steps) || steps > kCurveStepsMost)
-        steps = kCurveStepsMost;
+    double steps = std::ceil(std::sqrt(degree * (degree - 1) / 8 * bend / kSvgChordTolerance));
+    if (!std::isfinite(steps) || steps > kSvgCurveStepsMost)
+        steps = kSvgCurveStepsMost;
     const int32_t own = import.drawing != 0 ? zvPropGetInt(import.drawing, CAD_PROP_DRW_RESOLSPLINE) : 0;
     return steps <= std::max(own, kCurveStepsLeast) ? 0 : static_cast<int32_t>(steps);
 }
@@ -292,16 +295,18 @@ std::vector<SvgPoint> svgCurvePoints(std::span<const SvgPoint> controls, int32_t
     return out;
 }
 
-bool svgAddPathArc(SvgImport& import, SvgPoint& current, const std::array<double, 7>& u, bool absolute)
+bool svgAddPathArc(SvgImport& import, const SvgMatrix& m, SvgPoint& current, const std::array<double, 7>& u,
+                   bool absolute)
 {
     const SvgPoint from = current;
     const SvgPoint end = absolute ? SvgPoint{u[5], u[6]} : SvgPoint{from.x + u[5], from.y + u[6]};
     current = end;
     if (!Moves(from, end))
         return false;
+    const SvgPoint mappedFrom = svgApply(m, from), mappedEnd = svgApply(m, end);
     double rx = std::abs(u[0]), ry = std::abs(u[1]);
     if (rx == 0 || ry == 0) {
-        svgEngineLine(import, from.x, from.y, end.x, end.y);
+        svgEngineLine(import, mappedFrom.x, mappedFrom.y, mappedEnd.x, mappedEnd.y);
         return true;
     }
     // The centre parametrisation of the SVG implementation notes.
@@ -325,25 +330,14 @@ bool svgAddPathArc(SvgImport& import, SvgPoint& current, const std::array<double
     const double cy = sinPhi * cx1 + cosPhi * cy1 + (from.y + end.y) / 2;
     const double ux = (x1 - cx1) / rx, uy = (y1 - cy1) / ry, vx = (-x1 - cx1) / rx, vy = (-y1 - cy1) / ry;
     const double theta = Angle(1, 0, ux, uy);
-    double delta = std::fmod(Angle(ux, uy, vx, vy), kTwoPi);
+    double delta = std::fmod(Angle(ux, uy, vx, vy), kSvgTwoPi);
     if (!sweepPositive && delta > 0)
-        delta -= kTwoPi;
+        delta -= kSvgTwoPi;
     else if (sweepPositive && delta < 0)
-        delta += kTwoPi;
-    if (std::abs(rx - ry) <= 1e-9 * std::max(rx, ry)) {
-        svgEngineArc(import, cx, cy, rx, yqDirection(std::cos(theta + phi), std::sin(theta + phi)), delta);
-        return true;
-    }
-    // The engine's ellipse measures its start and sweep as polar angles from its first axis.
-    const double startPolar = std::atan2(ry * std::sin(theta), rx * std::cos(theta));
-    const double endPolar = std::atan2(ry * std::sin(theta + delta), rx * std::cos(theta + delta));
-    double sweep = endPolar - startPolar;
-    while (delta > 0 && sweep <= 0)
-        sweep += kTwoPi;
-    while (delta < 0 && sweep >= 0)
-        sweep -= kTwoPi;
-    svgEngineEllipse(import, cx, cy, rx, ry, yqDirection(cosPhi, sinPhi), yqDirection(std::cos(startPolar), std::sin(startPolar)),
-                     sweep);
+        delta += kSvgTwoPi;
+    // The arc's ellipse in user space, then its picture under the transforms in force.
+    const SvgConjugate user{{cx, cy}, {rx * cosPhi, rx * sinPhi}, {-ry * sinPhi, ry * cosPhi}};
+    svgDrawEllipticArc(import, svgMapConjugate(m, user), theta, delta, mappedFrom, mappedEnd);
     return true;
 }
 
@@ -353,20 +347,15 @@ ZVHANDLE svgAddPathData(SvgImport& import, std::u16string_view d)
         import.FailEngine(kSvgErrRefused);
         return 0;
     }
-    PathBuilder builder(import, svgLargestStretch(svgComposedTransform(import)));
+    const SvgMatrix m = svgComposedTransform(import);
+    PathBuilder builder(import, m);
     builder.Draw(d);
-    if (import.Failed())
+    if (import.Failed() || (builder.Drew() && !import.Charge(1)))
         return 0;
     const ZVHANDLE shape = zvBlockAddShape(import.block);
     if (shape == 0) {
         if (builder.Drew())
             import.FailEngine(kSvgErrRefused);
-        return 0;
-    }
-    const std::vector<double> matrices = svgTransformMatrices(import);
-    if (!matrices.empty() &&
-        zvEntTransform(shape, matrices.data(), static_cast<int32_t>(matrices.size() / 6)) == 0) {
-        import.FailEngine(kSvgErrRefused);
         return 0;
     }
     return shape;

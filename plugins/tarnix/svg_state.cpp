@@ -45,6 +45,19 @@ void SvgImport::FailEngine(std::string_view text)
     Fail(wide.empty() ? text : std::string_view(yqWideToAnsi(wide, kSvgErrorBytes)));
 }
 
+bool SvgImport::Charge(int64_t items)
+{
+    if (Failed())
+        return false;
+    if (items > budget) {
+        budget = 0;
+        Fail(kSvgErrTooLarge);
+        return false;
+    }
+    budget -= items;
+    return true;
+}
+
 void SvgImport::NoteNotImported(std::u16string_view elementName)
 {
     for (auto& [name, count] : notImported)
@@ -73,21 +86,21 @@ std::u16string SvgImport::Note() const
 
 ZVHANDLE svgEngineLine(SvgImport& import, double x1, double y1, double x2, double y2)
 {
-    if (!AllFinite(import, {x1, y1, x2, y2}))
+    if (!AllFinite(import, {x1, y1, x2, y2}) || !import.Charge(1))
         return 0;
     return Checked(import, zvBlockAddLine(import.block, x1, y1, x2, y2));
 }
 
 ZVHANDLE svgEngineRect(SvgImport& import, double cx, double cy, double width, double height, double angle)
 {
-    if (!AllFinite(import, {cx, cy, width, height, angle}))
+    if (!AllFinite(import, {cx, cy, width, height, angle}) || !import.Charge(1))
         return 0;
     return Checked(import, zvBlockAddRect(import.block, cx, cy, width, height, angle, 0));
 }
 
 ZVHANDLE svgEngineCircle(SvgImport& import, double cx, double cy, double r)
 {
-    if (!AllFinite(import, {cx, cy, r}))
+    if (!AllFinite(import, {cx, cy, r}) || !import.Charge(1))
         return 0;
     return Checked(import, zvBlockAddCircle(import.block, cx, cy, r, 0));
 }
@@ -95,14 +108,14 @@ ZVHANDLE svgEngineCircle(SvgImport& import, double cx, double cy, double r)
 ZVHANDLE svgEngineEllipse(SvgImport& import, double cx, double cy, double rx, double ry, double rotation,
                           double start, double sweep)
 {
-    if (!AllFinite(import, {cx, cy, rx, ry, rotation, start, sweep}))
+    if (!AllFinite(import, {cx, cy, rx, ry, rotation, start, sweep}) || !import.Charge(1))
         return 0;
     return Checked(import, zvBlockAddEllipse(import.block, cx, cy, rx, ry, rotation, start, sweep));
 }
 
 ZVHANDLE svgEngineArc(SvgImport& import, double cx, double cy, double r, double start, double sweep)
 {
-    if (!AllFinite(import, {cx, cy, r, start, sweep}))
+    if (!AllFinite(import, {cx, cy, r, start, sweep}) || !import.Charge(1))
         return 0;
     return Checked(import, zvBlockAddArc(import.block, cx, cy, r, start, sweep));
 }
@@ -112,6 +125,8 @@ ZVHANDLE svgEnginePolyline(SvgImport& import, int32_t fit, bool closed, const do
     for (size_t i = 0; i < 2 * points; ++i)
         if (!AllFinite(import, {xy[i]}))
             return 0;
+    if (!import.Charge(1 + static_cast<int64_t>(points)))
+        return 0;
     const ZVHANDLE pline = Checked(import, zvBlockAddPolyline(import.block, fit, closed ? 1 : 0, 0));
     if (pline == 0)
         return 0;

@@ -10,17 +10,33 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+class CXmlElement;
 
 // Elements nested deeper than this end the import with an error (the walk recurses).
 inline constexpr int kSvgMaxDepth = 200;
 // Transforms in force at one element, at most; the engine's shape transform takes no more.
 inline constexpr size_t kSvgMaxTransforms = 1000;
 
+// A use element reaches at most this many references deep (a use in what a use draws counts one
+// more); deeper ones are left out.
+inline constexpr int kSvgMaxUseDepth = 16;
+// What one import may make, in entities and polyline vertices together: this many for every byte
+// of the file, and never less than the floor. A file drawing more stops the import.
+inline constexpr int64_t kSvgBudgetPerByte = 16;
+inline constexpr int64_t kSvgBudgetFloor = 100000;
+
 // Curves are drawn in steps whose chords stay this close to the curve, in millimetres of the
 // drawing (finer when the drawing's own curve resolution is finer).
 inline constexpr double kSvgChordTolerance = 0.01;
+// A curve flattened by the import takes at most this many steps.
+inline constexpr double kSvgCurveStepsMost = 5000;
+// The engine's ellipse takes arcs of at least this sweep (radians) and of at most a whole turn
+// less as much; shorter or longer ones would become whole ellipses.
+inline constexpr double kSvgEllipseLeastSweep = 0.001;
 
 struct SvgImport {
     ZVHANDLE drawing = 0;
@@ -35,6 +51,13 @@ struct SvgImport {
     CYqList transforms;
     size_t transformCount = 0;
     int depth = 0;
+    // The visibility inherited by the element being drawn.
+    bool visible = true;
+    // Every element with an id, the first of each id; the elements a use is drawing now.
+    std::unordered_map<std::u16string_view, const CXmlElement*> ids;
+    std::vector<const CXmlElement*> instancing;
+    // Entities and polyline vertices the import may still make.
+    int64_t budget = INT64_MAX;
     // Empty while the import goes well; the first failure's text otherwise.
     std::string error;
 
@@ -44,6 +67,8 @@ struct SvgImport {
     // A refused engine call: the engine's own error text, or text when it has none.
     void FailEngine(std::string_view text);
     void NoteNotImported(std::u16string_view elementName);
+    // Takes items from the budget; false, with the import failed, when it is spent.
+    bool Charge(int64_t items);
     // The one note on what was not imported; empty when everything was.
     std::u16string Note() const;
 };
@@ -54,6 +79,8 @@ inline constexpr std::string_view kSvgErrTooDeep = "The SVG file nests its eleme
 inline constexpr std::string_view kSvgErrTooManyTransforms = "The SVG file nests too many transforms.";
 inline constexpr std::string_view kSvgErrRange = "The SVG file holds a coordinate out of range.";
 inline constexpr std::string_view kSvgErrRefused = "The engine refused an entity of the SVG file.";
+inline constexpr std::string_view kSvgErrTooLarge =
+    "The SVG file draws more than a file of its size may: the import stopped and nothing was changed.";
 
 // Checked engine calls: each records the failure in the import and returns 0 when the engine
 // refuses (or a value is not finite, which is never handed to the engine).

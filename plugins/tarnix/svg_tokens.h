@@ -24,6 +24,16 @@ inline bool svgIsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
+// The text without the blanks at either end.
+inline std::u16string_view svgTrimmed(std::u16string_view text)
+{
+    while (!text.empty() && svgIsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && svgIsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 // The length of the SVG number at the start of text: sign? (digits ("." digits?)? | "." digits)
 // (("e" | "E") sign? digits)?; 0 when text does not begin with one. An "e" without digits after
 // it is not part of the number.

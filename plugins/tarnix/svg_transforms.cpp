@@ -151,16 +151,6 @@ void svgMapPoint(const SvgImport& import, double& x, double& y)
     yqApplyTransforms(import.transforms, x, y);
 }
 
-std::vector<double> svgTransformMatrices(const SvgImport& import)
-{
-    std::vector<double> matrices;
-    for (const CYqObject* item = import.transforms.First(); item; item = item->Next()) {
-        const auto& t = static_cast<const CXmlTran&>(*item);
-        matrices.insert(matrices.end(), {t.a, t.b, t.c, t.d, t.e, t.f});
-    }
-    return matrices;
-}
-
 SvgMatrix svgComposedTransform(const SvgImport& import)
 {
     SvgMatrix m;
@@ -175,12 +165,4 @@ SvgMatrix svgComposedTransform(const SvgImport& import)
     m.e = ox;
     m.f = oy;
     return m;
-}
-
-double svgLargestStretch(const SvgMatrix& m)
-{
-    // The larger singular value of [[a c] [b d]].
-    const double p = (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d) / 2;
-    const double det = m.a * m.d - m.b * m.c;
-    return std::sqrt(p + std::sqrt(std::max(0.0, p * p - det * det)));
 }

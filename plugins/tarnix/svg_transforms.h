@@ -31,10 +31,6 @@ struct SvgMatrix {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 };
 SvgMatrix svgComposedTransform(const SvgImport& import);
-// How much the matrix stretches a length at most.
-double svgLargestStretch(const SvgMatrix& m);
-// The stack as the engine's shape transform takes it: six numbers a..f per item, in list order.
-std::vector<double> svgTransformMatrices(const SvgImport& import);
 
 // An element's own transform, in force from construction to destruction.
 class SvgOwnTransform {

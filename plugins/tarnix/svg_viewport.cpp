@@ -29,15 +29,6 @@ constexpr std::array<LengthUnit, 8> kLengthUnits{{
     {u"Q", 0.25},
 }};
 
-std::u16string_view Trimmed(std::u16string_view text)
-{
-    while (!text.empty() && svgIsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && svgIsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 struct ViewBox {
     double x, y, width, height;
 };
@@ -60,7 +51,7 @@ std::optional<ViewBox> ReadViewBox(const CXmlElement& element)
         number = *read;
         rest.remove_prefix(n);
     }
-    if (!Trimmed(rest).empty() || v[2] <= 0 || v[3] <= 0)
+    if (!svgTrimmed(rest).empty() || v[2] <= 0 || v[3] <= 0)
         return std::nullopt;
     return ViewBox{v[0], v[1], v[2], v[3]};
 }
@@ -80,9 +71,9 @@ AspectRatio ReadAspectRatio(const CXmlElement& element)
     const std::u16string* value = svgAttr(element, u"preserveAspectRatio");
     if (!value)
         return ratio;
-    std::u16string_view text = Trimmed(*value);
+    std::u16string_view text = svgTrimmed(*value);
     if (text.starts_with(u"defer"))
-        text = Trimmed(text.substr(5));
+        text = svgTrimmed(text.substr(5));
     if (text.starts_with(u"none")) {
         ratio.uniform = false;
         return ratio;
@@ -91,7 +82,7 @@ AspectRatio ReadAspectRatio(const CXmlElement& element)
     if (text.size() >= 8 && text[0] == u'x' && text[4] == u'Y') {
         ratio.alignX = align(text.substr(1, 3));
         ratio.alignY = align(text.substr(5, 3));
-        ratio.slice = Trimmed(text.substr(8)) == u"slice";
+        ratio.slice = svgTrimmed(text.substr(8)) == u"slice";
     }
     return ratio;
 }
@@ -119,7 +110,7 @@ std::optional<double> UserLength(const CXmlElement& element, std::u16string_view
     const std::u16string* value = svgAttr(element, name);
     if (!value)
         return std::nullopt;
-    const std::u16string_view text = Trimmed(*value);
+    const std::u16string_view text = svgTrimmed(*value);
     const size_t n = svgScanNumber(text);
     if (n == 0 || (text.substr(n) != u"" && text.substr(n) != u"px"))
         return std::nullopt;
@@ -130,7 +121,7 @@ std::optional<double> UserLength(const CXmlElement& element, std::u16string_view
 
 std::optional<double> svgLengthMillimetres(std::u16string_view value)
 {
-    const std::u16string_view text = Trimmed(value);
+    const std::u16string_view text = svgTrimmed(value);
     const size_t n = svgScanNumber(text);
     if (n == 0)
         return std::nullopt;
@@ -138,7 +129,7 @@ std::optional<double> svgLengthMillimetres(std::u16string_view value)
     if (!number)
         return std::nullopt;
     for (const LengthUnit& unit : kLengthUnits)
-        if (Trimmed(text.substr(n)) == unit.name)
+        if (svgTrimmed(text.substr(n)) == unit.name)
             return *number * unit.millimetres;
     return std::nullopt;
 }
@@ -174,5 +165,18 @@ int32_t svgPushViewport(SvgImport& import, const CXmlElement& element, bool oute
         else if (x != 0 || y != 0)
             items.push_back(Matrix(1, 1, x, y));
     }
+    return svgPushTransforms(import, items);
+}
+
+int32_t svgPushSymbolViewport(SvgImport& import, const CXmlElement& symbol, const CXmlElement& use)
+{
+    const std::optional<ViewBox> box = ReadViewBox(symbol);
+    const std::optional<double> width = UserLength(use, u"width") ? UserLength(use, u"width") : UserLength(symbol, u"width");
+    const std::optional<double> height =
+        UserLength(use, u"height") ? UserLength(use, u"height") : UserLength(symbol, u"height");
+    if (!box || !width || !height || *width <= 0 || *height <= 0)
+        return 0;
+    std::vector<std::unique_ptr<CXmlTran>> items;
+    items.push_back(ViewBoxTransform(*box, ReadAspectRatio(symbol), 0, 0, *width, *height));
     return svgPushTransforms(import, items);
 }

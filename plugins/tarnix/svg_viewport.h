@@ -19,3 +19,6 @@ std::optional<double> svgLengthMillimetres(std::u16string_view value);
 // millimetres for the outermost svg, whose width and height with or without viewBox set the
 // scale; without either of them user units stay drawing units). Returns the items appended.
 int32_t svgPushViewport(SvgImport& import, const CXmlElement& element, bool outermost);
+// Appends the transform of a symbol drawn by a use: its viewBox onto the size the use gives (or
+// the symbol's own), when there are both. Returns the items appended.
+int32_t svgPushSymbolViewport(SvgImport& import, const CXmlElement& symbol, const CXmlElement& use);

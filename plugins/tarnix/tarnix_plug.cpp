@@ -4,6 +4,8 @@
 
 #include "plugins/tarnix/svg_import.h"
 
+#include "engine/base/yqcodepage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -75,19 +77,22 @@ extern "C" int32_t ZVCALL ZvPlug_Import(int32_t iface, ZVHANDLE hDrw, const ZVCH
     if (iface != kSvgInterface)
         return 0;
     std::string error;
+    std::u16string note;
     bool ok = false;
     try {
         const std::u16string name = HostText(fileName);
         if (name.empty())
             error = "No SVG file name was given.";
         else
-            ok = svgImportFile(hDrw, name, error);
+            ok = svgImportFile(hDrw, name, error, &note);
+        // A success hands the host the note on what was left out, which it tells the user.
+        if (ok)
+            error = yqWideToAnsi(note, ZV_PLUG_ERRTEXT_SIZE - 1);
     } catch (const std::exception&) {
         ok = false;
         error = "The SVG import ran out of memory.";
     }
-    if (!ok)
-        tarnixPutText(errorText, ZV_PLUG_ERRTEXT_SIZE, error);
+    tarnixPutText(errorText, ZV_PLUG_ERRTEXT_SIZE, error);
     return ok ? 1 : 0;
 }
 

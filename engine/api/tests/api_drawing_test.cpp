@@ -7,6 +7,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
+#include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_drawing_props.h"
@@ -690,8 +691,8 @@ TEST_F(ApiDrawing, InsertAddsTheFilesModelSpaceAndAFailureKeepsTheDrawing)
     EXPECT_EQ(zvGetErrorCode(), CAD_ERR_USERCANCEL);
 }
 
-// A plug-in of the tests: reads any ".pix" file as a drawing with one layer "Pix", and fails a
-// file named "bad.pix" with a text of its own.
+// A plug-in of the tests: reads any ".pix" file as a drawing with one layer "Pix", fails a file
+// named "bad.pix" with a text of its own, and reads "noted.pix" with a note on what it left out.
 bool PixImport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_view extension,
                std::u16string& message, bool& handled)
 {
@@ -704,6 +705,8 @@ bool PixImport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_vi
     }
     drawing.InitNew();
     drawing.Layers().AddLayer(u"Pix");
+    if (file.ends_with(u"noted.pix"))
+        message = u"Not imported: 2 text elements.";
     return true;
 }
 
@@ -717,6 +720,27 @@ TEST_F(ApiDrawing, APluginExtensionLoadsThroughThePluginAndItsFailureTextIsShown
     EXPECT_EQ(ErrorText(), u"broken picture");
     ASSERT_EQ(answers.Questions().size(), 1u);
     EXPECT_TRUE(answers.Questions()[0].text.ends_with(u"bad.pix\nbroken picture"));
+
+    // What an import left out is told in one box when it ends in a window, opened and inserted
+    // alike; a load without a window (a host's probe) tells nothing.
+    const std::u16string noted = Path("noted.pix");
+    answers.Clear();
+    EXPECT_EQ(zvDrwLoad(hDrw, Z(noted), 0), 1);
+    EXPECT_EQ(zvDrwInsert(hDrw, Z(noted), 0, 0), 1);
+    EXPECT_TRUE(answers.Questions().empty());
+    ASSERT_NE(MakeWindow(), 0u);
+    for (const bool insert : {false, true}) {
+        answers.Clear();
+        EXPECT_EQ(insert ? zvDrwInsert(hDrw, Z(noted), 0, hWnd) : zvDrwLoad(hDrw, Z(noted), hWnd), 1);
+        ASSERT_EQ(answers.Questions().size(), 1u) << insert;
+        const YqQuestion& box = answers.Questions()[0];
+        EXPECT_EQ(box.style & 0xF0u, kMbIconInformation);
+        EXPECT_EQ(box.text, yqFormatPrintf(yqLangText(u"FILE_IMPORT_NOTE"), {noted}) + u"\nNot imported: 2 text elements.");
+        // A file with nothing left out tells nothing.
+        answers.Clear();
+        EXPECT_EQ(zvDrwLoad(hDrw, Z(Path("one.pix")), hWnd), 1);
+        EXPECT_TRUE(answers.Questions().empty());
+    }
     dbSetFilePlugins(previous);
 }
 

@@ -236,7 +236,11 @@ TEST(XmlReader, AttributeNameAndValueLimits)
     const std::u16string name119(119, u'n');
     EXPECT_EQ(reader.NextAttribute(u" " + name119 + u"=\"v\""), 124u);
     EXPECT_EQ(reader.AttrName(), name119);
-    EXPECT_EQ(reader.NextAttribute(name119 + u"n=\"v\""), 0u);
+    EXPECT_FALSE(reader.AttrTooLong());
+    // A longer name is passed over whole, as a value too long for the buffer is.
+    EXPECT_EQ(reader.NextAttribute(name119 + u"n=\"v\""), 124u);
+    EXPECT_TRUE(reader.AttrTooLong());
+    EXPECT_EQ(reader.AttrName(), u"");
     EXPECT_EQ(reader.NextAttribute(u"x=\"" + std::u16string(kXmlValueMaxChars, u'v') + u"\""),
               kXmlValueMaxChars + 4);
     EXPECT_EQ(reader.AttrValue().size(), kXmlValueMaxChars);
@@ -245,10 +249,12 @@ TEST(XmlReader, AttributeNameAndValueLimits)
     EXPECT_EQ(reader.NextAttribute(u"x=\"open"), 0u);
     EXPECT_EQ(reader.NextAttribute(u"novalue"), 0u);
 
-    // In a file, a name that is too long ends the element's attributes.
+    // In a file, a name that is too long leaves out that attribute alone, counted.
     ASSERT_TRUE(LoadText(reader, "xml_attrname.xml",
                          "<a a=\"1\" " + std::string(120, 'n') + "=\"2\" b=\"3\"/>"));
-    EXPECT_EQ(AttrCount(*reader.Root().First()), 1u);
+    EXPECT_EQ(AttrCount(*reader.Root().First()), 2u);
+    EXPECT_EQ(Attr(*reader.Root().First(), u"b"), u"3");
+    EXPECT_EQ(reader.Root().First()->SkippedAttributes(), 1);
 }
 
 TEST(XmlReader, StartTagTextFillsTheTokenBufferToItsLimit)
@@ -274,6 +280,18 @@ TEST(XmlReader, StartTagTextFillsTheTokenBufferToItsLimit)
     EXPECT_EQ(Attr(big, u"c"), u"2");
     EXPECT_NE(big.FirstChild(), nullptr);
     EXPECT_EQ(over.Root().First()->SkippedAttributes(), 0);
+
+    // A name that crosses the end of the buffer, with or without its value, is left out the same.
+    for (const std::string& tail : {std::string("=\"1\""), std::string("")}) {
+        CXmlReader named;
+        ASSERT_TRUE(LoadText(named, "xml_token.xml",
+                             "<s><a b='1' " + std::string(fits + 10, 'n') + tail + " c=\"2\"><i/></a></s>"))
+            << tail;
+        const CXmlElement& kept = *named.Root().First()->FirstChild();
+        EXPECT_EQ(kept.SkippedAttributes(), 1) << tail;
+        EXPECT_EQ(Attr(kept, u"b"), u"1") << tail;
+        EXPECT_NE(kept.FirstChild(), nullptr) << tail;
+    }
 }
 
 TEST(XmlReader, ValuesStandInEitherQuoteAndKeepTheOtherQuoteAndTagCharacters)

@@ -2,6 +2,8 @@
 // of the picture about the X axis, through the import driver into an engine drawing.
 #include "plugins/tarnix/tests/svg_test_support.h"
 
+#include "plugins/tarnix/svg_state.h"
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -102,6 +104,62 @@ TEST_F(SvgElementsTest, TransformsApplyAloneAndNested)
     for (const ElementCase& c : cases) {
         EXPECT_THAT(Drawn(c.body), ElementsAreArray(c.drawn)) << c.body;
     }
+}
+
+TEST_F(SvgElementsTest, WhatDisplayOrVisibilityHidesAndTextDrawNothing)
+{
+    const ElementCase cases[] = {
+        // display:none hides the element with all it holds, from the attribute or the style.
+        {"<g style='display:none'><line x2='1'/></g><line x2='2'/>", {"line 0 0 2 0"}},
+        {"<g style='fill:red; DISPLAY : none !important'><line x2='1'/></g>", {}},
+        {"<line x2='1' display='none'/><circle r='1' style='display:inline'/>", {"circle 0 0 1"}},
+        {"<g display='none' style='display:block'><line x2='1'/></g>", {"line 0 0 1 0"}},
+        // visibility is inherited, and a child may be visible again.
+        {"<g visibility='hidden'><line x2='1'/><line x2='2' style='visibility:visible'/></g>", {"line 0 0 2 0"}},
+        {"<g style='visibility:collapse'><g><line x2='1'/></g></g><line x2='3' visibility='inherit'/>",
+         {"line 0 0 3 0"}},
+        // Text, flowed text with its frame included, adds no geometry.
+        {"<text x='5'>a<tspan>b</tspan></text><flowRoot><flowRegion><rect width='5' height='5'/></flowRegion>"
+         "<flowPara>c</flowPara></flowRoot>",
+         {}},
+    };
+    for (const ElementCase& c : cases) {
+        EXPECT_THAT(Drawn(c.body), ElementsAreArray(c.drawn)) << c.body;
+    }
+}
+
+TEST_F(SvgElementsTest, AUseDrawsWhatItRefersToWhereItStands)
+{
+    const ElementCase cases[] = {
+        // The use's transform, then its x and y, then the element's own transform.
+        {"<defs><line id='l' x2='1'/></defs><use href='#l' x='5' y='2' transform='scale(2)'/>", {"line 10 -4 12 -4"}},
+        {"<line id='l' x2='1' transform='translate(0 1)'/><use xlink:href='#l' x='3'/>",
+         {"line 0 -1 1 -1", "line 3 -1 4 -1"}},
+        // href wins over xlink:href; a group is drawn with its content.
+        {"<defs><line id='a' x2='1'/><g id='b'><line x2='2'/><circle r='1'/></g></defs>"
+         "<use href='#b' xlink:href='#a'/>",
+         {"line 0 0 2 0", "circle 0 0 1"}},
+        // A symbol only through a use, its viewBox fitted to the use's size.
+        {"<symbol id='s' viewBox='0 0 10 10'><line x2='10'/></symbol><use href='#s' width='20' height='20'/>",
+         {"line 0 0 20 0"}},
+        // Uses of uses, to the bounded depth.
+        {"<defs><line id='l' x2='1'/><use id='u' href='#l' x='1'/></defs><use href='#u' x='1'/>", {"line 2 0 3 0"}},
+        // A hidden use draws nothing; a hidden element drawn by a use neither.
+        {"<line id='l' x2='1' display='none'/><use href='#l'/><use href='#l' style='display:none'/>", {}},
+        {"<defs><line id='l' x2='1'/></defs><use href='#l' visibility='hidden'/>", {}},
+        // References to nothing, to another file, to what holds the use, in a cycle: nothing.
+        {"<use href='#none'/><use href='other.svg#l'/><g id='g'><line x2='1'/><use href='#g'/></g>", {"line 0 0 1 0"}},
+        {"<defs><use id='a' href='#b'/><use id='b' href='#a'/></defs><use href='#a'/>", {}},
+    };
+    for (const ElementCase& c : cases) {
+        EXPECT_THAT(Drawn(c.body), ElementsAreArray(c.drawn)) << c.body;
+    }
+    std::string chain = "<defs><line id='u0' x2='1'/>";
+    for (int i = 1; i <= kSvgMaxUseDepth + 1; ++i)
+        chain += "<use id='u" + std::to_string(i) + "' href='#u" + std::to_string(i - 1) + "'/>";
+    chain += "</defs>";
+    EXPECT_THAT(Drawn(chain + "<use href='#u" + std::to_string(kSvgMaxUseDepth - 1) + "'/>"), ElementsAre("line 0 0 1 0"));
+    EXPECT_THAT(Drawn(chain + "<use href='#u" + std::to_string(kSvgMaxUseDepth) + "'/>"), IsEmpty());
 }
 
 TEST_F(SvgElementsTest, PointListsKeepEveryPoint)

@@ -137,14 +137,53 @@ TEST_F(SvgImportTest, WhatIsNotImportedIsCountedInOneNote)
     std::string error;
     const std::u16string file = testfiles::Write(
         "note.svg", "<svg xmlns='http://www.w3.org/2000/svg'><text>a</text><line x2='1'/><use href='#a'/>" + image +
-                        "<text>b</text><defs><text>not drawn anyway</text></defs></svg>");
+                        "<text>b</text><defs><text>not drawn anyway</text></defs><flowRoot/>"
+                        "<g style='display:none'><text>hidden</text></g></svg>");
     ASSERT_TRUE(svgImportFile(drawing, file, error, &note)) << error;
     EXPECT_THAT(svgtest::DescribeBlock(Block()), ElementsAre("line 0 0 1 0"));
-    EXPECT_EQ(note, u"Not imported: 2 text, 1 use, 1 image elements. 1 attribute too long to read was left out.");
+    EXPECT_EQ(note,
+              u"Not imported: 2 text, 1 use, 1 image, 1 flowRoot elements. 1 attribute too long to read was left out.");
     EXPECT_EQ(svgtest::Text(zvPropGetStr(drawing, CAD_PROP_DRW_COMMENT)), note);
+    // The export hands the note to the host, which tells the user.
+    std::array<char, ZV_PLUG_ERRTEXT_SIZE> text{};
+    EXPECT_EQ(ZvPlug_Import(0, drawing, reinterpret_cast<const ZVCHAR*>(file.c_str()), nullptr, text.data()), 1);
+    EXPECT_EQ(std::u16string(text.data(), text.data() + std::strlen(text.data())), note);
     // A file with everything imported has no note.
-    ASSERT_TRUE(svgImportFile(drawing, testfiles::Write("plain.svg", "<svg><line x2='1'/></svg>"), error, &note));
+    const std::u16string plain = testfiles::Write("plain.svg", "<svg><line x2='1'/></svg>");
+    ASSERT_TRUE(svgImportFile(drawing, plain, error, &note));
     EXPECT_EQ(note, u"");
+    text.fill('x');
+    EXPECT_EQ(ZvPlug_Import(0, drawing, reinterpret_cast<const ZVCHAR*>(plain.c_str()), nullptr, text.data()), 1);
+    EXPECT_EQ(text[0], 0);
+}
+
+// What an import makes is bounded by the file's size: a small file of curves drawn huge stops
+// with its reason instead of taking the memory of millions of vertices.
+TEST_F(SvgImportTest, AFileDrawsNoMoreThanItsSizeAllows)
+{
+    std::string curves;
+    while (curves.size() < 8500)
+        curves += "C0 100 100 100 100 0 ";
+    std::string error;
+    EXPECT_FALSE(Import("<svg><g transform='scale(100)'><path d='M0 0" + curves + "'/></g></svg>", &error));
+    EXPECT_EQ(error, kSvgErrTooLarge);
+    // Curves at their own size are drawn.
+    ASSERT_TRUE(Import("<svg><path d='M0 0" + curves.substr(0, 210) + "'/></svg>", &error)) << error;
+}
+
+// Uses of uses multiply what a file holds: what they draw again is paid for, drawn or not.
+TEST_F(SvgImportTest, UsesOfUsesDrawNoMoreThanTheFilesSizeAllows)
+{
+    std::string error;
+    std::string bomb = "<svg><defs><g id='u0'><text>t</text></g>";
+    for (int i = 1; i <= 10; ++i) {
+        bomb += "<g id='u" + std::to_string(i) + "'>";
+        for (int k = 0; k < 10; ++k)
+            bomb += "<use href='#u" + std::to_string(i - 1) + "'/>";
+        bomb += "</g>";
+    }
+    EXPECT_FALSE(Import(bomb + "</defs><use href='#u10'/></svg>", &error));
+    EXPECT_EQ(error, kSvgErrTooLarge);
 }
 
 TEST_F(SvgImportTest, TheDocumentsSizeAndViewBoxGiveMillimetres)

@@ -120,7 +120,8 @@ TEST_F(SvgPathTest, ArcsAreCircularOrEllipticalWithTheirRadiiCorrected)
         // as positive.
         {"M0 0 A 2 2 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
         {"M0 0 A -5 -5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
-        {"M0 0 A 2 5 0 0 1 10 0", {"ellipse 5 0 5 12.5 0"}},
+        // An ellipse's first axis is its major one.
+        {"M0 0 A 2 5 0 0 1 10 0", {"ellipse 5 0 12.5 5 4.7124"}},
         {"M0 0 A 10 5 0 0 1 10 0", {"ellipse 5 -4.3301 10 5 0"}},
         // The ellipse keeps its rotation.
         {"M0 0 A 10 5 90 0 1 10 0", {"ellipse 5 0 10 5 4.7124"}},
@@ -173,6 +174,76 @@ TEST_F(SvgPathTest, TheShapeIsMovedAsAWholeByTheTransformsInForce)
                 ElementsAre("shape [line 10 0 15 0]"));
     EXPECT_THAT(Drawn("<g transform='scale(2)'><path d='M0 0 L5 5' transform='translate(1 0)'/></g>"),
                 ElementsAre("shape [line 2 0 12 -10]"));
+}
+
+// An arc under any transform is the picture of the arc: every point the engine draws of it, mapped
+// back into user space, lies on the arc's ellipse, and its ends are the mapped ends.
+TEST_F(SvgPathTest, AnArcUnderAnyTransformIsThePictureOfItsEllipse)
+{
+    const struct {
+        const char* d;
+        double cx, cy, rx, ry; // the arc's ellipse in user space
+        double x0, y0, x1, y1; // its ends
+        double mx, my;         // its middle
+    } arcs[] = {
+        {"M0 0A5 5 0 0 1 10 0", 5, 0, 5, 5, 0, 0, 10, 0, 5, -5},
+        {"M0 0A5 5 0 0 0 10 0", 5, 0, 5, 5, 0, 0, 10, 0, 5, 5},
+        {"M0 0A10 4 0 0 1 20 0", 10, 0, 10, 4, 0, 0, 20, 0, 10, -4},
+        {"M5 0A5 5 0 1 1 0 5", 5, 5, 5, 5, 5, 0, 0, 5, 8.5355, 8.5355},
+    };
+    const struct {
+        const char* transform;
+        double a, b, c, d, e, f;
+    } transforms[] = {
+        {"scale(2,1)", 2, 0, 0, 1, 0, 0},
+        {"skewX(30)", 1, 0, 0.57735026918962573, 1, 0, 0},
+        {"matrix(1 0.5 -0.3 0.8 10 5)", 1, 0.5, -0.3, 0.8, 10, 5},
+        {"scale(3,1) rotate(90)", 0, 1, -3, 0, 0, 0},
+    };
+    for (const auto& arc : arcs)
+        for (const auto& t : transforms) {
+            SCOPED_TRACE(std::string(arc.d) + " " + t.transform);
+            ASSERT_EQ(Members(arc.d, std::string(" transform='") + t.transform + "'").size(), 1u);
+            const auto outline = svgtest::FirstMemberOutline(zvBlockGetFirstEnt(Block()));
+            ASSERT_GT(outline.size(), 8u);
+            const double det = t.a * t.d - t.b * t.c;
+            // Back through the flip and the transform.
+            const auto user = [&](std::pair<double, double> q) {
+                const double x = q.first - t.e, y = -q.second - t.f;
+                return std::pair<double, double>{(t.d * x - t.c * y) / det, (-t.b * x + t.a * y) / det};
+            };
+            double worst = 0, middle = 1e300;
+            for (const auto& q : outline) {
+                const auto [ux, uy] = user(q);
+                const double k = std::hypot((ux - arc.cx) / arc.rx, (uy - arc.cy) / arc.ry);
+                worst = std::max(worst, std::abs(k - 1) * std::min(arc.rx, arc.ry));
+                middle = std::min(middle, std::hypot(ux - arc.mx, uy - arc.my));
+            }
+            EXPECT_LT(worst, 1e-6);
+            EXPECT_LT(middle, 0.5) << "the arc runs on the side its flags choose";
+            // The engine may draw the arc from either end.
+            auto [sx, sy] = user(outline.front());
+            auto [ex, ey] = user(outline.back());
+            if (std::hypot(sx - arc.x0, sy - arc.y0) > std::hypot(ex - arc.x0, ey - arc.y0)) {
+                std::swap(sx, ex);
+                std::swap(sy, ey);
+            }
+            EXPECT_LT(std::hypot(sx - arc.x0, sy - arc.y0), 1e-6);
+            EXPECT_LT(std::hypot(ex - arc.x1, ey - arc.y1), 1e-6);
+        }
+}
+
+TEST_F(SvgPathTest, ANearlyStraightArcIsItsChord)
+{
+    EXPECT_THAT(Members("M0 0A1e6 1e6 0 0 1 10 0"), ElementsAre("line 0 0 10 0"));
+    EXPECT_THAT(Members("M0 0A1e9 1e9 0 0 0 10 0", " transform='scale(3 1)'"), ElementsAre("line 0 0 30 0"));
+    // A long arc of a huge radius, too short in sweep for the engine's arc, as a polyline within
+    // the chord tolerance; a little more sweep, and it is the engine's arc.
+    EXPECT_THAT(Members("M0 0A1e7 1e7 0 0 1 10000 0"), ElementsAre(::testing::StartsWith("arc 5000 -9999998.75 ")));
+    const std::vector<std::string> members = Members("M0 0A1e9 1e9 0 0 1 10000 0");
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_THAT(members[0], ::testing::StartsWith("pline 0 0 0 0 "));
+    EXPECT_THAT(members[0], ::testing::EndsWith(" 10000 0"));
 }
 
 TEST_F(SvgPathTest, TheTokenizerSplitsPathDataByTheNumberGrammar)

@@ -31,7 +31,7 @@ box = re.search(r'<svg\b[^>]*?viewBox\s*=\s*["\']\s*' + number + r'[\s,]+' + num
 pixels_per_unit = zoom * width / (float(box.group(1)) if box else width)
 style = ('<style>*{fill:none!important;stroke:#000!important;stroke-width:%gpx!important;'
          'stroke-dasharray:none!important;opacity:1!important;stroke-opacity:1!important;'
-         'marker:none!important;visibility:visible!important}</style>') % (1.5 / pixels_per_unit)
+         'marker:none!important}</style>') % (1.5 / pixels_per_unit)
 outlined = sys.argv[1] + '.outlined.svg'
 open(outlined, 'w', encoding='utf-8').write(re.sub(r'(<svg\b[^>]*>)', lambda m: m.group(1) + style, text, count=1))
 png = sys.argv[1] + '.png'
@@ -150,6 +150,27 @@ TEST_F(SvgRenderTest, EachReadingOfTheStandardDrawsWhereRsvgConvertDrawsIt)
         // The renderer's strokes grow with a viewBox's scale: the nested one keeps scale 1.
         {"nested viewport", Case("<svg x='10' y='5' width='40' height='30' viewBox='10 10 40 15'><rect x='15' y='12' "
                                  "width='20' height='10'/></svg><line x1='0' y1='38' x2='60' y2='38'/>")},
+        // Arcs and rounded corners under transforms that are no similarity: the transformed curve.
+        {"an arc under scale(2,1)", Case("<g transform='scale(2,1)'><path d='M3 20A8 8 0 0 1 19 20A5 5 0 1 0 27 30'/></g>")},
+        {"arcs under a skew", Case("<path transform='skewX(30)' d='M5 30a10 10 0 0 1 20 0a6 4 20 1 1 -10 -15'/>")},
+        {"arcs under a matrix",
+         Case("<path transform='matrix(0.9 0.3 -0.4 0.8 20 5)' d='M0 10A10 6 30 0 1 25 15A4 4 0 0 0 30 5'/>")},
+        {"a rounded rect under scale(3,1)", Case("<rect x='2' y='5' width='15' height='30' rx='5' transform='scale(3,1)'/>")},
+        {"uses with x, y and a transform",
+         Case("<defs><path id='p' d='M0 0h10v6h-10zM2 2a2 2 0 0 1 4 0'/></defs><use href='#p' x='5' y='5'/>"
+              "<use xlink:href='#p' x='3' transform='translate(30 10) rotate(20)'/>"
+              "<symbol id='s' viewBox='0 0 10 10'><circle cx='5' cy='5' r='4'/></symbol>"
+              "<use href='#s' x='40' y='25' width='12' height='12'/>",
+              "xmlns:xlink='http://www.w3.org/1999/xlink' width='60mm' height='40mm' viewBox='0 0 60 40'")},
+        {"a hidden Inkscape layer",
+         Case("<g inkscape:groupmode='layer' inkscape:label='Hidden' style='display:none'><rect x='5' y='5' "
+              "width='50' height='30'/></g><g inkscape:groupmode='layer' style='display:inline'><circle cx='30' "
+              "cy='20' r='10'/><rect x='2' y='2' width='5' height='5' visibility='hidden'/></g>",
+              "xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape' width='60mm' height='40mm' "
+              "viewBox='0 0 60 40'")},
+        {"a flowed-text frame",
+         Case("<flowRoot xml:space='preserve'><flowRegion><rect x='5' y='5' width='50' height='30'/></flowRegion>"
+              "<flowPara>Text</flowPara></flowRoot><circle cx='30' cy='20' r='10'/>")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

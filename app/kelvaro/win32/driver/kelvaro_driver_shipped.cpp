@@ -1,5 +1,6 @@
 // The shipped run: what scripts/run lays out, met as a user meets it. The SVG sample opened through
-// File > Open (the Tarnix plug-in beside the engine) and saved as a drawing; in a new drawing two
+// File > Open (the Tarnix plug-in beside the engine) and saved as a drawing, and an SVG file with
+// text opened, whose box names what was left out; in a new drawing two
 // circles drawn with Circle by mouse messages, picked (the second with Shift), and Draw > Line > "Tangential Line..."
 // run on them; then the Bolt Circle application from the Apps menu. Both drawings are read back
 // through the engine: the SVG's circles and outline, the two tangents touching both circles, the
@@ -8,6 +9,8 @@
 #include "app/shell/ks_engine_actions.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -87,6 +90,44 @@ bool OpenSvg(HWND main, const Program& program, const std::wstring& drawings, co
     return true;
 }
 
+// An SVG file with text and a use of nothing opened through File > Open: one box, when the import
+// ends, names what it left out; then the drawing is shown with what was drawn.
+bool OpenSvgWithText(HWND main, const Program& program, const std::wstring& drawings, const std::wstring& artefacts)
+{
+    const std::wstring svg = drawings + L"\\labelled.svg";
+    std::ofstream(std::filesystem::path(svg), std::ios::binary)
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='60mm' height='40mm' viewBox='0 0 60 40'>"
+           "<circle cx='30' cy='20' r='10'/><text x='5' y='35'>Part 7</text><flowRoot><flowRegion>"
+           "<rect width='20' height='10'/></flowRegion><flowPara>Cut twice</flowPara></flowRoot>"
+           "<use href='#missing'/></svg>";
+    Command(main, kKsActFileOpen);
+    const HWND dialog = WaitFor(L"#32770", nullptr, program);
+    if (!dialog || !FileNameBox(dialog))
+        return Fail("File > Open of the SVG file with text shows no file dialog");
+    SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(svg.c_str()));
+    Press(GetDlgItem(dialog, IDOK));
+    HWND box = nullptr;
+    WaitUntil([&] {
+        box = OwnWindow(L"#32770", nullptr, program);
+        return box && box != dialog && !BoxText(box).empty();
+    });
+    if (!box || box == dialog)
+        return Fail("File > Open of the SVG file with text does not tell what was left out");
+    const std::wstring said = BoxText(box);
+    SavePicture(box, artefacts + L"\\kelvaro_svg_note.bmp");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !IsWindow(box); });
+    std::printf("svg note: %s\n", Narrow(said).c_str());
+    if (said.find(L"labelled.svg") == std::wstring::npos ||
+        said.find(L"Not imported: 1 text, 1 flowRoot, 1 use elements.") == std::wstring::npos)
+        return Fail("the box of the SVG import does not name the file and what was left out");
+    if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + svg + L"]"; })) {
+        std::printf("caption: %s\n", Narrow(Text(main)).c_str());
+        return Fail("the SVG file with text is not shown after its box");
+    }
+    return true;
+}
+
 // A box of the program with its text, closed with OK; the text is empty when none came.
 std::wstring AcceptBox(const Program& program, const std::wstring& picture)
 {
@@ -113,7 +154,7 @@ bool ShippedRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!WaitUntil([&] { return !TabCaptions(main).empty(); }))
         return Fail("no start-up tab on the shipped run");
     const std::wstring drawings = folder + L"\\data\\Drawings";
-    if (!OpenSvg(main, program, drawings, artefacts))
+    if (!OpenSvg(main, program, drawings, artefacts) || !OpenSvgWithText(main, program, drawings, artefacts))
         return false;
 
     if (!NewPlaceholderDrawing(main))
