@@ -119,7 +119,9 @@ TEST(ZvUtf8, TheOneRuleTakesOnlyWellFormedSequences)
         size_t length = 99;
         const char32_t code = zvUtf8Sequence(form.bytes, length);
         EXPECT_EQ(length, form.wellFormed ? form.bytes.size() : 0u);
-        if (form.wellFormed) EXPECT_EQ(code, form.code);
+        if (form.wellFormed) {
+            EXPECT_EQ(code, form.code);
+        }
         size_t malformed = 0;
         zvFromUtf8(form.bytes, &malformed);
         EXPECT_EQ(malformed, form.wellFormed ? 0u : form.bytes.size());
