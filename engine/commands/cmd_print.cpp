@@ -22,9 +22,6 @@
 
 namespace {
 
-// Printing with no printer in the system prints nothing: the user is told so.
-constexpr std::u16string_view kCmdNoPrinterText = u"No printer is installed: nothing was printed.";
-
 // Two corners picked in the window: the rectangle they span once the second is not the first.
 class CornerPick {
 public:
@@ -88,7 +85,7 @@ private:
         ZvPrinterSetup& setup = wndPrinterSetup();
         const std::shared_ptr<WndPrinter> printer = setup.dialog.printer;
         if (!printer) {
-            drawing.ShowMessage(kMbIconError, kCmdNoPrinterText);
+            drawing.ShowMessage(kMbIconError, yqLangText(u"CMD_PRINT_NOPRINTER"));
             return;
         }
         std::u16string caption;

@@ -205,7 +205,7 @@ bool ndlCmdLoad(ZvWindow& window)
     const bool loaded = ndlLoadFile(fileName, plan, &notes);
     std::u16string text(yqLangText(loaded ? u"NDL_LOADED" : u"NDL_NOTLOADED"));
     if (notes.ignoredLines > 0)
-        text += yqFormatPrintf(u"\n%u lines past 10 bars of 100 needles were ignored.", {notes.ignoredLines});
+        text += u"\n" + yqFormatPrintf(yqLangText(u"NDL_IGNORED"), {notes.ignoredLines});
     window.ShowMessage(kMbOk | (loaded ? kMbIconInformation : kMbIconError), text);
     window.Focus();
     window.Redraw();

@@ -124,7 +124,7 @@ protected:
 TEST_F(EnglishTexts, TableHoldsEveryKeyInOrderWithItsFixedText)
 {
     const std::vector<Row> expected = ExpectedRows();
-    ASSERT_EQ(expected.size(), 2018u);
+    ASSERT_EQ(expected.size(), 2020u);
     yqLangAddDefaults();
     const std::vector<const CYqLangStr*> entries = TableEntries();
     ASSERT_EQ(entries.size(), expected.size());
@@ -235,26 +235,26 @@ TEST_F(EnglishTexts, SecondCallDiscardsChangedTextsAndAddedPairs)
     EXPECT_EQ(Narrow(yqLangText(u"PROP_BLKATT")), "Block Attributes");
     EXPECT_EQ(yqLangFind(u"MY_KEY"), nullptr);
     EXPECT_TRUE(langState().languageFile.empty());
-    EXPECT_EQ(TableEntries().size(), 2018u);
+    EXPECT_EQ(TableEntries().size(), 2020u);
 }
 
 TEST_F(EnglishTexts, HookRunsOnceAfterTheDefaultsWhenSet)
 {
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 0);
-    EXPECT_EQ(TableEntries().size(), 2018u);
+    EXPECT_EQ(TableEntries().size(), 2020u);
 
     langState().addStrHook = CountingHook;
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 1);
-    EXPECT_EQ(entriesSeenByHook, 2018u);
-    EXPECT_EQ(TableEntries().size(), 2019u);
+    EXPECT_EQ(entriesSeenByHook, 2020u);
+    EXPECT_EQ(TableEntries().size(), 2021u);
     EXPECT_EQ(Narrow(yqLangText(u"HOST_KEY")), "Added by the host");
     EXPECT_EQ(Narrow(yqLangText(u"DG_OK")), "Fine");
 
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 2);
-    EXPECT_EQ(TableEntries().size(), 2019u);
+    EXPECT_EQ(TableEntries().size(), 2021u);
 
     langState().addStrHook = nullptr;
     yqLangAddDefaults();

@@ -19,6 +19,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -440,11 +441,17 @@ bool LargeRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND main = WaitOwn(program, L"ParluneWindow", nullptr);
     if (!main)
         return Fail("no main window on the large run");
-    if (!OpenWithin(program, main, LNG_CMD_OPEN_ORIGINAL, original, L"Tags: 2007") ||
-        !OpenWithin(program, main, LNG_CMD_OPEN, translation, L"[Copy.lng]   Tags: 2007"))
+    // The engine's table holds some two thousand texts; the title counts what the file gave.
+    if (!OpenWithin(program, main, LNG_CMD_OPEN_ORIGINAL, original, L"[English.lng]   Tags: "))
         return false;
-    if (ListView_GetItemCount(ListOf(main)) != 2007)
-        return Fail("the grid does not hold a row for each of the 2,007 texts");
+    const std::wstring title = Text(main);
+    const long tags = std::wcstol(title.c_str() + title.find(L"Tags: ") + 6, nullptr, 10);
+    if (tags < 2000)
+        return Fail("the original does not hold the engine's texts");
+    if (!OpenWithin(program, main, LNG_CMD_OPEN, translation, L"[Copy.lng]   Tags: " + std::to_wstring(tags)))
+        return false;
+    if (ListView_GetItemCount(ListOf(main)) != tags)
+        return Fail("the grid does not hold a row for each of the engine's texts");
     if (!SavePicture(main, artefacts + L"\\parlune_english.bmp"))
         return false;
     PostMessageW(main, WM_CLOSE, 0, 0);
