@@ -24,8 +24,6 @@ struct TinyMachine {
     double unitFactor = 1;
     double feed = 2400;
     double pierceTime = 0;
-    // The machine option "LeadInLength"; the sentinel of a missing option by default.
-    double leadInLength = -1e-13;
 };
 TinyMachine gMachine;
 
@@ -65,10 +63,6 @@ public:
         c.DefineMethod(u"ppUnitFactor", 0, tkVariant, {},
                        [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Real(gMachine.unitFactor)); });
         c.DefineMethod(u"ppID", 0, tkInteger, {}, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Int(1)); });
-        c.DefineMethod(u"ppGetFloatFieldValue", 2, tkVariant, {}, [](TatVirtualMachine& vm) {
-            const bool lead = vm.GetInputArg(1).ToText() == u"LeadInLength";
-            vm.ReturnOutputArg(TScValue::Real(lead ? gMachine.leadInLength : -1e-13));
-        }, false, u"APpID: Integer; AFieldName: string");
         c.DefineMethod(u"ppGetFloatToolTableValue", 1, tkVariant, {}, [](TatVirtualMachine& vm) {
             const std::u16string name = vm.GetInputArg(0).ToText();
             const double value = name == u"Feed" ? gMachine.feed : name == u"PierceTime" ? gMachine.pierceTime : 0;
@@ -129,24 +123,26 @@ TEST_F(SampleScript, DefinesEveryEventSubroutine)
     ASSERT_TRUE(engine.Compile()) << Utf8(engine.LastError().message);
     for (const char16_t* name : {u"OnPgmStart", u"OnRapidMoveON", u"OnRapidMoveOFF", u"OnKerfInsRight",
                                  u"OnKerfInsLeft", u"OnKerfOutsRight", u"OnKerfOutsLeft", u"OnKerfOFF",
-                                 u"OnToolDown", u"OnLine", u"OnArcCW", u"OnArcCCW", u"OnToolUp", u"OnPgmEnd"})
+                                 u"OnToolDown", u"OnLine", u"OnArcCW", u"OnArcCCW", u"OnToolUp", u"OnPgmEnd",
+                                 u"OnLeadIn", u"OnLeadOut"})
         EXPECT_NE(engine.FindRoutine(name), nullptr) << Utf8(name);
 }
 
-// The contour is led into and out of at 45 degrees from the kerf's side, LeadInLength long (here
-// 2 mm along each axis), with the torch on from the lead-in's start and the compensation on for
-// the lead-in, the entry move a control needs.
+// The contour is led into and out of where the postprocessor's OnLeadIn and OnLeadOut say, with
+// the torch on from the lead-in's start and the compensation on for the lead-in, the entry move a
+// control needs.
 TEST_F(SampleScript, TwoChainedLinesWithKerfGiveOneContourWithItsLeads)
 {
     gMachine.pierceTime = 0.4;
-    gMachine.leadInLength = 2 * std::sqrt(2.0);
     // Two lines (0,0)-(10,0) and (10,0)-(10,5) on the outer clockwise layer, kerf output on.
     Run({{u"OnPgmStart", {}},
          {u"OnRapidMoveOFF", {}},
          {u"OnKerfOutsRight", {TScValue::Int(0)}},
          {u"OnToolDown", {}},
+         {u"OnLeadIn", Reals({-2, 2, 0, 0})},
          {u"OnLine", {TScValue::Real(0), TScValue::Real(0), TScValue::Real(10), TScValue::Real(0), TScValue::Int(101)}},
          {u"OnLine", {TScValue::Real(10), TScValue::Real(0), TScValue::Real(10), TScValue::Real(5), TScValue::Int(102)}},
+         {u"OnLeadOut", Reals({10, 5, 8, 7})},
          {u"OnToolUp", {}},
          {u"OnKerfOFF", {TScValue::Int(3)}},
          {u"OnPgmEnd", {}}});
@@ -196,14 +192,15 @@ TEST_F(SampleScript, CommaDecimalSeparatorReachesTheProgram)
 }
 
 // Incremental programs move from the printed position, so rounding never adds up; a change of
-// kerf side inside a contour switches the side in force off first. Without the machine option the
-// lead-in is 3 mm long.
+// kerf side inside a contour switches the side in force off first. The lead-in's end comes
+// relative to its start.
 TEST_F(SampleScript, IncrementalMovesSumToThePrintedTargets)
 {
     gMachine.incremental = true;
     gMachine.floatFormat = u"0.00";
+    const double lead = 3 / std::sqrt(2.0);
     std::vector<Event> events{{u"OnPgmStart", {}}, {u"OnRapidMoveOFF", {}}, {u"OnKerfOutsLeft", {TScValue::Int(0)}},
-                              {u"OnToolDown", {}}};
+                              {u"OnToolDown", {}}, {u"OnLeadIn", Reals({-lead, -lead, lead, lead})}};
     // Three steps of 0.004 from the origin: each alone would print as 0.00.
     for (int i = 0; i < 3; ++i) {
         std::vector<TScValue> line = Reals({i * 0.004, 0, 0.004, 0});
