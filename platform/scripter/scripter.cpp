@@ -26,8 +26,8 @@ void TatScripter::StartRun()
     stopRequested = false;
     stopMessage.clear();
     steps = 0;
+    // The clock is read at polls only: a run's first poll measures from the last one before it.
     pollLeft = pollSteps;
-    lastPoll = std::chrono::steady_clock::now();
     heldAtStart = ScHeldBytes();
 }
 
