@@ -10,7 +10,6 @@
 #include "app/shell/win32/ks_ide_ids.h"
 
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +19,8 @@ namespace {
 constexpr wchar_t kLoopAppName[] = L"Busy";
 constexpr wchar_t kBoxesAppName[] = L"Boxes";
 constexpr wchar_t kEventsAppName[] = L"Events";
+// A person answering a loop of boxes looks every 10 ms.
+constexpr DWORD kBoxPaceMs = 10;
 constexpr wchar_t kPasted[] = L"{pasted by the driver}";
 // A run of some tenths of a second in the IDE, paused at its first statement.
 constexpr wchar_t kPausedScript[] = L"var I: Integer;\r\nbegin\r\n  I := 0;\r\n  while I < 2000000 do\r\n    I := I + 1;\r\nend.\r\n";
@@ -43,17 +44,6 @@ bool PutTextOnClipboard(const std::wstring& text)
     if (!set)
         GlobalFree(memory);
     return set;
-}
-
-// Like WaitUntil, at the pace of a person answering boxes.
-bool WaitUntilQuick(const std::function<bool()>& done)
-{
-    for (DWORD waited = 0; waited < kWaitMs; waited += 10) {
-        if (done())
-            return true;
-        Sleep(10);
-    }
-    return false;
 }
 
 // A click of the left button at a point of the screen, as the mouse sends it.
@@ -117,7 +107,7 @@ bool StopTheBoxes(HWND main, const std::wstring& applications, const Program& pr
     DWORD pressedAt = 0;
     int afterStop = 0;
     std::wstring said;
-    const bool ended = WaitUntilQuick([&] {
+    const bool ended = WaitUntil([&] {
         if (pressedAt == 0) {
             const HWND stop = StopBox(program);
             if (stop && IsWindowVisible(stop)) {
@@ -135,9 +125,9 @@ bool StopTheBoxes(HWND main, const std::wstring& applications, const Program& pr
             ++afterStop;
         ++answered;
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitUntilQuick([&] { return !IsWindow(box); });
+        WaitUntil([&] { return !IsWindow(box); }, kBoxPaceMs);
         return false;
-    });
+    }, kBoxPaceMs);
     std::printf("stop: %d boxes answered, the Stop box after %lu ms, %d boxes after Stop\n", answered,
                 pressedAt ? static_cast<unsigned long>(pressedAt - started) : 0ul, afterStop);
     if (!ended)
@@ -270,10 +260,10 @@ bool PauseInTheIde(HWND ide, HWND editor, const std::wstring& folder, const Prog
     bool boxed = StopBox(program) != nullptr;
     PostMessageW(ide, WM_COMMAND, MAKEWPARAM(kKsIdeIdRun, BN_CLICKED), 0);
     const DWORD resumed = GetTickCount();
-    const bool ended = WaitUntilQuick([&] {
+    const bool ended = WaitUntil([&] {
         boxed = boxed || StopBox(program) != nullptr;
         return depth() == 0;
-    });
+    }, kBoxPaceMs);
     std::printf("stop: the IDE's run went on %lu ms after a pause of 1.5 s, %s\n",
                 static_cast<unsigned long>(GetTickCount() - resumed), boxed ? "with a Stop box" : "without a Stop box");
     if (!ended)
