@@ -4,7 +4,7 @@
   gen_cad_functions.py HEADER TABLE OUTPUT
 
 HEADER is include/zorvik.h, TABLE app/scripting/cad_functions.txt (script name, export, result kind
-per line; "- export" for an export no script may call). OUTPUT gets, for each row, a forwarding
+-- integer, object, real, text or none -- per line; "- export" for an export no script may call). OUTPUT gets, for each row, a forwarding
 routine with exactly the export's parameters and result, the script wrapper that converts each
 argument by its parameter's C type, and the declaration row with its hints. A row whose export the
 header lacks becomes a function that fails with "not available in this engine". The build runs
@@ -17,7 +17,10 @@ import sys
 # available.
 WINDOWS_ONLY_PREFIX = "zv2_"
 
-RESULT_KINDS = {"integer": "tkInteger", "real": "tkVariant", "text": "tkVariant", "none": "tkNone"}
+# "object": the handle of a host object the call made (a drawing, a window ...), which counts against
+# the running script's memory bound.
+RESULT_KINDS = {"integer": "tkInteger", "object": "tkInteger", "real": "tkVariant", "text": "tkVariant",
+                "none": "tkNone"}
 
 
 class TableError(Exception):
@@ -132,6 +135,10 @@ def result_code(kind, ctype, call):
         if ctype != "double":
             raise TableError("%s: a real result needs a double export" % call)
         return "vm.ReturnOutputArg(TScValue::Real(%s));" % call
+    if kind == "object":
+        if ctype not in ("int32_t", "ZVHANDLE"):
+            raise TableError("%s: an object result needs a handle export" % call)
+        return "vm.ReturnOutputArg(apNewHostObject(static_cast<int32_t>(%s)));" % call
     if ctype not in ("int32_t", "ZVHANDLE", "uintptr_t", "intptr_t", "uint32_t"):
         raise TableError("%s: an integer result needs an integer export" % call)
     return "vm.ReturnOutputArg(TScValue::Int(static_cast<int32_t>(%s)));" % call

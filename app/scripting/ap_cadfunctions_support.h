@@ -4,6 +4,7 @@
 
 #include "include/zorvik.h"
 #include "platform/scripter/scerror.h"
+#include "platform/scripter/scheld.h"
 #include "platform/scripter/sclibrary.h"
 
 #include <cstddef>
@@ -23,6 +24,17 @@ struct TapFunctionRow {
 // The forwarded functions in their order, made by the build.
 extern const TapFunctionRow kApCadFunctionRows[];
 extern const size_t kApCadFunctionRowCount;
+
+// What one host object a script makes (a drawing, a window, a paint buffer) counts against the
+// run's memory bound: about what an empty drawing takes.
+inline constexpr int64_t kApHostObjectBytes = 64 * 1024;
+// The handle of a host object a call made, charged to the running script when it is one.
+inline TScValue apNewHostObject(int32_t handle)
+{
+    if (handle != 0)
+        ScChargeHeld(kApHostObjectBytes);
+    return TScValue::Int(handle);
+}
 
 // An engine handle: the script's 32-bit integer, bit for bit.
 inline ZVHANDLE apScriptHandle(const TScValue& v) { return static_cast<ZVHANDLE>(v.ToInteger()); }

@@ -2,6 +2,7 @@
 #include "app/shell/ks_answers.h"
 
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_script_run.h"
 
 #include <memory>
 
@@ -46,15 +47,42 @@ std::optional<int32_t> CKsScriptedAnswers::AskDialog(std::u16string_view name, v
 }
 
 namespace {
-IKsAnswers* gKsInstalledAnswers = nullptr;
-}
 
-IKsAnswers& ksAnswers()
+IKsAnswers* gKsInstalledAnswers = nullptr;
+
+IKsAnswers& InstalledAnswers()
 {
     if (gKsInstalledAnswers)
         return *gKsInstalledAnswers;
     static const std::unique_ptr<IKsAnswers> platform = ksMakePlatformAnswers();
     return *platform;
+}
+
+// Every question passes here: while a script runs, its runner polls before the program waits
+// for the user, and a stopped run gets Cancel without a box.
+class KsRunAwareAnswers final : public IKsAnswers {
+public:
+    int32_t AskMessageBox(KsWindowRef owner, std::u16string_view text, std::u16string_view caption,
+                          uint32_t style) override
+    {
+        if (!ksScriptRunMayWait())
+            return kKsIdCancel;
+        return InstalledAnswers().AskMessageBox(owner, text, caption, style);
+    }
+    std::optional<int32_t> AskDialog(std::u16string_view name, void* data) override
+    {
+        if (!ksScriptRunMayWait())
+            return kKsIdCancel;
+        return InstalledAnswers().AskDialog(name, data);
+    }
+};
+
+} // namespace
+
+IKsAnswers& ksAnswers()
+{
+    static KsRunAwareAnswers answers;
+    return answers;
 }
 
 IKsAnswers* ksSetAnswers(IKsAnswers* answers)

@@ -79,7 +79,8 @@ private:
 };
 
 // The answerer in use: the installed one, else the platform's (the real boxes on Windows; a
-// scripted one with an empty queue elsewhere).
+// scripted one with an empty queue elsewhere). While a script runs, every question first lets the
+// script's runner poll (ksScriptRunMayWait), and a stopped run's questions are cancelled unasked.
 IKsAnswers& ksAnswers();
 // Installs an answerer (null: the platform's again) and returns the one installed before.
 IKsAnswers* ksSetAnswers(IKsAnswers* answers);

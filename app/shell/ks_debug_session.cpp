@@ -83,6 +83,8 @@ void TKsDebugSession::OnPause()
         pendingCommand = nullptr;
         command();
     } else if (pauseHost) {
+        // The time the user spends in the pause is no time the script runs.
+        const KsScriptRunPause userTime;
         pauseHost(*this);
     } else {
         debugger->Continue();  // nobody to hand the pause to

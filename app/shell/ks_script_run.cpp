@@ -12,6 +12,7 @@ struct KsScriptRuns {
     int depth = 0;            // runs in progress, nested
     bool boxShown = false;    // by the outermost run's scope
     bool stopAll = false;     // Stop pressed: every run in progress ends
+    TKsScriptRun* innermost = nullptr;
 };
 
 KsScriptRuns& Runs()
@@ -57,6 +58,27 @@ void ksChargeScriptEntity()
         ScChargeHeld(kKsScriptEntityBytes);
 }
 
+bool ksScriptRunMayWait()
+{
+    KsScriptRuns& runs = Runs();
+    TKsScriptRun* const run = runs.innermost;
+    if (run == nullptr)
+        return true;
+    if (!run->stopped && !runs.stopAll)
+        run->Poll();
+    return !run->stopped && !runs.stopAll;
+}
+
+KsScriptRunPause::~KsScriptRunPause()
+{
+    KsScriptRuns& runs = Runs();
+    if (runs.host == nullptr)
+        return;
+    const auto now = runs.host->Now();
+    for (TKsScriptRun* run = runs.innermost; run != nullptr; run = run->outer)
+        run->started = now;
+}
+
 TKsScriptRun::TKsScriptRun(TatScripter& runEngine, std::u16string_view runTitle, std::function<bool()> poll)
     : engine(runEngine), title(runTitle), own(std::move(poll)), budgetBefore(runEngine.StepBudget()),
       boundBefore(runEngine.MemoryBound())
@@ -64,6 +86,8 @@ TKsScriptRun::TKsScriptRun(TatScripter& runEngine, std::u16string_view runTitle,
     KsScriptRuns& runs = Runs();
     if (runs.depth++ == 0)
         runs.stopAll = false;
+    outer = runs.innermost;
+    runs.innermost = this;
     started = runs.host ? runs.host->Now() : std::chrono::steady_clock::time_point{};
     // An engine bound tighter than the program's keeps its own.
     const auto tighter = [](auto engines, auto program) { return engines != 0 && engines < program ? engines : program; };
@@ -80,6 +104,7 @@ TKsScriptRun::~TKsScriptRun()
     engine.SetStepBudget(budgetBefore);
     engine.SetMemoryBound(boundBefore);
     KsScriptRuns& runs = Runs();
+    runs.innermost = outer;
     if (--runs.depth == 0) {
         if (runs.boxShown && runs.host)
             runs.host->HideStopBox();

@@ -49,6 +49,21 @@ bool ksScriptRunActive();
 // Counts an entity added while a script runs against the run's memory bound.
 void ksChargeScriptEntity();
 
+// Asked before the program waits for the user (a message box, a dialog): while a script runs, the
+// innermost run polls first, so that its Stop box shows and Stop is heard however many boxes the
+// script shows; false once the run is stopped, and then no box shows.
+bool ksScriptRunMayWait();
+
+// The runs in progress wait for the user in the debugger: their time to the Stop box counts
+// again from the end of the scope.
+class KsScriptRunPause {
+public:
+    KsScriptRunPause() = default;
+    ~KsScriptRunPause();
+    KsScriptRunPause(const KsScriptRunPause&) = delete;
+    KsScriptRunPause& operator=(const KsScriptRunPause&) = delete;
+};
+
 // One script run, for the scope of the calls into the engine: the budget, the bound and the poll
 // are set on the engine and taken away again, and every call made in the scope (a job's events)
 // counts against the one budget and bound. `poll`, when given, runs first at every poll (a
@@ -65,6 +80,8 @@ public:
     bool Stopped() const { return stopped; }
 
 private:
+    friend bool ksScriptRunMayWait();
+    friend class KsScriptRunPause;
     void Poll();
 
     TatScripter& engine;
@@ -74,4 +91,5 @@ private:
     uint64_t budgetBefore;
     int64_t boundBefore;
     bool stopped = false;
+    TKsScriptRun* outer = nullptr;  // the run this one is nested in
 };

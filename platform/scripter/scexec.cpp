@@ -1013,7 +1013,7 @@ TScFlow TScRaise::Exec(TScExec& x) const
     if (v.Kind() == TScKind::Object) {
         auto* ex = scripterState().objects.FindAs<TScExceptionObject>(v.ToHandle());
         if (ex != nullptr) {
-            std::u16string msg = ex->message;
+            std::u16string msg(ex->message.data(), ex->message.size());
             scripterState().objects.Remove(v.ToHandle());
             ScFailAt(*this, std::move(msg));
         }

@@ -588,7 +588,7 @@ TScValue ScCombineAt(const TScNode& site, TScBinOp op, const TScValue& a, const 
     if (FastBinary(op, a, b, r))
         return r;
     if (op == TScBinOp::Add && a.IsText() && b.IsText() && a.RawText().size() + b.RawText().size() <= ScMaxTextUnits()) {
-        std::u16string t;
+        TScText t;
         t.reserve(a.RawText().size() + b.RawText().size());
         t += a.RawText();
         t += b.RawText();

@@ -1,9 +1,14 @@
-// What scripts hold: one process-wide count of the bytes in script objects (lists, string lists,
-// arrays) and of what a host charges for a run (the entities it adds). A running engine sets an
-// alarm at its memory bound; a charge that passes it makes the engine check at its next step.
+// What scripts hold: one process-wide count of the bytes in script storage (every text a script
+// value holds, through TScText; the items of lists, string lists and arrays; the objects of the
+// object table) and of what a host charges for a run (the entities and objects it makes). A
+// running engine sets an alarm at its memory bound; a charge that passes it makes the engine check
+// at its next step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 // The bytes held now; a host's charges are never given back.
 int64_t ScHeldBytes();
@@ -41,3 +46,33 @@ public:
 private:
     int64_t bytes = 0;
 };
+
+// The allocator of script storage: what it hands out is charged while it lives.
+template <class T>
+struct TScHeldAllocator {
+    using value_type = T;
+    TScHeldAllocator() = default;
+    template <class U>
+    TScHeldAllocator(const TScHeldAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n)
+    {
+        T* p = std::allocator<T>{}.allocate(n);
+        ScChargeHeld(static_cast<int64_t>(n * sizeof(T)));
+        return p;
+    }
+    void deallocate(T* p, size_t n) noexcept
+    {
+        std::allocator<T>{}.deallocate(p, n);
+        ScChargeHeld(-static_cast<int64_t>(n * sizeof(T)));
+    }
+    template <class U>
+    bool operator==(const TScHeldAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+// The text of a script value: made, copied and grown only in charged storage.
+using TScText = std::basic_string<char16_t, std::char_traits<char16_t>, TScHeldAllocator<char16_t>>;

@@ -2,6 +2,7 @@
 // error instead of exhausting the host's stack or memory.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,5 +23,10 @@ inline constexpr uintptr_t kScMaxStackBytes = 384 * 1024;
 inline constexpr size_t kScObjectPruneStart = 1024;
 // Deepest nesting of routines declared inside routines.
 inline constexpr int32_t kScMaxRoutineNesting = 16;
-// Steps between two calls of the host's poll hook.
+// Most steps between two calls of the host's poll hook.
 inline constexpr uint64_t kScPollSteps = 4096;
+// Most time between two calls of the host's poll hook, as long as single steps are shorter: the
+// steps between polls follow how long the last ones took, from one to kScPollSteps.
+inline constexpr std::chrono::milliseconds kScPollInterval{100};
+// The steps to the first poll of an engine.
+inline constexpr int64_t kScFirstPollSteps = 1;

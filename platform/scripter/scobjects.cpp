@@ -1,7 +1,19 @@
 // The process-wide object table of the script engine.
 #include "platform/scripter/scobjects.h"
 
+#include "platform/scripter/scheld.h"
+
 #include <limits>
+
+void* TScObject::operator new(size_t size)
+{
+    return TScHeldAllocator<std::byte>{}.allocate(size);
+}
+
+void TScObject::operator delete(void* object, size_t size) noexcept
+{
+    TScHeldAllocator<std::byte>{}.deallocate(static_cast<std::byte*>(object), size);
+}
 
 int32_t TScObjectTable::NewHandle()
 {

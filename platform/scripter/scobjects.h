@@ -2,15 +2,19 @@
 // process-wide table, never as addresses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 
-// Base of every object that a script can hold a reference to.
+// Base of every object that a script can hold a reference to. Each is made in the charged storage
+// of scripts: its size counts against the running script's memory bound while it lives.
 class TScObject {
 public:
     virtual ~TScObject() = default;
+    static void* operator new(size_t size);
+    static void operator delete(void* object, size_t size) noexcept;
     // The script class name; the same pointer for every object of one class.
     virtual const char16_t* ScriptClassName() const = 0;
 };

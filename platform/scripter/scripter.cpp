@@ -26,6 +26,8 @@ void TatScripter::StartRun()
     stopRequested = false;
     stopMessage.clear();
     steps = 0;
+    // The clock is read at polls only: a run's first poll measures from the last one before it.
+    pollLeft = pollSteps;
     heldAtStart = ScHeldBytes();
 }
 
@@ -112,7 +114,7 @@ void TatScripter::SetMemoryBound(int64_t bytes)
 
 void TatScripter::StartStepBlock()
 {
-    uint64_t next = kScPollSteps - steps % kScPollSteps;
+    uint64_t next = static_cast<uint64_t>(pollLeft > 0 ? pollLeft : 1);
     // The block ends on the step that passes the budget.
     if (stepBudget != 0 && steps <= stepBudget && stepBudget - steps < next - 1)
         next = stepBudget - steps + 1;
@@ -122,17 +124,39 @@ void TatScripter::StartStepBlock()
 
 void TatScripter::EndStepBlock()
 {
-    steps += static_cast<uint64_t>(stepBlock - stepCountdown.load(std::memory_order_relaxed));
+    const int64_t counted = stepBlock - stepCountdown.load(std::memory_order_relaxed);
+    steps += static_cast<uint64_t>(counted);
+    pollLeft -= counted;
     stepBlock = 0;
     stepCountdown.store(0, std::memory_order_relaxed);
+}
+
+bool TatScripter::PollDue()
+{
+    if (pollLeft > 0)
+        return false;
+    // The steps to the next poll follow the time the last ones took: twice as many while they
+    // took less than a quarter of the interval, half as many while they took more than it.
+    const auto now = std::chrono::steady_clock::now();
+    const auto took = now - lastPoll;
+    if (took < kScPollInterval / 4 && pollSteps < static_cast<int64_t>(kScPollSteps))
+        pollSteps *= 2;
+    else if (took > kScPollInterval && pollSteps > 1)
+        pollSteps /= 2;
+    pollLeft = pollSteps;
+    lastPoll = now;
+    return true;
 }
 
 void TatScripter::StepBlockDone()
 {
     // The steps of the block, this one included.
-    steps += static_cast<uint64_t>(stepBlock - stepCountdown.load(std::memory_order_relaxed));
+    const int64_t counted = stepBlock - stepCountdown.load(std::memory_order_relaxed);
+    steps += static_cast<uint64_t>(counted);
+    pollLeft -= counted;
+    const bool poll = PollDue();
     StartStepBlock();
-    if (pollHook && steps % kScPollSteps == 0)
+    if (pollHook && poll)
         pollHook();
     if (stepBudget != 0 && steps > stepBudget && !stopRequested) {
         const std::string budget = std::to_string(stepBudget);
@@ -148,6 +172,20 @@ void TatScripter::StepBlockDone()
                       u" of memory";
         stopRequested = true;
     }
+    if (stopRequested)
+        throw TScError(StopMessage());
+}
+
+void TatScripter::PollBeforeWait()
+{
+    if (runDepth == 0)
+        return;
+    EndStepBlock();
+    pollLeft = 0;
+    PollDue();
+    StartStepBlock();
+    if (pollHook)
+        pollHook();
     if (stopRequested)
         throw TScError(StopMessage());
 }

@@ -8,10 +8,12 @@
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/scheld.h"
 #include "platform/scripter/sclibrary.h"
+#include "platform/scripter/sclimits.h"
 #include "platform/scripter/scunits.h"
 #include "platform/scripter/scvalue.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,9 +99,14 @@ public:
     // "Script stopped: ..." as if Stop had been called. 0, the default, is none.
     void SetMemoryBound(int64_t bytes);
     int64_t MemoryBound() const { return memoryBound; }
-    // Called every kScPollSteps steps while a script runs, on the running thread: the host lets
-    // its window messages through there, and a Cancel it shows calls Stop.
+    // Called while a script runs, on the running thread, at most kScPollSteps steps and, as long as
+    // single steps are shorter, about kScPollInterval apart: the host lets its window messages
+    // through there, and a Cancel it shows calls Stop.
     void SetPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
+    // Called by a library routine before it waits for the user (a message box, an input box, a
+    // dialog): polls the host now and throws the stop when the script was stopped, so that a loop
+    // of boxes can be stopped and no box shows after Stop.
+    void PollBeforeWait();
 
     // The engine's instance of a registered library, created and initialised on first use;
     // null when no library has that name.
@@ -137,6 +144,8 @@ private:
     void EndStepBlock();
     void StepBlockDone();
     void StartStepBlock();
+    // True when the steps since the last poll reach the next one: sets the steps to the one after.
+    bool PollDue();
     static void HeldAlarm(void* engine);
     TScHeldAlarm HeldAlarmAtBound();
 
@@ -159,6 +168,9 @@ private:
     uint64_t stepBudget = 0;
     uint64_t steps = 0;       // counted up to the block that runs
     int64_t stepBlock = 0;    // steps of the block that runs
+    int64_t pollSteps = kScFirstPollSteps;  // steps from one poll to the next
+    int64_t pollLeft = kScFirstPollSteps;   // steps to the next poll, from the block that runs
+    std::chrono::steady_clock::time_point lastPoll{};
     std::atomic<int64_t> stepCountdown{0};
     TScHeldAlarm alarmBefore;  // the alarm in force before this engine's outermost call
     int64_t memoryBound = 0;

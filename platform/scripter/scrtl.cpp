@@ -125,7 +125,7 @@ void DefineRoutines(TatClass& c)
         const TScValue& picture = vm.GetInputArg(0);
         const std::u16string converted = picture.IsText() ? std::u16string() : picture.ToText();
         const double value = vm.GetInputArg(1).ToReal();
-        vm.ReturnOutputArg(TScValue::Text(ScFormatFloat(picture.IsText() ? picture.RawText() : converted, value)));
+        vm.ReturnOutputArg(TScValue::Text(ScFormatFloat(picture.IsText() ? std::u16string_view(picture.RawText()) : converted, value)));
     }, false, u"Format: string; Value: Double");
     c.DefineMethod(u"Format", 2, tkVariant, {}, [](VM& vm) {
         const TScValue& a = vm.GetInputArg(1);
@@ -262,8 +262,10 @@ void DefineRoutines(TatClass& c)
     }, false, u"P: TObject");
     c.DefineMethod(u"ShowMessage", 1, tkNone, {}, [](VM& vm) {
         const std::u16string text = vm.GetInputArg(0).ToText();
-        if (TScMessageSeam* seam = scripterState().messages)
+        if (TScMessageSeam* seam = scripterState().messages) {
+            vm.Scripter().PollBeforeWait();
             seam->ShowMessage(text);
+        }
     }, false, u"Msg: string");
 }
 

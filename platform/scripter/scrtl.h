@@ -71,9 +71,9 @@ private:
 
 class TScExceptionObject : public TScObject {
 public:
-    explicit TScExceptionObject(std::u16string text) : message(std::move(text)) {}
+    explicit TScExceptionObject(std::u16string_view text) : message(text) {}
     const char16_t* ScriptClassName() const override { return u"Exception"; }
-    std::u16string message;
+    TScText message;
 };
 
 // The current date and time as a script date-time: days since 1899-12-30 and the fraction of the day.

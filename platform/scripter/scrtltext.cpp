@@ -210,10 +210,12 @@ std::u16string MapCase(std::u16string s, char16_t (*map)(char16_t))
 void ScDefineTextRoutines(TatClass& c)
 {
     c.DefineMethod(u"Pos", 2, tkInteger, {}, [](VM& vm) {
-        const std::u16string& needle = vm.GetInputArg(0).IsText() ? vm.GetInputArg(0).RawText() : Text(vm, 0);
+        const TScValue& needleArg = vm.GetInputArg(0);
+        const std::u16string needleCopy = needleArg.IsText() ? std::u16string() : needleArg.ToText();
+        const std::u16string_view needle = needleArg.IsText() ? std::u16string_view(needleArg.RawText()) : needleCopy;
         const TScValue& hayArg = vm.GetInputArg(1);
         const std::u16string hayCopy = hayArg.IsText() ? std::u16string() : hayArg.ToText();
-        const std::u16string& hay = hayArg.IsText() ? hayArg.RawText() : hayCopy;
+        const std::u16string_view hay = hayArg.IsText() ? std::u16string_view(hayArg.RawText()) : hayCopy;
         TScStopPoll poll(vm.Scripter());
         const size_t p = ScFindText(hay, needle, 0, poll);
         vm.ReturnOutputArg(TScValue::Int(p == std::u16string::npos ? 0 : static_cast<int32_t>(p + 1)));

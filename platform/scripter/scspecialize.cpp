@@ -90,7 +90,7 @@ struct TScAppendText final : TScAssign {
         TScValue& s = x.frame.slots[slot];
         if (!s.IsText())
             return TScAssign::Exec(x);
-        std::u16string& text = s.MutableText();
+        TScText& text = s.MutableText();
         const size_t base = text.size();
         size_t k = 0;
         TScValue temp;

@@ -256,7 +256,7 @@ std::u16string TScValue::ToText() const
     case TScKind::Boolean: return num != 0 ? u"True" : u"False";
     case TScKind::Real: return ScFloatToStr(real);
     case TScKind::DateTime: return DateTimeText(real);
-    case TScKind::Text: return text;
+    case TScKind::Text: return std::u16string(text.data(), text.size());
     case TScKind::Array: break;
     }
     ConvertError(*this, u"String");
@@ -279,7 +279,7 @@ TScValue TScValue::DeepCopy() const
 
 [[gnu::noinline]] void TScValue::DropStorage()
 {
-    std::u16string().swap(text);
+    TScText().swap(text);
     array.reset();
 }
 
@@ -337,7 +337,7 @@ int ScCompare(const TScValue& a, const TScValue& b)
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     if ((a.IsText() && b.IsEmpty()) || (a.IsEmpty() && b.IsText())) {
-        const std::u16string& t = a.IsText() ? a.RawText() : b.RawText();
+        const TScText& t = a.IsText() ? a.RawText() : b.RawText();
         const int c = t.empty() ? 0 : 1;
         return a.IsText() ? c : -c;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/scripter/scheld.h"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,7 +80,17 @@ public:
     static TScValue Int64Kind(int64_t v) { TScValue r; r.kind = TScKind::Int64; r.num = v; return r; }
     static TScValue Real(double v) { TScValue r; r.kind = TScKind::Real; r.real = v; return r; }
     static TScValue Bool(bool v) { TScValue r; r.kind = TScKind::Boolean; r.num = v ? 1 : 0; return r; }
-    static TScValue Text(std::u16string v) { TScValue r; r.kind = TScKind::Text; r.text = std::move(v); return r; }
+    // Texts are made in the charged storage of scripts (TScText): one made elsewhere is copied in.
+    static TScValue Text(std::u16string_view v) { TScValue r; r.kind = TScKind::Text; r.text.assign(v); return r; }
+    template <class T>
+        requires std::same_as<T, TScText>
+    static TScValue Text(T&& v)
+    {
+        TScValue r;
+        r.kind = TScKind::Text;
+        r.text = std::move(v);
+        return r;
+    }
     static TScValue DateTime(double v) { TScValue r; r.kind = TScKind::DateTime; r.real = v; return r; }
     static TScValue Object(int32_t handle) { TScValue r; r.kind = TScKind::Object; r.num = handle; return r; }
     static TScValue NewArray(int32_t low, int32_t high, const TScValue& init);
@@ -102,8 +113,8 @@ public:
     // Direct access for code that has checked the kind.
     int64_t RawInt() const { return num; }
     double RawReal() const { return real; }
-    const std::u16string& RawText() const { return text; }
-    std::u16string& MutableText() { return text; }
+    const TScText& RawText() const { return text; }
+    TScText& MutableText() { return text; }
     TScArray* ArrayData() const { return array.get(); }
     const std::shared_ptr<TScArray>& ArrayPtr() const { return array; }
 
@@ -135,7 +146,7 @@ private:
     void Adopt(TScKind next)
     {
         if (kind == TScKind::Text && next != TScKind::Text)
-            std::u16string().swap(text);
+            TScText().swap(text);
         else if (kind == TScKind::Array && next != TScKind::Array)
             array.reset();
     }
@@ -145,7 +156,7 @@ private:
         int64_t num = 0;  // integers, booleans, object handles
         double real;      // reals and date-times
     };
-    std::u16string text;
+    TScText text;
     std::shared_ptr<TScArray> array;
 };
 
@@ -166,9 +177,9 @@ TScValue ScNot(const TScValue& a);
 int ScCompare(const TScValue& a, const TScValue& b); // -1, 0, 1
 bool ScEquals(const TScValue& a, const TScValue& b);
 
-// The bytes one value holds as the run's memory bound counts them: the value and its text.
-inline int64_t ScValueBytes(const TScValue& v)
+// The bytes one value of a list or an array holds as the run's memory bound counts them; its text
+// is charged by its own storage.
+inline int64_t ScValueBytes(const TScValue&)
 {
-    return static_cast<int64_t>(sizeof(TScValue)) +
-           (v.IsText() ? static_cast<int64_t>(v.RawText().size() * sizeof(char16_t)) : 0);
+    return static_cast<int64_t>(sizeof(TScValue));
 }

@@ -573,7 +573,7 @@ private:
     // disabled and given back as they were, however the run ends.
     class RunScope {
     public:
-        explicit RunScope(MachinesWindow& machines) : self(machines), focus(GetFocus())
+        explicit RunScope(MachinesWindow& machines) : self(machines), focus(GetFocus()), input(machines.window)
         {
             self.running = true;
             self.bar.StartRun();
@@ -605,6 +605,8 @@ private:
     private:
         MachinesWindow& self;
         HWND focus;
+        // Its Cancel takes input while the job's script runs.
+        KsScriptInputWindow input;
         std::vector<HWND> disabled;
         bool ownerDisabled = false;
     };

@@ -133,6 +133,16 @@ protected:
     TatScripter engine;
 };
 
+// A host object a script makes counts against its run's memory bound: a loop that makes drawings
+// ends by the bound.
+TEST_F(CadFunctionsScripts, TheDrawingsAScriptMakesCountAgainstItsMemoryBound)
+{
+    engine.SetMemoryBound(2 * 1024 * 1024);
+    EXPECT_EQ(Run("var D, N: Integer; begin N := 0; while N < 1000 do begin D := CAD_CreateDrawing; N := N + 1; end; "
+                  "Result := IntToStr(N); end;"),
+              u"error: Script stopped: it holds more than its limit of 2 MB of memory");
+}
+
 TEST_F(CadFunctionsScripts, AScriptBuildsWalksEditsAndErasesADrawing)
 {
     std::ifstream file(zvCadFunctionsWalk, std::ios::binary);

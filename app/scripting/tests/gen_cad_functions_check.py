@@ -55,9 +55,13 @@ for bad, message in (
     (table_text + "CAD_BlockAddLine zvBlockAddLine integer\n", "named twice: CAD_BlockAddLine"),
     (table_text + "CAD_X zvX\n", "expected script name, export and result kind"),
     (table_text + "CAD_StrGet2 zvStrGet real\n", "a real result needs a double export"),
+    (table_text + "CAD_StrGet3 zvStrGet object\n", "an object result needs a handle export"),
 ):
     code, err, _ = run(header_text, bad)
     check(code == 1 and message in err, "not refused with '%s': %s" % (message, err.strip()))
+
+check("apNewHostObject(static_cast<int32_t>(CADFunctions::zvCreateDrawing()))" in text,
+      "a drawing a script makes is not charged to its run")
 
 pointer = header_text.replace("zvBlockAddLine(ZVHANDLE hBlock,", "zvBlockAddLine(int32_t* hBlock,")
 code, err, _ = run(pointer, table_text)

@@ -1,5 +1,6 @@
 // The one runner of the program's script runs: a looping or allocating Apps script ends by the step
 // budget, by the memory bound or by Stop in the box that shows after a second, with nothing written;
+// a loop of message boxes ends by Stop, and a pause in the debugger does not bring the box;
 // the IDE's runs go through the same runner; a script that deletes its document's window leaves a
 // tab that closes, and Exit says why it cannot end while a script runs.
 #include "app/shell/ks_apps.h"
@@ -89,7 +90,13 @@ protected:
         for (const auto& [name, body] : std::vector<std::pair<std::string, std::string>>{
                  {"Loop", "var I: Integer;\nbegin\n  while True do I := I + 1;\n  ShowMessage('written');\nend.\n"},
                  {"Grow", "var L: TStringList;\nbegin\n  L := TStringList.Create;\n"
-                          "  while True do L.Add('abcdefghijklmnopqrstuvwxyz');\n  ShowMessage('written');\nend.\n"}}) {
+                          "  while True do L.Add('abcdefghijklmnopqrstuvwxyz');\n  ShowMessage('written');\nend.\n"},
+                 {"Recurse", "function R(N: Integer): Integer;\nvar S: string;\nbegin\n"
+                             "  S := StringOfChar('x', 100000);\n  if N > 0 then Result := R(N - 1) + Length(S) else Result := 0;\n"
+                             "end;\nbegin\n  R(900);\n  ShowMessage('written');\nend.\n"},
+                 {"Raise", "var E: Exception;\nbegin\n  while True do E := Exception.Create(StringOfChar('x', 10000));\n"
+                           "  ShowMessage('written');\nend.\n"},
+                 {"Boxes", "begin\n  while True do ShowMessage('again');\nend.\n"}}) {
             WriteRunFile(apps / name / (name + ".ssproj"), "Name=" + name + "\nUnit=" + name + ".psc\n");
             WriteRunFile(apps / name / (name + ".psc"), body);
         }
@@ -145,6 +152,10 @@ TEST_F(KsScriptRunTest, AnAppsScriptThatLoopsOrGrowsEndsByItsBoundsOrByStop)
         {"growing list, bound", u"Grow", kKsScriptStepBudget, 2 * 1024 * 1024, -1,
          u"Script stopped: it holds more than its limit of 2 MB of memory"},
         {"growing list, Stop", u"Grow", kKsScriptStepBudget, kKsScriptMemoryBound, 2, u"Script stopped"},
+        {"texts in a recursion, bound", u"Recurse", kKsScriptStepBudget, 2 * 1024 * 1024, -1,
+         u"Script stopped: it holds more than its limit of 2 MB of memory"},
+        {"exceptions holding texts, bound", u"Raise", kKsScriptStepBudget, 2 * 1024 * 1024, -1,
+         u"Script stopped: it holds more than its limit of 2 MB of memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,6 +176,72 @@ TEST_F(KsScriptRunTest, AnAppsScriptThatLoopsOrGrowsEndsByItsBoundsOrByStop)
             EXPECT_FALSE(host->shown);
         }
     }
+}
+
+// A loop of message boxes: the runner polls before each box, so the Stop box shows after a second
+// of them and Stop ends the run at the next box, which does not show.
+TEST_F(KsScriptRunTest, ALoopOfMessageBoxesEndsByStopAtTheNextBox)
+{
+    const size_t asked = answers.Questions().size();
+    const KsRecordingRunHost host(2);
+    EXPECT_TRUE(RunApp(u"Boxes"));
+    const std::vector<std::u16string> texts = BoxTexts(asked);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_TRUE(TextEndsWith(texts.back(), u"Script stopped")) << std::string(texts.back().begin(), texts.back().end());
+    // Each box is one poll or more: a second's worth of them, then two with the Stop box.
+    EXPECT_LE(texts.size() - 1, 12u);
+    EXPECT_EQ(host.titles, std::vector<std::u16string>{u"Boxes"});
+    EXPECT_FALSE(ksScriptRunActive());
+}
+
+// The time a user spends in a pause of the debugger is no time the script runs: no Stop box
+// follows a long pause.
+TEST_F(KsScriptRunTest, ALongPauseInTheDebuggerIsNotFollowedByTheStopBox)
+{
+    TatScripter engine;
+    // A few polls after the pause, less than a second of the host's clock.
+    ASSERT_TRUE(engine.SetSourceText(u"var I, J: Integer;\nbegin\n  J := 0;\n  for I := 1 to 20 do J := J + 1;\nend.\n"));
+    TKsDebugSession session(engine);
+    KsRecordingRunHost host(-1);
+    int pauses = 0;
+    session.SetPauseHost([&](TKsDebugSession& paused) {
+        ++pauses;
+        host.clock += std::chrono::seconds(5);
+        paused.Run();
+    });
+    EXPECT_TRUE(session.StepInto());
+    EXPECT_EQ(pauses, 1);
+    EXPECT_GE(host.polls, 2);
+    EXPECT_TRUE(host.titles.empty());
+}
+
+// Every question of the answer seam while a script runs (a message box, a dialog of a library)
+// polls the run first: the Stop box shows after a second of them, and after Stop none is asked.
+TEST_F(KsScriptRunTest, EveryQuestionWhileAScriptRunsPollsAndNoneIsAskedAfterStop)
+{
+    TatScripter engine;
+    ASSERT_TRUE(engine.SetSourceText(u"begin end."));
+    const KsRecordingRunHost host(1);
+    const size_t asked = answers.Questions().size();
+    int cancelled = 0;
+    {
+        const TKsScriptRun run(engine, u"Asking");
+        for (int i = 0; i < 40; ++i) {
+            const int32_t answer = i % 2 == 0 ? ksMessageBox(0, u"again", u"Kelvaro", kKsMbOkCancel)
+                                              : ksAnswers().AskDialog(u"TfrmGetString", nullptr).value_or(kKsIdOk);
+            cancelled += answer == kKsIdCancel ? 1 : 0;
+        }
+        EXPECT_TRUE(run.Stopped());
+        EXPECT_TRUE(engine.StopRequested());
+    }
+    // Ten polls make the second; the eleventh sees Stop pressed.
+    EXPECT_EQ(answers.Questions().size() - asked, 10u);
+    EXPECT_EQ(host.titles, std::vector<std::u16string>{u"Asking"});
+    // The thirty questions after Stop, and the five dialogs asked before it that nobody answered.
+    EXPECT_EQ(cancelled, 35);
+    // With no run, the questions are asked again.
+    ksMessageBox(0, u"again", u"Kelvaro", kKsMbOk);
+    EXPECT_EQ(answers.Questions().size() - asked, 11u);
 }
 
 // The IDE's runs go through the runner: a loop there ends by Stop in the box as well.

@@ -418,7 +418,11 @@ void TKsIdeWindow::OnCommand(int id, int code)
             return;
         }
         session->ClearOutput();
-        start();
+        {
+            // The window's Pause and Stop take input while its script runs.
+            const KsScriptInputWindow input(window);
+            start();
+        }
         // The run has ended: no stack, no variables any more.
         for (const int list : {kKsIdeIdStack, kKsIdeIdLocals})
             KsIdeFillList(GetDlgItem(window, list), {});

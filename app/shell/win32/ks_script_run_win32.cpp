@@ -1,28 +1,20 @@
 // The runner's Win32 side: the Stop box of a long script run, and the messages let through while
-// a script runs (input only to the box; painting, timers and the rest to every window).
+// a script runs (input only to the box and the run's own window; painting, timers and the rest to
+// every window).
 #include "app/shell/ks_script_run.h"
 #include "app/shell/win32/ks_win32.h"
+
+#include <optional>
 
 namespace {
 
 constexpr const wchar_t* kKsClassStopBox = kKsClassStopBoxName;
 
-bool IsInput(UINT message)
-{
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
-}
-
 class KsStopBoxHost final : public IKsScriptRunHost {
 public:
-    // The program ends: the script with it; the loop outside sees the quit again.
-    bool ProcessMessages() override
-    {
-        const auto elsewhere = [this](const MSG& msg) {
-            return IsInput(msg.message) && !(box && (msg.hwnd == box || IsChild(box, msg.hwnd)));
-        };
-        return ksRunLoop({.wait = false, .modal = box, .drop = elsewhere});
-    }
+    // The program ends: the script with it; the loop outside sees the quit again. Input goes
+    // only to the box and the windows that take it while a script runs.
+    bool ProcessMessages() override { return ksRunLoop({.wait = false, .modal = box}); }
 
     void ShowStopBox(std::u16string_view title) override
     {
@@ -37,6 +29,7 @@ public:
                               GetModuleHandleW(nullptr), nullptr);
         if (!box)
             return;
+        input.emplace(box);
         const std::u16string text = u"\"" + std::u16string(title) + u"\" is running.";
         ksAddControl(box, L"STATIC", ksW(text), SS_LEFT, 16, 16, 328, 36, kKsIdStopBoxText, font.Font());
         ksAddControl(box, L"BUTTON", L"Stop", WS_TABSTOP | BS_DEFPUSHBUTTON, 136, 64, 88, 28, IDCANCEL, font.Font());
@@ -50,6 +43,7 @@ public:
 
     void HideStopBox() override
     {
+        input.reset();
         if (box)
             DestroyWindow(box);
         box = nullptr;
@@ -59,6 +53,7 @@ private:
     static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND box = nullptr;
+    std::optional<KsScriptInputWindow> input;
     bool pressed = false;
     KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};
 };

@@ -1,6 +1,7 @@
 // The shared helpers of the program's windows.
 #include "app/shell/win32/ks_win32.h"
 #include "app/shell/win32/ks_main_win32.h"
+#include "app/shell/ks_script_run.h"
 
 #include <algorithm>
 #include <array>
@@ -137,6 +138,44 @@ void ksDispatchMessage(MSG& msg, bool shortcuts)
     DispatchMessageW(&msg);
 }
 
+namespace {
+
+std::vector<HWND> gKsScriptInputWindows;
+
+bool IsInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+// Input that a pump holds back while a script runs: all but that of the windows that take it and
+// of a modal window the run shows (its owner is disabled while it shows).
+bool HeldBackWhileScriptRuns(const MSG& msg)
+{
+    if (!IsInput(msg.message) || !ksScriptRunActive())
+        return false;
+    const HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+    const HWND owner = top ? GetWindow(top, GW_OWNER) : nullptr;
+    if (owner && !IsWindowEnabled(owner))
+        return false;
+    return std::none_of(gKsScriptInputWindows.begin(), gKsScriptInputWindows.end(),
+                        [&msg](HWND window) { return msg.hwnd == window || IsChild(window, msg.hwnd); });
+}
+
+} // namespace
+
+KsScriptInputWindow::KsScriptInputWindow(HWND takesInput) : window(takesInput)
+{
+    gKsScriptInputWindows.push_back(window);
+}
+
+KsScriptInputWindow::~KsScriptInputWindow()
+{
+    const auto it = std::find(gKsScriptInputWindows.rbegin(), gKsScriptInputWindows.rend(), window);
+    if (it != gKsScriptInputWindows.rend())
+        gKsScriptInputWindows.erase(std::next(it).base());
+}
+
 bool ksRunLoop(const KsMessageLoop& loop)
 {
     MSG msg;
@@ -153,7 +192,7 @@ bool ksRunLoop(const KsMessageLoop& loop)
                 PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
-        if (loop.drop && loop.drop(msg))
+        if ((loop.drop && loop.drop(msg)) || (!loop.wait && HeldBackWhileScriptRuns(msg)))
             continue;
         if (loop.modal && (msg.hwnd == loop.modal || IsChild(loop.modal, msg.hwnd)) && IsDialogMessageW(loop.modal, &msg))
             continue;

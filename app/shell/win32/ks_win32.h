@@ -123,6 +123,21 @@ bool ksModelessDialogMessage(MSG& msg);
 // window's shortcuts only get keys of windows that are not modeless, and only from the main loop
 // (`shortcuts`); the rest is translated and dispatched.
 void ksDispatchMessage(MSG& msg, bool shortcuts);
+// While a script runs, the program's pumps (the loops that do not wait, which run in the middle of
+// the script's calls) hold back the input of every window but the Stop box, the windows in scope
+// of a KsScriptInputWindow (the window a run was started from, for its own Pause, Stop or Cancel)
+// and a modal window the script shows; painting, timers and the rest go through, so nothing
+// re-enters the program mid-call.
+class KsScriptInputWindow {
+public:
+    explicit KsScriptInputWindow(HWND takesInput);
+    ~KsScriptInputWindow();
+    KsScriptInputWindow(const KsScriptInputWindow&) = delete;
+    KsScriptInputWindow& operator=(const KsScriptInputWindow&) = delete;
+
+private:
+    HWND window;
+};
 // How a use of the program's one message loop takes and handles messages.
 struct KsMessageLoop {
     // Waits for messages (GetMessage) or, false, handles only those waiting and returns.
@@ -131,7 +146,7 @@ struct KsMessageLoop {
     bool main = false;
     // A modal window or box: its own dialog keys come first.
     HWND modal = nullptr;
-    // Messages taken and dropped unhandled (input to other windows while a script runs).
+    // Messages taken and dropped unhandled.
     std::function<bool(const MSG&)> drop{};
     // Asked before each message: true ends the loop.
     std::function<bool()> done{};

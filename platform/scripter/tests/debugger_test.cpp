@@ -160,12 +160,11 @@ TEST(ScriptDebugger, PauseFromTheHostAndAPauseHandlerThatPumpsUntilResumed)
     TatScripter s;
     s.SetSourceText(u"uses TestOut;\nvar I: Integer;\nbegin\n  I := 0;\n  while I < 100000 do\n    I := I + 1;\n  Print(IntToStr(I));\nend.\n");
     TScDebugger d(s);
-    bool asked = false;
+    // The first polls come within the first steps; the fifth is well into the loop.
+    int polls = 0;
     s.SetPollHook([&] {
-        if (!asked) {
-            asked = true;
+        if (++polls == 5)
             d.Pause();
-        }
     });
     int pumps = 0;
     d.SetPauseHandler([&] {

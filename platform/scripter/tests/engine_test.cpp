@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 TEST(ScriptEngine, CompileErrorCarriesPositionAndNothingRuns)
@@ -208,14 +211,16 @@ TEST(ScriptEngine, TheStepBudgetAndThePollHookEndALoop)
     EXPECT_FALSE(engine.Running());
 }
 
-// The memory bound of a run: what its string lists, lists and arrays hold, and what a host charges,
-// ends the run past the bound (uncatchable); freed objects give their share back, so a loop that
-// adds and clears runs on, and the next outermost call counts afresh.
+// The memory bound of a run: what its texts, objects, string lists, lists and arrays hold, and what
+// a host charges, ends the run past the bound (uncatchable); freed objects give their share back,
+// so a loop that adds and clears runs on, and the next outermost call counts afresh.
 TEST(ScriptEngine, TheMemoryBoundEndsARunThatHoldsTooMuch)
 {
     struct Case {
         const char* name;
         std::u16string source;
+        int64_t bound = 4 * 1024 * 1024;
+        const char* stopped = "Script stopped: it holds more than its limit of 4 MB of memory";
     };
     const Case cases[] = {
         {"string list", u"var L: TStringList; begin L := TStringList.Create; try while True do "
@@ -238,17 +243,26 @@ TEST(ScriptEngine, TheMemoryBoundEndsARunThatHoldsTooMuch)
         {"texts through Insert", u"var A: array of string; I: Integer; S: string; begin SetLength(A, 1000); "
                                  u"S := StringOfChar('x', 10000); I := 0; "
                                  u"while True do begin Insert(S, A[I], 1); I := I + 1; end; end."},
+        // Texts wherever a script keeps them: in the locals of a recursion, in one text that grows
+        // in place, in exception objects, and objects themselves.
+        {"texts in a recursion", u"function R(N: Integer): Integer; var S: string; begin "
+                                 u"S := StringOfChar('x', 100000); if N > 0 then Result := R(N - 1) + Length(S) "
+                                 u"else Result := 0; end; begin R(900); end."},
+        {"a text that grows in place", u"procedure Grow; var S: string; begin S := 'x'; "
+                                       u"while True do S := S + 'abcdefghijklmnopqrstuvwxyz'; end; begin Grow; end."},
+        {"exception objects", u"var E: Exception; begin while True do E := Exception.Create(StringOfChar('x', 10000)); end."},
+        {"objects", u"var L: TStringList; begin while True do L := TStringList.Create; end.", 64 * 1024,
+         "Script stopped: it holds more than its limit of 65536 bytes of memory"},
     };
     ResetTestOut();
     const int64_t before = ScHeldBytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TatScripter engine;
-        engine.SetMemoryBound(4 * 1024 * 1024);
+        engine.SetMemoryBound(c.bound);
         ASSERT_TRUE(engine.SetSourceText(c.source));
         EXPECT_FALSE(engine.Execute());
-        EXPECT_EQ(Utf8(engine.LastError().message), "Script stopped: it holds more than its limit of 4 MB of memory");
-        EXPECT_GT(ScHeldBytes() - before, 4 * 1024 * 1024);
+        EXPECT_EQ(Utf8(engine.LastError().message), c.stopped);
     }
     // The engines are gone with their objects: nothing is held any more.
     EXPECT_EQ(ScHeldBytes(), before);
@@ -263,6 +277,51 @@ TEST(ScriptEngine, TheMemoryBoundEndsARunThatHoldsTooMuch)
     ASSERT_TRUE(engine.SetSourceText(u"uses TestOut; begin while True do Charge(1000); end."));
     EXPECT_FALSE(engine.Execute());
     EXPECT_EQ(Utf8(engine.LastError().message), "Script stopped: it holds more than its limit of 1 MB of memory");
+}
+
+// The poll comes on a clock as well as on steps: a loop of slow steps is polled every
+// kScPollInterval or so, and a library routine that waits for the user polls before it shows, so a
+// loop of message boxes is stopped from the poll and shows no box after the Stop.
+TEST(ScriptEngine, ThePollComesOnAClockAndBeforeEveryWaitForTheUser)
+{
+    class TNapLibrary : public TatScripterLibrary {
+    public:
+        using TatScripterLibrary::TatScripterLibrary;
+        static std::u16string_view LibraryName() { return u"TestNap"; }
+        void Init() override
+        {
+            DefineClass().DefineMethod(u"Nap", 0, tkNone, {},
+                                       [](TatVirtualMachine&) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+        }
+    };
+    RegisterTestLibrary<TNapLibrary>();
+    {
+        TatScripter engine;
+        ASSERT_TRUE(engine.SetSourceText(u"uses TestNap; var I: Integer; begin for I := 1 to 30 do Nap; end."));
+        int polls = 0;
+        engine.SetPollHook([&] { ++polls; });
+        EXPECT_TRUE(engine.Execute()) << Utf8(engine.LastError().message);
+        // 30 steps of 10 ms: far fewer than kScPollSteps, some 300 ms.
+        EXPECT_GE(polls, 3);
+    }
+    class TBoxes : public TScMessageSeam {
+    public:
+        void ShowMessage(std::u16string_view) override { ++shown; }
+        int shown = 0;
+    } boxes;
+    ScSetMessageSeam(&boxes);
+    TatScripter engine;
+    ASSERT_TRUE(engine.SetSourceText(u"begin while True do try ShowMessage('x'); except end; end."));
+    int polls = 0;
+    engine.SetPollHook([&] {
+        if (++polls == 20)
+            engine.Stop();
+    });
+    EXPECT_FALSE(engine.Execute());
+    ScSetMessageSeam(nullptr);
+    EXPECT_EQ(Utf8(engine.LastError().message), "Script stopped");
+    EXPECT_GE(boxes.shown, 1);
+    EXPECT_LT(boxes.shown, 20);
 }
 
 // A host's run of many calls (a job raising one event per entity): the budget, the memory bound

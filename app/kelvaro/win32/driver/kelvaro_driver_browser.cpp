@@ -275,8 +275,11 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     if (!BrowserExportAnswered(browser, IDCANCEL, program))
         return false;
     Answers(main, kWaitMs);
-    if (!IsWindowVisible(browser) || Text(main) != name)
+    if (!IsWindowVisible(browser) || Text(main) != name) {
+        std::printf("browser: after Cancel the browser is %s, the caption %s (was %s)\n",
+                    IsWindowVisible(browser) ? "shown" : "hidden", Narrow(Text(main)).c_str(), Narrow(name).c_str());
         return Fail("Export to CAD goes on after Cancel in the save prompt");
+    }
     if (!BrowserExportAnswered(browser, IDNO, program))
         return false;
     if (!WaitUntil([&] { return !IsWindowVisible(browser); }))

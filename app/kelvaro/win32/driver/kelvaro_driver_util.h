@@ -189,12 +189,13 @@ inline bool EndsWithZero(const Program& program)
     return true;
 }
 
-inline bool WaitUntil(const std::function<bool()>& done)
+// Asks `done` every `paceMs` (a person answering boxes asks every 10) until it holds or the wait ends.
+inline bool WaitUntil(const std::function<bool()>& done, DWORD paceMs = 50)
 {
-    for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
+    for (DWORD waited = 0; waited < kWaitMs; waited += paceMs) {
         if (done())
             return true;
-        Sleep(50);
+        Sleep(paceMs);
     }
     return false;
 }
