@@ -28,8 +28,10 @@ TEST(BuiltinFontResources, EngineLibraryHoldsTheThreeFonts)
         CYqFont font(1);
         ASSERT_TRUE(font.LoadMemory(std::span(bytes, SizeofResource(engine, info))));
         EXPECT_EQ(font.Name(), f.name);
-        EXPECT_EQ(font.LoadedGlyphs(), 95);
+        // ASCII, the Latin-1 letters and the signs the engine writes.
+        EXPECT_EQ(font.LoadedGlyphs(), 177);
         EXPECT_NE(font.GetGlyph(u'~', false), nullptr);
+        EXPECT_NE(font.GetGlyph(u'\u2205', false), nullptr);
     }
     FreeLibrary(engine);
 }

@@ -247,20 +247,18 @@ TEST_F(WindowDraw, ConstructionLinesAndRaysByBasePointByAngleAndSeparate)
 
 TEST_F(WindowDraw, PolylinesClosedWithArcsContinuedAskedAboutAndSplines)
 {
-    // Closed by the snap to the first vertex, with an arc segment and an undone vertex.
+    // Closed by the snap to the first vertex, with an arc segment and an undone vertex; the click
+    // after a choice from the menu is a vertex again.
     answers.ExpectPopupMenu(kPlineMenuArc);
     answers.ExpectPopupMenu(kPlineMenuLine);
     answers.ExpectPopupMenu(kPlineMenuUndo);
     PostClick({10, 10});
     PostClick({30, 10});
     PostRightClick({80, 80});
-    PostClick({31, 11});
     PostClick({30, 30});
     PostRightClick({80, 80});
-    PostClick({31, 31});
     PostClick({5, 40});
     PostRightClick({80, 80});
-    PostClick({31, 31});
     PostClick({10, 30});
     PostClick({10.4, 10.4});
     PostEsc();
