@@ -48,11 +48,14 @@ bool CBaseWnd::Dispatch(YqWindowHandle window, uint32_t message, uintptr_t wPara
                 platform.Invalidate(frame);
         return true;
     case WM_KEYDOWN: {
-        // The view acts on keys, never on characters: the character the message loop made of this
-        // key is dropped, so that a menu or box the key opens does not take it (Wine's popup menu
-        // runs its focused item on a space or a return, and closes when none is).
+        // The space or return the message loop made of this key is dropped, so that a menu or box
+        // the key opens does not take it (Wine's popup menu runs its focused item on a space or a
+        // return, and closes when none is). Only that character: one typed after it stays.
         MSG typed{};
-        PeekMessageW(&typed, static_cast<HWND>(view), WM_CHAR, WM_CHAR, PM_REMOVE);
+        if ((wParam == VK_SPACE || wParam == VK_RETURN) &&
+            PeekMessageW(&typed, static_cast<HWND>(view), WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+            typed.wParam == (wParam == VK_SPACE ? L' ' : L'\r'))
+            PeekMessageW(&typed, static_cast<HWND>(view), WM_CHAR, WM_CHAR, PM_REMOVE);
         WmKeyDown(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
         return true;
     }
