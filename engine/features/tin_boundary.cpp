@@ -2,6 +2,7 @@
 // path of point numbers, its polygon, and the deletion of points and triangles inside it.
 #include "engine/features/tin_model.h"
 
+#include "engine/features/tin_bnd_hull.h"
 #include "engine/features/tin_bnd_index.h"
 #include "engine/features/tin_place.h"
 #include "engine/features/tin_polygon.h"
@@ -28,7 +29,6 @@ constexpr double kTinBndTurnMax = 6.284;
 // The first stored segment's start moves this part of its length towards its end for the test,
 // so that the closing segment, which ends at the start, does not count as a crossing.
 constexpr double kTinBndStartShift = 0.001;
-constexpr size_t kTinBndAutoMax = 3000;
 
 // Points nearer an earlier point than the model's tolerance (in X and in Y) are that point: they
 // are never taken, so that the ring does not have to pass between them.
@@ -152,6 +152,15 @@ bool CTinModel::BndAuto(double d)
     if (!first)
         return false;
     first->mark = kTinBndStart;
+    if (d <= 0.0) {
+        if (std::vector<CTinPoint*> hull = tinBndHull(listed, first); !hull.empty()) {
+            for (CTinPoint* p : hull)
+                p->mark = p == first ? kTinBndStart : kTinBndTaken;
+            boundary = std::move(hull);
+            bndValid = true;
+            return true;
+        }
+    }
 
     CTinPoint* second = nullptr;
     std::vector<TinBndCandidate> found;
@@ -207,8 +216,6 @@ bool CTinModel::BndAuto(double d)
             bndValid = true;
             return true;
         }
-        if (boundary.size() >= kTinBndAutoMax)
-            return false;
         boundary.push_back(next);
         segments.Add(static_cast<uint32_t>(boundary.size() - 1), *current, *next);
         previous = current;
@@ -219,7 +226,7 @@ bool CTinModel::BndAuto(double d)
 bool CTinModel::BndFromPath(const CGePolyline& path)
 {
     boundary.clear();
-    if (path.Count() < 3 || static_cast<size_t>(path.Count()) >= kTinPathMax || !(path.Area(false) > 0.0))
+    if (path.Count() < 3 || !(path.Area(false) > 0.0))
         return false;
     std::unordered_map<int32_t, CTinPoint*> byNumber;
     for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())

@@ -343,7 +343,8 @@ bool ReadInto(CYqStream& stream, CTinModel& m)
     if (v >= kBoundaryVersion) {
         distance = stream.ReadDouble();
         const uint32_t n = stream.ReadU32();
-        if (stream.Error() || n > kTinBoundaryMax || !CountFits(stream, n, 4))
+        // The count is a u32 of the format: the ring is as long as the bytes that follow hold.
+        if (stream.Error() || !CountFits(stream, n, 4))
             return false;
         std::unordered_map<int32_t, CTinPoint*> byNumber;
         for (CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint())

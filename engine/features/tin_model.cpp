@@ -406,8 +406,6 @@ bool CTinModel::SetIsoStep(double value)
 
 bool CTinModel::StoreBoundary(std::vector<CTinPoint*> ring, bool valid, double distance)
 {
-    if (ring.size() > kTinBoundaryMax)
-        return false;
     boundary = std::move(ring);
     bndValid = valid;
     bndDistance = distance;

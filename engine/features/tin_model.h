@@ -26,8 +26,6 @@ inline constexpr uint16_t kTinTrianFamily = 11352;
 inline constexpr uint64_t kTinDeleteMark = 1234554321;
 inline constexpr uint64_t kTinDuplicateMark = 1773691324;
 
-inline constexpr size_t kTinBoundaryMax = 3003;  // boundary points the model holds
-inline constexpr size_t kTinPathMax = 3000;      // a path of this many vertices is refused
 inline constexpr size_t kTinPointColours = 30;
 inline constexpr size_t kTinNameMax = 99;        // longer names leave the point without one
 inline constexpr size_t kTinImageFolderKept = 128;
@@ -300,7 +298,7 @@ public:
     bool BndInsideRect(double left, double bottom, double right, double top) const;
     int32_t DeletePointsInBoundary();
     int32_t DeleteTrianglesInBoundary();
-    // Sets the boundary from points of this model (a file read, a copy); at most kTinBoundaryMax.
+    // Sets the boundary from points of this model (a file read, a copy), of any length.
     bool StoreBoundary(std::vector<CTinPoint*> ring, bool valid, double distance);
 
     // Triangulation.

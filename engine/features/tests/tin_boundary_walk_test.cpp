@@ -150,8 +150,6 @@ Walk ScanWalk(const CTinModel& m, double d)
             w.found = true;
             return w;
         }
-        if (w.ring.size() >= 3000)
-            return w;
         w.ring.push_back(list[next]);
         previous = current;
         current = next;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -239,6 +240,25 @@ TEST(TinFile, AWrittenModelReadsBackWithItsPointsTrianglesBoundaryAndSettings)
     EXPECT_EQ(Bytes(r), bytes);
 }
 
+TEST(TinFile, ARingLongerThanAFixedTableReadsBack)
+{
+    // The format counts the ring in a u32: a ring of 4,000 corners (every point of a circle) is
+    // kept and read back point for point.
+    CTinModel m;
+    for (int i = 0; i < 4000; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / 4000.0;
+        m.AddPoint(100.0 * std::cos(a), 100.0 * std::sin(a), 1.0);
+    }
+    ASSERT_TRUE(m.BndAuto(0.0));
+    ASSERT_EQ(m.Boundary().size(), 4000u);
+    CTinModel r;
+    ASSERT_TRUE(Read(r, Bytes(m)));
+    ASSERT_TRUE(r.BoundaryValid());
+    ASSERT_EQ(r.Boundary().size(), m.Boundary().size());
+    for (size_t i = 0; i < m.Boundary().size(); ++i)
+        EXPECT_EQ(r.Boundary()[i]->number, m.Boundary()[i]->number);
+}
+
 TEST(TinFile, EveryReadableVersionReadsByItsFields)
 {
     for (int v = 1; v <= 11; ++v) {
@@ -318,7 +338,7 @@ TEST(TinFile, BadFilesAreRefusedWholeAndLeaveTheModelAsItWas)
     };
     const Lie lies[] = {
         {"boundary number of no point", 11, 4, 99},
-        {"boundary count above 3003", 11, 16, 3004},
+        {"boundary count beyond the file", 11, 16, 3004},
         {"triangle position outside the points", 11, 28, 3},
         {"negative triangle position", 11, 28, 0xFFFFFFFF},
         {"point count beyond the file", 9, 0, 0},

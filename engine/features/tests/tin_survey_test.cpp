@@ -16,13 +16,20 @@ namespace {
 
 // A road surveyed along five lines 6 m apart (24 m from edge to edge), a station every `step`
 // on each, cross sections every 20 m with a point every metre between the lines; the road runs
-// at `bearing` from (x0, y0).
-std::vector<TinXyz> Road(double length, double step, double bearing, double x0, double y0)
+// at `bearing` from (x0, y0), straight or, with a radius, curving to the left round a centre
+// that far from its centre line.
+std::vector<TinXyz> Road(double length, double step, double bearing, double x0, double y0, double radius = 0.0)
 {
     const double c = std::cos(bearing), s = std::sin(bearing);
     std::vector<TinXyz> points;
     const auto put = [&](double along, double across) {
-        points.push_back({x0 + c * along - s * across, y0 + s * along + c * across, 100.0 + 0.01 * along + 0.02 * across});
+        double u = along, v = across;
+        if (radius > 0.0) {
+            const double a = along / radius;
+            u = (radius - across) * std::sin(a);
+            v = radius - (radius - across) * std::cos(a);
+        }
+        points.push_back({x0 + c * u - s * v, y0 + s * u + c * v, 100.0 + 0.01 * along + 0.02 * across});
     };
     const auto stations = static_cast<int>(std::round(length / step));
     for (int line = 0; line < 5; ++line)
@@ -45,6 +52,18 @@ size_t PointsLeftOut(const CTinModel& m)
     return static_cast<size_t>(std::count(used.begin(), used.end(), 0));
 }
 
+// The area inside the model's boundary.
+double RingArea(const CTinModel& m)
+{
+    const std::vector<CTinPoint*>& ring = m.Boundary();
+    double twice = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const CTinPoint &p = *ring[i], &q = *ring[(i + 1) % ring.size()], &o = *ring[0];
+        twice += (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+    }
+    return std::fabs(twice) / 2.0;
+}
+
 double MeshArea(const CTinModel& m)
 {
     double area = 0.0;
@@ -55,32 +74,39 @@ double MeshArea(const CTinModel& m)
 
 } // namespace
 
-TEST(TinSurvey, AStraightRoadKeepsEveryStationInTheMeshAndCoversItsHull)
+TEST(TinSurvey, ARoadKeepsEveryStationInTheMeshAndCoversItsRing)
 {
     struct Case {
         const char* name;
-        double length, step, bearing, x0, y0, distance;
+        double length, step, bearing, x0, y0, distance, radius;
+        size_t ringMin, ringMax;
     };
     // Along an axis the stations are exactly collinear; at a bearing from survey coordinates
-    // they are collinear only up to rounding.
+    // they are collinear only up to rounding. On a curve every station of the outer edge line is
+    // a corner of the hull: a ring of more than 3,000 points.
     const Case cases[] = {
-        {"6 km at 30 degrees, far out", 6000.0, 1.0, std::numbers::pi / 6.0, 512345.678, 5412345.678, 0.0},
-        {"1 km along x, half-metre stations", 1000.0, 0.5, 0.0, 0.0, 0.0, 0.0},
-        {"1 km at 110 degrees, within 30 m", 1000.0, 0.75, 1.9198621771937625, 4.5e6, 5.5e6, 30.0},
+        {"6 km at 30 degrees, far out", 6000.0, 2.0, std::numbers::pi / 6.0, 512345.678, 5412345.678, 0.0, 0.0, 4, 40},
+        {"1 km along x, half-metre stations", 1000.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 40},
+        {"1 km at 110 degrees, within 30 m", 1000.0, 0.75, 1.9198621771937625, 4.5e6, 5.5e6, 30.0, 0.0, 4, 153},
+        {"6 km on a 2 km radius, far out", 6000.0, 2.0, 0.3, 512345.678, 5412345.678, 0.0, 2000.0, 3000, 3010},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTinModel m;
-        TinFill(m, Road(c.length, c.step, c.bearing, c.x0, c.y0));
+        TinFill(m, Road(c.length, c.step, c.bearing, c.x0, c.y0, c.radius));
         ASSERT_TRUE(m.BndAuto(c.distance));
-        // The ring keeps its corners: the stations along the edge lines stay off it.
-        EXPECT_LT(m.Boundary().size(), c.distance > 0.0 ? 4.0 * c.length / c.distance + 20.0 : 40.0);
+        // The ring keeps its corners: the stations along straight edge lines stay off it.
+        EXPECT_GE(m.Boundary().size(), c.ringMin);
+        EXPECT_LE(m.Boundary().size(), c.ringMax);
         uint32_t taken = 0;
         ASSERT_TRUE(m.Triangulate(&taken, nullptr));
         EXPECT_EQ(taken, m.PointCount());
         EXPECT_EQ(PointsLeftOut(m), 0u);
-        const double length = std::round(c.length / c.step) * c.step;
-        EXPECT_NEAR(MeshArea(m), length * 24.0, length * 24.0 * 1e-9);
+        EXPECT_NEAR(MeshArea(m), RingArea(m), RingArea(m) * 1e-9);
+        if (c.radius == 0.0) {
+            const double length = std::round(c.length / c.step) * c.step;
+            EXPECT_NEAR(MeshArea(m), length * 24.0, length * 24.0 * 1e-9);
+        }
         for (const CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint())
             if (p->triClass != 1 && p->triClass != 2)
                 ADD_FAILURE() << "a point of class " << p->triClass;
