@@ -1,11 +1,41 @@
 // The mesh: corners 3t, 3t + 1, 3t + 2 of triangle t, each facing the edge between the other
 // two; the outside of the hull is covered by triangles on one extra vertex at infinity.
+//
+// What each step guarantees:
+// - Order: every point given becomes a vertex or is merged into the earliest point at exactly
+//   its place; the vertices follow a Hilbert curve over square cells of the points' box (a
+//   crowded cell by medians), in time linear in the count but for crowded cells.
+// - Build: the Delaunay triangulation of the vertices, the same mesh whatever the order, as
+//   points on one circle are settled by the earliest (OnCircle). False when every point lies
+//   on one line, when goOn says no, or when a walk went round (the build is then lost).
+// - Locate: the triangle holding the point, in at most as many steps as there are triangles;
+//   a longer walk can only come from tests that disagree, and marks the build lost.
+// - Constrain: the edge a - b in the mesh (split at the vertices on it), marked forced; false
+//   when it would cross an edge forced before, leaves the hull, or its flips do not end within
+//   64 (k + 4)^2 for k crossed edges. The mesh stays a triangulation either way.
+// - Inside: the triangles reached across an odd number of forced edges, clockwise, in the
+//   numbers of the distinct points.
+//
+// Valid input: coordinates within kGeExactCoordMax (1e60) of the origin, taken as given (no
+// shift to a local origin, which would round them). The mesh does not check them:
+// CTinModel::CoordinatesInRange refuses a model with a point beyond before its boundary or mesh
+// is made (BndAuto, PrepareTriangulator, the commands with TIN_FARPOINTS), and points that are
+// not finite are never handed over (the boundary's index and the ring's polygon pass them
+// over). Points beyond reaching the mesh anyway still end every loop (walks and flips are
+// bounded) and Build says false.
+//
+// Storage is reused because the mesh's arrays are most of a triangulation's memory and time:
+// room for 2n triangles is reserved once, Inside writes the kept triangles over the mesh's own
+// and hands that array out, its walk's list takes the storage of vtri (no longer asked), the
+// triangles' sides of the ring live in their first corner's flags, and the crowded cells of the
+// order share one scratch.
 #include "engine/features/tin_mesh.h"
 
 #include "engine/geometry/ge_exact.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace {
@@ -144,6 +174,40 @@ void MeshRadixSort(std::vector<uint64_t>& keys)
     }
 }
 
+// The points' numbers with their cells of the square grid over their box, as keys (cell above,
+// number below) sorted by cell, points of one cell in list order.
+std::vector<uint64_t> MeshCellKeys(size_t count, const std::function<TinMesh::Xy(size_t)>& point)
+{
+    const TinMesh::Xy p0 = point(0);
+    double x0 = p0.x, x1 = x0, y0 = p0.y, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        const TinMesh::Xy p = point(i);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // A box too narrow or too wide for a finite scale puts every point into one cell.
+    const auto scale = [](double low, double high) {
+        const double f = (kMeshGridTop + 0.5) / (high - low);
+        return high > low && std::isfinite(f) ? f : 0.0;
+    };
+    // One scale for both axes, the longer one's, so that the cells stay square: a long road
+    // then runs through cells along its length instead of being drawn out to fill the grid.
+    const double sx = scale(x0, x1), sy = scale(y0, y1);
+    const double f = sx > 0.0 && sy > 0.0 ? std::min(sx, sy) : std::max(sx, sy);
+    const auto cell = [](double v) { return v > 0.0 ? static_cast<uint32_t>(std::min(v, kMeshGridTop)) : 0u; };
+    std::vector<uint64_t> keys;
+    keys.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TinMesh::Xy p = point(i);
+        const uint32_t h = MeshHilbertCell(cell((p.x - x0) * f), cell((p.y - y0) * f));
+        keys.push_back((uint64_t{h} << 32) | static_cast<uint32_t>(i));
+    }
+    MeshRadixSort(keys);
+    return keys;
+}
+
 } // namespace
 
 inline bool TinMesh::IsGhost(int32_t t) const
@@ -224,96 +288,92 @@ void TinMesh::Link(int32_t c, int32_t d)
         tn[static_cast<size_t>(d)] = c;
 }
 
+void TinMesh::Merge(int32_t later, int32_t earliest)
+{
+    slot[static_cast<size_t>(later)] = -1 - earliest;
+    ++merged;
+}
+
+void TinMesh::OrderFewInCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
+                             std::vector<int32_t>& order, size_t& kept)
+{
+    // In list order already: each point is compared with the ones after it.
+    std::array<MeshKey, kMeshCellCrowd> cellPoints{};
+    for (size_t k = 0; k < cell.size(); ++k) {
+        const Xy p = point(static_cast<size_t>(cell[k]));
+        cellPoints[k] = {p.x, p.y, cell[k]};
+    }
+    for (size_t a = 0; a < cell.size(); ++a) {
+        const MeshKey& pa = cellPoints[a];
+        if (slot[static_cast<size_t>(pa.index)] < 0)
+            continue;
+        for (size_t b = a + 1; b < cell.size(); ++b) {
+            const MeshKey& pb = cellPoints[b];
+            if (pb.x == pa.x && pb.y == pa.y && slot[static_cast<size_t>(pb.index)] >= 0)
+                Merge(pb.index, pa.index);
+        }
+        order[kept++] = pa.index;
+    }
+}
+
+// The crowded cells' points, and the same sorted by place: kept from cell to cell, as a tight
+// cluster fills thousands of cells just above the crowd.
+struct TinMesh::CellScratch {
+    std::vector<MeshKey> crowd, places;
+};
+
+void TinMesh::OrderCrowdedCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
+                               CellScratch& scratch, std::vector<int32_t>& order, size_t& kept)
+{
+    std::vector<MeshKey>& crowd = scratch.crowd;
+    std::vector<MeshKey>& places = scratch.places;
+    crowd.clear();
+    for (const int32_t v : cell) {
+        const Xy p = point(static_cast<size_t>(v));
+        crowd.push_back({p.x, p.y, v});
+    }
+    places = crowd;
+    std::sort(places.begin(), places.end(), [](const MeshKey& a, const MeshKey& b) {
+        return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.index < b.index)));
+    });
+    const size_t before = merged;
+    for (size_t k = 1, first = 0; k < places.size(); ++k) {
+        if (places[k].x == places[first].x && places[k].y == places[first].y)
+            Merge(places[k].index, places[first].index);
+        else
+            first = k;
+    }
+    if (merged > before)
+        std::erase_if(crowd, [&](const MeshKey& p) { return slot[static_cast<size_t>(p.index)] < 0; });
+    MeshHilbert::Sort(crowd.begin(), crowd.end(), 0, true, true);
+    for (const MeshKey& p : crowd)
+        order[kept++] = p.index;
+}
+
 std::vector<int32_t> TinMesh::Order(size_t count, const std::function<Xy(size_t)>& point)
 {
     std::vector<int32_t> order(count);
     if (count == 0)
         return order;
-    const Xy p0 = point(0);
-    double x0 = p0.x, x1 = x0, y0 = p0.y, y1 = y0;
-    for (size_t i = 1; i < count; ++i) {
-        const Xy p = point(i);
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    // A box too narrow or too wide for a finite scale puts every point into one cell.
-    const auto scale = [](double low, double high) {
-        const double f = (kMeshGridTop + 0.5) / (high - low);
-        return high > low && std::isfinite(f) ? f : 0.0;
-    };
-    // One scale for both axes, the longer one's, so that the cells stay square: a long road
-    // then runs through cells along its length instead of being drawn out to fill the grid.
-    const double sx = scale(x0, x1), sy = scale(y0, y1);
-    const double f = sx > 0.0 && sy > 0.0 ? std::min(sx, sy) : std::max(sx, sy);
-    const auto cell = [](double v) { return v > 0.0 ? static_cast<uint32_t>(std::min(v, kMeshGridTop)) : 0u; };
-    std::vector<uint64_t> keys;
-    keys.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Xy p = point(i);
-        const uint32_t h = MeshHilbertCell(cell((p.x - x0) * f), cell((p.y - y0) * f));
-        keys.push_back((uint64_t{h} << 32) | static_cast<uint32_t>(i));
-    }
-    MeshRadixSort(keys);
+    const std::vector<uint64_t> keys = MeshCellKeys(count, point);
     for (size_t i = 0; i < count; ++i)
         order[i] = static_cast<int32_t>(keys[i] & 0xFFFFFFFFu);
     // Points at one place share a cell: the later ones in a cell are merged into the earliest
-    // (slot holds -1 - its number) and left out. Crowded cells (a tight cluster far from the
-    // rest) are then ordered by medians within.
-    const auto merge = [&](int32_t later, int32_t earliest) {
-        slot[static_cast<size_t>(later)] = -1 - earliest;
-        ++merged;
-    };
-    std::vector<MeshKey> crowd, places;
+    // and left out. Crowded cells (a tight cluster far from the rest) are then ordered by
+    // medians within. What is kept is written over the front of the order, which is read ahead.
     size_t kept = 0;
+    CellScratch scratch;
     for (size_t i = 0; i < count;) {
         size_t j = i + 1;
         while (j < count && (keys[j] >> 32) == (keys[i] >> 32))
             ++j;
-        if (j - i == 1) {
+        const std::span<const int32_t> cell(order.data() + i, j - i);
+        if (j - i == 1)
             order[kept++] = order[i];
-        } else if (j - i <= kMeshCellCrowd) {
-            // In list order already: each point is compared with the ones after it.
-            std::array<MeshKey, kMeshCellCrowd> cellPoints{};
-            for (size_t k = i; k < j; ++k) {
-                const Xy p = point(static_cast<size_t>(order[k]));
-                cellPoints[k - i] = {p.x, p.y, order[k]};
-            }
-            for (size_t a = 0; a < j - i; ++a) {
-                const MeshKey& pa = cellPoints[a];
-                if (slot[static_cast<size_t>(pa.index)] < 0)
-                    continue;
-                for (size_t b = a + 1; b < j - i; ++b) {
-                    const MeshKey& pb = cellPoints[b];
-                    if (pb.x == pa.x && pb.y == pa.y && slot[static_cast<size_t>(pb.index)] >= 0)
-                        merge(pb.index, pa.index);
-                }
-                order[kept++] = pa.index;
-            }
-        } else {
-            crowd.clear();
-            for (size_t k = i; k < j; ++k) {
-                const Xy p = point(static_cast<size_t>(order[k]));
-                crowd.push_back({p.x, p.y, order[k]});
-            }
-            places = crowd;
-            std::sort(places.begin(), places.end(), [](const MeshKey& a, const MeshKey& b) {
-                return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.index < b.index)));
-            });
-            const size_t before = merged;
-            for (size_t k = 1, first = 0; k < places.size(); ++k) {
-                if (places[k].x == places[first].x && places[k].y == places[first].y)
-                    merge(places[k].index, places[first].index);
-                else
-                    first = k;
-            }
-            if (merged > before)
-                std::erase_if(crowd, [&](const MeshKey& p) { return slot[static_cast<size_t>(p.index)] < 0; });
-            MeshHilbert::Sort(crowd.begin(), crowd.end(), 0, true, true);
-            for (const MeshKey& p : crowd)
-                order[kept++] = p.index;
-        }
+        else if (j - i <= kMeshCellCrowd)
+            OrderFewInCell(cell, point, order, kept);
+        else
+            OrderCrowdedCell(cell, point, scratch, order, kept);
         i = j;
     }
     order.resize(kept);
@@ -604,14 +664,127 @@ void TinMesh::MarkEdge(int32_t c)
     }
 }
 
+int32_t TinMesh::FirstCrossing(int32_t a, int32_t b, int32_t& split) const
+{
+    const int32_t inf = Inf();
+    const Xy& pa = pts[static_cast<size_t>(a)];
+    const Xy& pb = pts[static_cast<size_t>(b)];
+    const auto ahead = [&](int32_t x) {
+        const Xy& px = pts[static_cast<size_t>(x)];
+        return (px.x - pa.x) * (pb.x - pa.x) + (px.y - pa.y) * (pb.y - pa.y) > 0.0;
+    };
+    split = -1;
+    const int32_t start = vtri[static_cast<size_t>(a)];
+    int32_t c = start;
+    do {
+        const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
+        if (x != inf && y != inf) {
+            const int ox = Orient(a, x, b), oy = Orient(a, y, b);
+            if (ox == 0 && ahead(x)) {
+                split = x;
+                return -1;
+            }
+            if (oy == 0 && ahead(y)) {
+                split = y;
+                return -1;
+            }
+            if (ox > 0 && oy < 0)
+                return c;
+        }
+        c = MeshNext(tn[static_cast<size_t>(MeshNext(c))]);
+    } while (c != start);
+    return -1;
+}
+
+bool TinMesh::CrossedEdges(int32_t c, int32_t a, int32_t b, int32_t& end, std::vector<Edge>& crossed) const
+{
+    const int32_t inf = Inf();
+    crossed.clear();
+    end = b;
+    for (;;) {
+        if (flags[static_cast<size_t>(c)] & kMeshForced)
+            return false;
+        const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
+        crossed.push_back({x, y});
+        const int32_t d = tn[static_cast<size_t>(c)];
+        const int32_t w = Vertex(d);
+        if (w == inf)
+            return false;
+        if (w == b)
+            return true;
+        const int o = Orient(a, b, w);
+        if (o == 0) {
+            end = w;
+            return true;
+        }
+        // x lies right of a -> b and y left; the segment leaves through the side of w's kind.
+        c = o > 0 ? MeshNext(d) : MeshPrev(d);
+    }
+}
+
+bool TinMesh::FlipCrossed(int32_t a, int32_t end, std::vector<Edge>& crossed, std::vector<Edge>& made)
+{
+    const int32_t inf = Inf();
+    made.clear();
+    // First in, first out: an edge that cannot be flipped yet goes to the back of the queue.
+    size_t guard = 0;
+    const size_t guardMax = 64 * (crossed.size() + 4) * (crossed.size() + 4);
+    for (size_t head = 0; head < crossed.size(); ++head) {
+        if (++guard > guardMax)
+            return false;
+        const auto [u, v] = crossed[head];
+        const int32_t e = FindEdge(u, v);
+        if (e < 0)
+            return false;
+        const int32_t p = Vertex(e);
+        const int32_t q = Vertex(tn[static_cast<size_t>(e)]);
+        if (p == inf || q == inf)
+            return false;
+        const int ou = Orient(p, q, u), ov = Orient(p, q, v);
+        if (ou == 0 || ov == 0 || (ou > 0) == (ov > 0)) {
+            crossed.push_back({u, v});
+            continue;
+        }
+        Flip(e);
+        const int op = Orient(a, end, p), oq = Orient(a, end, q);
+        if ((op > 0 && oq < 0) || (op < 0 && oq > 0))
+            crossed.push_back({p, q});
+        else
+            made.push_back({p, q});
+    }
+    crossed.clear();
+    return true;
+}
+
+void TinMesh::Relegalize(std::vector<Edge>& made)
+{
+    while (!made.empty()) {
+        const auto [u, v] = made.back();
+        made.pop_back();
+        const int32_t e = FindEdge(u, v);
+        if (e < 0 || (flags[static_cast<size_t>(e)] & kMeshForced))
+            continue;
+        const int32_t d = tn[static_cast<size_t>(e)];
+        if (d < 0 || IsGhost(e / 3) || IsGhost(d / 3) || !Conflict(d / 3, Vertex(e)))
+            continue;
+        const int32_t p = Vertex(e), q = Vertex(d);
+        Flip(e);
+        made.push_back({p, u});
+        made.push_back({p, v});
+        made.push_back({q, u});
+        made.push_back({q, v});
+    }
+}
+
 bool TinMesh::Constrain(int32_t a0, int32_t b0)
 {
     if (a0 < 0 || b0 < 0 || static_cast<size_t>(a0) >= slot.size() || static_cast<size_t>(b0) >= slot.size())
         return false;
     if (vtri.empty())
         IndexVertices();
-    const int32_t inf = Inf();
-    std::vector<std::pair<int32_t, int32_t>> work{{slot[static_cast<size_t>(a0)], slot[static_cast<size_t>(b0)]}};
+    // The pieces of the segment still to force, split at the vertices found on it.
+    std::vector<Edge> work{{slot[static_cast<size_t>(a0)], slot[static_cast<size_t>(b0)]}};
+    std::vector<Edge> crossed, made;
     while (!work.empty()) {
         const auto [a, b] = work.back();
         work.pop_back();
@@ -621,116 +794,25 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
             MarkEdge(e);
             continue;
         }
-        // The triangle at a whose far edge the segment crosses, or a vertex on the segment.
-        const Xy& pa = pts[static_cast<size_t>(a)];
-        const Xy& pb = pts[static_cast<size_t>(b)];
-        const auto ahead = [&](int32_t x) {
-            const Xy& px = pts[static_cast<size_t>(x)];
-            return (px.x - pa.x) * (pb.x - pa.x) + (px.y - pa.y) * (pb.y - pa.y) > 0.0;
-        };
-        int32_t split = -1, entry = -1;
-        const int32_t start = vtri[static_cast<size_t>(a)];
-        int32_t c = start;
-        do {
-            const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
-            if (x != inf && y != inf) {
-                const int ox = Orient(a, x, b), oy = Orient(a, y, b);
-                if (ox == 0 && ahead(x)) {
-                    split = x;
-                    break;
-                }
-                if (oy == 0 && ahead(y)) {
-                    split = y;
-                    break;
-                }
-                if (ox > 0 && oy < 0) {
-                    entry = c;
-                    break;
-                }
-            }
-            c = MeshNext(tn[static_cast<size_t>(MeshNext(c))]);
-        } while (c != start);
+        int32_t split = -1;
+        const int32_t entry = FirstCrossing(a, b, split);
         if (split >= 0) {
             work.push_back({split, b});
             work.push_back({a, split});
             continue;
         }
-        if (entry < 0)
-            return false;
-        // The edges the segment crosses, up to b or to a vertex on it.
-        std::vector<std::pair<int32_t, int32_t>> crossed;
-        c = entry;
         int32_t end = b;
-        for (;;) {
-            if (flags[static_cast<size_t>(c)] & kMeshForced)
-                return false;
-            const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
-            crossed.push_back({x, y});
-            const int32_t d = tn[static_cast<size_t>(c)];
-            const int32_t w = Vertex(d);
-            if (w == inf)
-                return false;
-            if (w == b)
-                break;
-            const int o = Orient(a, b, w);
-            if (o == 0) {
-                end = w;
-                work.push_back({w, b});
-                break;
-            }
-            // x lies right of a -> b and y left; the segment leaves through the side of w's kind.
-            c = o > 0 ? MeshNext(d) : MeshPrev(d);
-        }
-        // Flips until no edge crosses a - end (each one flippable in turn, since the crossed
-        // triangles form a channel along the segment).
-        std::vector<std::pair<int32_t, int32_t>> made;
-        size_t guard = 0;
-        const size_t guardMax = 64 * (crossed.size() + 4) * (crossed.size() + 4);
-        while (!crossed.empty()) {
-            if (++guard > guardMax)
-                return false;
-            const auto [u, v] = crossed.front();
-            crossed.erase(crossed.begin());
-            const int32_t e = FindEdge(u, v);
-            if (e < 0)
-                return false;
-            const int32_t p = Vertex(e);
-            const int32_t q = Vertex(tn[static_cast<size_t>(e)]);
-            if (p == inf || q == inf)
-                return false;
-            const int ou = Orient(p, q, u), ov = Orient(p, q, v);
-            if (ou == 0 || ov == 0 || (ou > 0) == (ov > 0)) {
-                crossed.push_back({u, v});
-                continue;
-            }
-            Flip(e);
-            const int op = Orient(a, end, p), oq = Orient(a, end, q);
-            if ((op > 0 && oq < 0) || (op < 0 && oq > 0))
-                crossed.push_back({p, q});
-            else
-                made.push_back({p, q});
-        }
+        if (entry < 0 || !CrossedEdges(entry, a, b, end, crossed))
+            return false;
+        if (end != b)
+            work.push_back({end, b});
+        if (!FlipCrossed(a, end, crossed, made))
+            return false;
         const int32_t forced = FindEdge(a, end);
         if (forced < 0)
             return false;
         MarkEdge(forced);
-        // The new edges made Delaunay again, the forced ones kept.
-        while (!made.empty()) {
-            const auto [u, v] = made.back();
-            made.pop_back();
-            const int32_t e = FindEdge(u, v);
-            if (e < 0 || (flags[static_cast<size_t>(e)] & kMeshForced))
-                continue;
-            const int32_t d = tn[static_cast<size_t>(e)];
-            if (d < 0 || IsGhost(e / 3) || IsGhost(d / 3) || !Conflict(d / 3, Vertex(e)))
-                continue;
-            const int32_t p = Vertex(e), q = Vertex(d);
-            Flip(e);
-            made.push_back({p, u});
-            made.push_back({p, v});
-            made.push_back({q, u});
-            made.push_back({q, v});
-        }
+        Relegalize(made);
     }
     return true;
 }

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <utility>
 #include <vector>
 
 class TinMesh {
@@ -62,8 +64,29 @@ private:
     // A corner whose opposite edge joins u and v, or -1.
     int32_t FindEdge(int32_t u, int32_t v) const;
     void MarkEdge(int32_t c);
+    // The steps of Constrain for a segment a -> b between vertices. FirstCrossing: the corner at
+    // a whose far edge the segment crosses, or -1 with `split` set to a vertex on the segment
+    // (or -1 too when neither is found). CrossedEdges: the edges crossed from that corner up to b
+    // or up to a vertex on the segment (`end`); false at a forced edge or the hull's outside.
+    // FlipCrossed: flips them away until none crosses a -> end, the new edges in `made`; false
+    // when one cannot be found or the flips go round. Relegalize: those new edges flipped back to
+    // Delaunay where no forced edge stands in the way.
+    using Edge = std::pair<int32_t, int32_t>;
+    int32_t FirstCrossing(int32_t a, int32_t b, int32_t& split) const;
+    bool CrossedEdges(int32_t c, int32_t a, int32_t b, int32_t& end, std::vector<Edge>& crossed) const;
+    bool FlipCrossed(int32_t a, int32_t end, std::vector<Edge>& crossed, std::vector<Edge>& made);
+    void Relegalize(std::vector<Edge>& made);
     // The distinct points in their order of insertion; those merged are marked in slot.
     std::vector<int32_t> Order(size_t count, const std::function<Xy(size_t)>& point);
+    // Marks a point given at the place of an earlier one as that one (slot holds -1 - its number).
+    void Merge(int32_t later, int32_t earliest);
+    // The points of one cell of the order (in list order) appended at order[kept], merged ones
+    // left out: a few compared pair by pair, a crowd sorted by place and then by medians.
+    void OrderFewInCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
+                        std::vector<int32_t>& order, size_t& kept);
+    struct CellScratch;
+    void OrderCrowdedCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
+                          CellScratch& scratch, std::vector<int32_t>& order, size_t& kept);
 
     int32_t Rank(int32_t v) const { return rank[static_cast<size_t>(v)]; }
     // The vertex at corner c.

@@ -1,5 +1,24 @@
 // The exact tests: products split into error-free pairs (Dekker), sums kept as expansions of
 // non-overlapping parts whose largest part carries the sign.
+//
+// What they guarantee: geOrientExact and geInCircleExact (ge_exact.h) give the sign of the
+// determinant of the doubles as given, exactly, the same on every call, so that the tests of a
+// mesh never contradict each other. The inline filters answer when the plain value lies beyond
+// its proven error bound; geOrientSettle and geInCircleSettle settle the rest: where every
+// difference of coordinates is exact (nearby points) on fixed arrays (first in plain doubles
+// when each product and sum is exact, as on a grid), otherwise on expansions.
+//
+// Valid input: coordinates within kGeExactCoordMax (1e60) of the origin, so that differences
+// (2e60) raised to the fourth power in the in-circle test stay finite; beyond, a product
+// overflows and the sign means nothing. Not checked here, where millions of calls are made,
+// but once a model by its callers (geExactInRange, through CTinModel::CoordinatesInRange, before
+// any boundary or mesh). Error-free products also need their rounding errors to stay normal
+// numbers: differences of coordinates of at least about 1e-65 keep them so, and only
+// coordinates smaller than about 1e-49 can differ by less; no survey comes near (not guarded).
+//
+// Storage: the fixed arrays (4 parts a cross or a lift, 32 a term, 96 the sum, 128 merged)
+// are on the stack, sized for the largest expansions those steps can make, so the common
+// case asks the heap for nothing; only the general case builds expansions in vectors.
 #include "engine/geometry/ge_exact.h"
 
 #include <algorithm>
