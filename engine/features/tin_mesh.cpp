@@ -38,6 +38,13 @@
 #include <span>
 #include <utility>
 
+// A point of a crowded cell of the order (outside the unnamed namespace, as the order's scratch,
+// a member type, holds them).
+struct TinMeshKey {
+    double x, y;
+    int32_t index;
+};
+
 namespace {
 
 constexpr uint8_t kMeshForced = 1;
@@ -55,26 +62,22 @@ constexpr std::array<int32_t, 3> kMeshPrev{2, 0, 1};
 
 // Sorts points along a Hilbert curve drawn through medians, so that the curve follows the
 // points' own density: used for the points that share one cell of the grid below.
-struct MeshKey {
-    double x, y;
-    int32_t index;
-};
 
 struct MeshHilbert {
-    using It = std::vector<MeshKey>::iterator;
+    using It = std::vector<TinMeshKey>::iterator;
     static It Split(It begin, It end, int axis, bool up)
     {
         if (begin >= end)
             return begin;
         const It mid = begin + (end - begin) / 2;
         if (axis == 0 && up)
-            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.x < b.x; });
+            std::nth_element(begin, mid, end, [](const TinMeshKey& a, const TinMeshKey& b) { return a.x < b.x; });
         else if (axis == 0)
-            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.x > b.x; });
+            std::nth_element(begin, mid, end, [](const TinMeshKey& a, const TinMeshKey& b) { return a.x > b.x; });
         else if (up)
-            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.y < b.y; });
+            std::nth_element(begin, mid, end, [](const TinMeshKey& a, const TinMeshKey& b) { return a.y < b.y; });
         else
-            std::nth_element(begin, mid, end, [](const MeshKey& a, const MeshKey& b) { return a.y > b.y; });
+            std::nth_element(begin, mid, end, [](const TinMeshKey& a, const TinMeshKey& b) { return a.y > b.y; });
         return mid;
     }
     static void Sort(It begin, It end, int x, bool upx, bool upy)
@@ -298,17 +301,17 @@ void TinMesh::OrderFewInCell(std::span<const int32_t> cell, const std::function<
                              std::vector<int32_t>& order, size_t& kept)
 {
     // In list order already: each point is compared with the ones after it.
-    std::array<MeshKey, kMeshCellCrowd> cellPoints{};
+    std::array<TinMeshKey, kMeshCellCrowd> cellPoints{};
     for (size_t k = 0; k < cell.size(); ++k) {
         const Xy p = point(static_cast<size_t>(cell[k]));
         cellPoints[k] = {p.x, p.y, cell[k]};
     }
     for (size_t a = 0; a < cell.size(); ++a) {
-        const MeshKey& pa = cellPoints[a];
+        const TinMeshKey& pa = cellPoints[a];
         if (slot[static_cast<size_t>(pa.index)] < 0)
             continue;
         for (size_t b = a + 1; b < cell.size(); ++b) {
-            const MeshKey& pb = cellPoints[b];
+            const TinMeshKey& pb = cellPoints[b];
             if (pb.x == pa.x && pb.y == pa.y && slot[static_cast<size_t>(pb.index)] >= 0)
                 Merge(pb.index, pa.index);
         }
@@ -319,21 +322,21 @@ void TinMesh::OrderFewInCell(std::span<const int32_t> cell, const std::function<
 // The crowded cells' points, and the same sorted by place: kept from cell to cell, as a tight
 // cluster fills thousands of cells just above the crowd.
 struct TinMesh::CellScratch {
-    std::vector<MeshKey> crowd, places;
+    std::vector<TinMeshKey> crowd, places;
 };
 
 void TinMesh::OrderCrowdedCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
                                CellScratch& scratch, std::vector<int32_t>& order, size_t& kept)
 {
-    std::vector<MeshKey>& crowd = scratch.crowd;
-    std::vector<MeshKey>& places = scratch.places;
+    std::vector<TinMeshKey>& crowd = scratch.crowd;
+    std::vector<TinMeshKey>& places = scratch.places;
     crowd.clear();
     for (const int32_t v : cell) {
         const Xy p = point(static_cast<size_t>(v));
         crowd.push_back({p.x, p.y, v});
     }
     places = crowd;
-    std::sort(places.begin(), places.end(), [](const MeshKey& a, const MeshKey& b) {
+    std::sort(places.begin(), places.end(), [](const TinMeshKey& a, const TinMeshKey& b) {
         return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.index < b.index)));
     });
     const size_t before = merged;
@@ -344,9 +347,9 @@ void TinMesh::OrderCrowdedCell(std::span<const int32_t> cell, const std::functio
             first = k;
     }
     if (merged > before)
-        std::erase_if(crowd, [&](const MeshKey& p) { return slot[static_cast<size_t>(p.index)] < 0; });
+        std::erase_if(crowd, [&](const TinMeshKey& p) { return slot[static_cast<size_t>(p.index)] < 0; });
     MeshHilbert::Sort(crowd.begin(), crowd.end(), 0, true, true);
-    for (const MeshKey& p : crowd)
+    for (const TinMeshKey& p : crowd)
         order[kept++] = p.index;
 }
 
