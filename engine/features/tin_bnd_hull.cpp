@@ -1,6 +1,5 @@
 #include "engine/features/tin_bnd_hull.h"
 
-#include "engine/features/tin_bnd_index.h"
 #include "engine/geometry/ge_exact.h"
 
 #include <algorithm>
@@ -8,65 +7,80 @@
 
 namespace {
 
-int TinHullOrient(const CTinPoint* a, const CTinPoint* b, const CTinPoint* c)
-{
-    return geOrientExact(a->x, a->y, b->x, b->y, c->x, c->y);
-}
+// Neighbours asked a place on average before the question is handed back.
+constexpr size_t kTinBndNearBudget = 64;
 
 } // namespace
 
-std::vector<CTinPoint*> tinBndHull(const std::vector<CTinPoint*>& listed, CTinPoint* first)
+std::vector<TinBndPlace> tinBndSortedPlaces(const std::vector<CTinPoint*>& listed)
 {
-    // The points of the least and the greatest X and Y: those inside the quadrilateral they
-    // span cannot be corners and are passed over before the sort.
-    std::vector<CTinPoint*> free;
-    free.reserve(listed.size());
-    CTinPoint *west = first, *south = first, *east = first, *north = first;
-    for (CTinPoint* p : listed) {
-        if (p->mark != kTinBndFree && p != first)
-            continue;
-        if (!std::isfinite(p->x) || !std::isfinite(p->y))
-            return {};
-        free.push_back(p);
-        if (p->y < south->y || (p->y == south->y && p->x > south->x))
-            south = p;
-        if (p->x > east->x || (p->x == east->x && p->y > east->y))
-            east = p;
-        if (p->y > north->y || (p->y == north->y && p->x < north->x))
-            north = p;
-    }
-    // Counter-clockwise: west, south, east, north; a point strictly left of all four sides
-    // joining distinct points is inside.
-    const CTinPoint* const quad[4] = {west, south, east, north};
-    std::vector<CTinPoint*> outer;
-    outer.reserve(64);
-    for (CTinPoint* p : free) {
-        bool inside = true;
-        for (int k = 0; k < 4 && inside; ++k) {
-            const CTinPoint *a = quad[k], *b = quad[(k + 1) % 4];
-            inside = a == b || TinHullOrient(a, b, p) > 0;
+    std::vector<TinBndPlace> sorted;
+    sorted.reserve(listed.size());
+    for (CTinPoint* p : listed)
+        if (!std::isnan(p->x) && !std::isnan(p->y))
+            sorted.push_back({p->x, p->y, p});
+    std::sort(sorted.begin(), sorted.end(),
+              [](const TinBndPlace& a, const TinBndPlace& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    return sorted;
+}
+
+bool tinBndAnyNear(const std::vector<TinBndPlace>& sorted)
+{
+    const size_t n = sorted.size();
+    size_t budget = kTinBndNearBudget * (n + 1);
+    const auto byX = [](double x, const TinBndPlace& p) { return x < p.x; };
+    const auto byY = [](const TinBndPlace& p, double y) { return p.y < y; };
+    for (size_t i = 0; i < n; ++i) {
+        const double x = sorted[i].x, y = sorted[i].y;
+        // The runs of one X each from X up to the tolerance beyond, each sorted by Y: in the
+        // point's own run the next place above, in the others those from a tolerance below.
+        for (size_t j = i + 1; j < n && sorted[j].x - x < kTinPlaceTol;) {
+            const auto runEnd = std::upper_bound(sorted.begin() + static_cast<std::ptrdiff_t>(j), sorted.end(), sorted[j].x, byX);
+            auto k = sorted[j].x == x ? sorted.begin() + static_cast<std::ptrdiff_t>(j)
+                                      : std::lower_bound(sorted.begin() + static_cast<std::ptrdiff_t>(j), runEnd, y - 2.0 * kTinPlaceTol, byY);
+            for (; k != runEnd && k->y - y < kTinPlaceTol; ++k) {
+                if (std::fabs(k->y - y) < kTinPlaceTol)
+                    return true;
+                if (--budget == 0)
+                    return true;
+            }
+            if (--budget == 0)
+                return true;
+            j = static_cast<size_t>(runEnd - sorted.begin());
         }
-        if (!inside)
-            outer.push_back(p);
     }
-    std::sort(outer.begin(), outer.end(),
-              [](const CTinPoint* a, const CTinPoint* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); });
-    // Counter-clockwise from the first of the sorted points, corners only (points on a side
-    // popped), then turned clockwise with the first kept first.
-    std::vector<CTinPoint*> ring;
+    return false;
+}
+
+std::vector<CTinPoint*> tinBndHull(const std::vector<TinBndPlace>& sorted, CTinPoint* first)
+{
+    // Counter-clockwise from the first of the sorted places, corners only (places on a side
+    // popped), then turned clockwise with the first kept first. The places' own coordinates
+    // are asked, which lie in order in memory.
+    std::vector<const TinBndPlace*> ring;
     ring.reserve(64);
-    for (int pass = 0; pass < 2; ++pass) {
-        const size_t floor = ring.size();
-        for (size_t k = 0; k < outer.size(); ++k) {
-            CTinPoint* p = pass == 0 ? outer[k] : outer[outer.size() - 1 - k];
-            while (ring.size() >= floor + 2 && TinHullOrient(ring[ring.size() - 2], ring.back(), p) <= 0)
-                ring.pop_back();
-            ring.push_back(p);
+    const auto take = [&](const TinBndPlace& p, size_t floor) {
+        while (ring.size() >= floor + 2) {
+            const TinBndPlace &a = *ring[ring.size() - 2], &b = *ring.back();
+            if (geOrientExact(a.x, a.y, b.x, b.y, p.x, p.y) > 0)
+                break;
+            ring.pop_back();
         }
-        ring.pop_back();
-    }
-    if (ring.size() < 3 || ring.front() != first)
+        ring.push_back(&p);
+    };
+    for (const TinBndPlace& place : sorted)
+        take(place, 0);
+    if (ring.empty())
         return {};
-    std::reverse(ring.begin() + 1, ring.end());
-    return ring;
+    ring.pop_back();
+    const size_t floor = ring.size();
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        take(*it, floor);
+    ring.pop_back();
+    if (ring.size() < 3 || ring.front()->point != first)
+        return {};
+    std::vector<CTinPoint*> corners{first};
+    for (size_t k = ring.size() - 1; k > 0; --k)
+        corners.push_back(ring[k]->point);
+    return corners;
 }

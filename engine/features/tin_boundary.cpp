@@ -144,7 +144,13 @@ bool CTinModel::BndAuto(double d)
         p->mark = kTinBndFree;
         listed.push_back(p);
     }
-    TinBndRefuseNearPlaces(listed);
+    // Near places are rare: only where some are found is each point asked in list order, and
+    // those refused are left out of the places.
+    std::vector<TinBndPlace> places = tinBndSortedPlaces(listed);
+    if (tinBndAnyNear(places)) {
+        TinBndRefuseNearPlaces(listed);
+        std::erase_if(places, [](const TinBndPlace& p) { return p.point->mark != kTinBndFree; });
+    }
     CTinPoint* first = nullptr;
     for (CTinPoint* p : listed)
         if (p->mark == kTinBndFree && (!first || p->x < first->x || (p->x == first->x && p->y < first->y)))
@@ -153,7 +159,7 @@ bool CTinModel::BndAuto(double d)
         return false;
     first->mark = kTinBndStart;
     if (d <= 0.0) {
-        if (std::vector<CTinPoint*> hull = tinBndHull(listed, first); !hull.empty()) {
+        if (std::vector<CTinPoint*> hull = tinBndHull(places, first); !hull.empty()) {
             for (CTinPoint* p : hull)
                 p->mark = p == first ? kTinBndStart : kTinBndTaken;
             boundary = std::move(hull);

@@ -1,6 +1,8 @@
-// The automatic boundary's indexed walk against a plain scan of every point at every step:
-// the same ring, point for point, on random, clustered, gridded and duplicated sets.
+// The automatic boundary's indexed walk and its hull against a plain scan of every point at
+// every step: the same ring, point for point, on random, clustered, gridded and duplicated
+// sets; and its quick question whether any places are near against every pair.
 #include "engine/features/tests/tin_test_support.h"
+#include "engine/features/tin_bnd_hull.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_exact.h"
 #include "engine/geometry/ge_intersect.h"
@@ -247,4 +249,34 @@ TEST(TinBoundaryWalk, TakesTheRingOfAScanOfEveryPoint)
             const std::vector<const CTinPoint*> ring(m.Boundary().begin(), m.Boundary().end());
             EXPECT_EQ(ring, scan.ring);
         }
+}
+
+TEST(TinBoundaryWalk, NearPlacesAreFoundAsByComparingEveryPair)
+{
+    // Columns of one X (a road along the Y axis), rows at a bearing, and places a hair apart in
+    // X, in Y or in both, at the tolerance and just inside it.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> pick(0, 5);
+    const double tol = kTinPlaceTol;
+    const TinXyz hairs[] = {{0.0, 0.0, 0}, {0.5 * tol, 0.0, 0}, {0.0, 0.9 * tol, 0}, {-0.9 * tol, 0.9 * tol, 0},
+                            {tol, 0.0, 0}, {0.0, -tol, 0}, {1.5 * tol, 0.2 * tol, 0}};
+    for (int round = 0; round < 60; ++round) {
+        std::vector<TinXyz> set = round % 3 == 0 ? TinGridPoints(6, 40, 0.5)
+                                                 : Rotated(TinGridPoints(30, 5, 0.5), 0.3 * round, 4.5e6, 5.5e6);
+        const TinXyz& base = set[static_cast<size_t>(random() % set.size())];
+        const TinXyz& hair = hairs[static_cast<size_t>(round) % std::size(hairs)];
+        if (pick(random) != 0)
+            set.push_back({base.x + hair.x, base.y + hair.y, 0});
+        CTinModel m;
+        TinFill(m, set);
+        std::vector<CTinPoint*> listed;
+        for (CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint())
+            listed.push_back(p);
+        bool near = false;
+        for (size_t i = 0; i < listed.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                near = near || (std::fabs(listed[i]->x - listed[j]->x) < tol && std::fabs(listed[i]->y - listed[j]->y) < tol);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << set.size() << " places");
+        EXPECT_EQ(tinBndAnyNear(tinBndSortedPlaces(listed)), near);
+    }
 }
