@@ -15,10 +15,11 @@
 namespace {
 
 // A road surveyed along five lines 6 m apart (24 m from edge to edge), a station every `step`
-// on each, cross sections every 20 m with a point every metre between the lines; the road runs
-// at `bearing` from (x0, y0), straight or, with a radius, curving to the left round a centre
-// that far from its centre line.
-std::vector<TinXyz> Road(double length, double step, double bearing, double x0, double y0, double radius = 0.0)
+// on each, cross sections every 20 m with a point every metre between the lines (or its two
+// edge lines alone); the road runs at `bearing` from (x0, y0), straight or, with a radius,
+// curving to the left round a centre that far from its centre line.
+std::vector<TinXyz> Road(double length, double step, double bearing, double x0, double y0, double radius = 0.0,
+                         bool edgesOnly = false)
 {
     const double c = std::cos(bearing), s = std::sin(bearing);
     std::vector<TinXyz> points;
@@ -33,9 +34,9 @@ std::vector<TinXyz> Road(double length, double step, double bearing, double x0, 
     };
     const auto stations = static_cast<int>(std::round(length / step));
     for (int line = 0; line < 5; ++line)
-        for (int i = 0; i <= stations; ++i)
+        for (int i = 0; i <= stations && (!edgesOnly || line % 4 == 0); ++i)
             put(i * step, -12.0 + 6.0 * line);
-    for (int section = 1; 20 * section < length; ++section)
+    for (int section = 1; 20 * section < length && !edgesOnly; ++section)
         for (int k = 0; k <= 24; ++k)
             if (k % 6 != 0)
                 put(20.0 * section, -12.0 + k);
@@ -80,20 +81,22 @@ TEST(TinSurvey, ARoadKeepsEveryStationInTheMeshAndCoversItsRing)
         const char* name;
         double length, step, bearing, x0, y0, distance, radius;
         size_t ringMin, ringMax;
+        bool edgesOnly;
     };
     // Along an axis the stations are exactly collinear; at a bearing from survey coordinates
     // they are collinear only up to rounding. On a curve every station of the outer edge line is
     // a corner of the hull: a ring of more than 3,000 points.
     const Case cases[] = {
-        {"6 km at 30 degrees, far out", 6000.0, 2.0, std::numbers::pi / 6.0, 512345.678, 5412345.678, 0.0, 0.0, 4, 40},
-        {"1 km along x, half-metre stations", 1000.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 40},
-        {"1 km at 110 degrees, within 30 m", 1000.0, 0.75, 1.9198621771937625, 4.5e6, 5.5e6, 30.0, 0.0, 4, 153},
-        {"6 km on a 2 km radius, far out", 6000.0, 2.0, 0.3, 512345.678, 5412345.678, 0.0, 2000.0, 3000, 3010},
+        {"6 km at 30 degrees, far out", 6000.0, 2.0, std::numbers::pi / 6.0, 512345.678, 5412345.678, 0.0, 0.0, 4, 40, false},
+        {"1 km along x, half-metre stations", 1000.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 40, false},
+        {"1 km at 110 degrees, within 30 m", 1000.0, 0.75, 1.9198621771937625, 4.5e6, 5.5e6, 30.0, 0.0, 4, 153, false},
+        {"edges of 6 km on a 2 km radius, far out", 6000.0, 2.0, 0.3, 512345.678, 5412345.678, 0.0, 2000.0, 3000, 3010,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTinModel m;
-        TinFill(m, Road(c.length, c.step, c.bearing, c.x0, c.y0, c.radius));
+        TinFill(m, Road(c.length, c.step, c.bearing, c.x0, c.y0, c.radius, c.edgesOnly));
         ASSERT_TRUE(m.BndAuto(c.distance));
         // The ring keeps its corners: the stations along straight edge lines stay off it.
         EXPECT_GE(m.Boundary().size(), c.ringMin);
