@@ -258,4 +258,23 @@ TEST_F(ZipRoundTrip, CancelReachesTheCopyOfTheKeptEntries)
     EXPECT_FALSE(fs::exists(root / "big.exe"));
 }
 
+// An archive whose entry's header runs into the directory is refused when opened for adding or made
+// self-extracting, before anything is written, and stays as it was (written again in its
+// directory's order, its entries would have overlapped).
+TEST_F(ZipRoundTrip, AddingToAnArchiveWhoseEntryRunsIntoItsDirectoryIsRefused)
+{
+    zipTestHeaderIntoDirectory(root / "into.zip");
+    zipTestSeed("header-into-directory", root / "into.zip", "zipadd");
+    zipTestSeed("header-into-directory", root / "into.zip", "zipsfx");
+    const std::string before = zipTestRead(root / "into.zip");
+    std::u16string error;
+    EXPECT_FALSE(TZipWriter::Open(root / "into.zip", true, error));
+    EXPECT_EQ(error, u"An entry lies outside the archive: b.txt");
+    EXPECT_TRUE(zipTestRead(root / "into.zip") == before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+    zipTestWrite(root / "stub.bin", "MZ");
+    EXPECT_FALSE(zipToSfx(root / "stub.bin", root / "into.zip", root / "into.exe", error));
+    EXPECT_FALSE(fs::exists(root / "into.exe"));
+}
+
 } // namespace

@@ -141,6 +141,22 @@ inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTes
     std::ofstream(archive, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
+// Two stored entries, "a.txt" and "b.txt", where b's local header states an extra field that runs
+// into the directory, and the directory lists b first (copied in the directory's order, b's bytes
+// as its header states them would cover a's).
+inline void zipTestHeaderIntoDirectory(const fs::path& archive)
+{
+    zipTestRawArchive(archive, {{"a.txt", 0, 20, "", "", 0x20, "first"}, {"b.txt", 0, 20, "", "", 0x20, "second"}});
+    std::string bytes = zipTestRead(archive);
+    const std::span<const uint8_t> all(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const size_t directory = zipGet32(all, bytes.size() - kZipEndSize + 16);
+    const size_t b = zipGet32(all, directory + kZipCentralSize + 5 + 42);
+    bytes[b + 28] = 16;
+    const size_t record = kZipCentralSize + 5;
+    bytes.replace(directory, 2 * record, bytes.substr(directory + record, record) + bytes.substr(directory, record));
+    zipTestWrite(archive, bytes);
+}
+
 // A program of the system when it is installed; "" otherwise.
 inline std::string zipTestTool(const char* name)
 {

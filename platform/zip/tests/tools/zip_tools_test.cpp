@@ -182,4 +182,15 @@ TEST_F(ZipTools, AddingToAnotherToolsArchiveKeepsEveryOldNameByteForByte)
     EXPECT_EQ(ours, (std::vector<std::u16string>{u"caf\u00e9.txt", u"neu.nc", u"plain.txt", u"zwei.nc", u"\u00c4nderung.nc"}));
 }
 
+// The archive our reader refuses for an entry whose header runs into the directory is refused by
+// `unzip -t` too.
+TEST_F(ZipTools, AnEntryRunningIntoTheDirectoryFailsUnzipToo)
+{
+    const std::string unzip = zipTestTool("unzip");
+    if (unzip.empty())
+        GTEST_SKIP() << "unzip is not installed";
+    zipTestHeaderIntoDirectory(root / "into.zip");
+    EXPECT_NE(RunTool(unzip + " -t '" + (root / "into.zip").string() + "'", root / "t.log"), 0) << zipTestRead(root / "t.log");
+}
+
 } // namespace
