@@ -277,4 +277,51 @@ TEST_F(ZipRoundTrip, AddingToAnArchiveWhoseEntryRunsIntoItsDirectoryIsRefused)
     EXPECT_FALSE(fs::exists(root / "into.exe"));
 }
 
+// Bytes kept from the old archive that end up just before the new end record, reading as a ZIP64
+// locator (the last entry's comment, a stub in front of an empty archive), are not taken for one:
+// the program made, the archive taken back out and the one added to read with every entry.
+TEST_F(ZipRoundTrip, KeptBytesThatLookLikeAZip64LocatorStayReadable)
+{
+    std::string locator;
+    zipPut32(locator, kZip64LocatorSig);
+    zipPut32(locator, 0);
+    zipPut64(locator, 0);
+    zipPut32(locator, 1);
+    struct Case {
+        const char* what;
+        std::vector<TZipTestRecord> records;
+        std::string stub;
+    };
+    const Case cases[] = {
+        {"comment", {{"a.txt", 0, 20, "", "", 0x20, "alpha"}, {"b.txt", 0, 20, "", "note " + locator, 0x20, "beta"}}, "MZ"},
+        {"stub", {}, "MZ" + locator},
+    };
+    for (const Case& c : cases) {
+        const fs::path archive = root / (std::string(c.what) + ".zip"), program = root / (std::string(c.what) + ".exe"),
+                       back = root / (std::string(c.what) + "-back.zip"), stub = root / (std::string(c.what) + ".bin");
+        zipTestRawArchive(archive, c.records, true);
+        zipTestWrite(stub, c.stub);
+        std::u16string error;
+        const auto expectEntries = [&](const fs::path& file, size_t count) {
+            TZipFileSource source(file);
+            const auto directory = zipReadDirectory(source, error);
+            ASSERT_TRUE(directory) << c.what << " " << file << ": " << std::string(error.begin(), error.end());
+            EXPECT_EQ(directory->entries.size(), count) << c.what << " " << file;
+        };
+        expectEntries(archive, c.records.size());
+        zipTestSeed(std::string("locator-") + c.what, archive, "zipsfx");
+        ASSERT_TRUE(zipToSfx(stub, archive, program, error)) << c.what;
+        expectEntries(program, c.records.size());
+        ASSERT_TRUE(zipFromSfx(archive, back, error)) << c.what;
+        expectEntries(back, c.records.size());
+        if (!c.records.empty()) {
+            const auto writer = TZipWriter::Open(archive, true, error);
+            ASSERT_TRUE(writer);
+            ASSERT_TRUE(writer->AddBytes(zipTestSpan("new"), u"a.txt", 6, 0x5A21, 0, error));
+            ASSERT_TRUE(writer->Close(error));
+            expectEntries(archive, c.records.size());
+        }
+    }
+}
+
 } // namespace

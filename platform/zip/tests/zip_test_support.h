@@ -97,7 +97,10 @@ struct TZipTestRecord {
     std::string bytes;
 };
 
-inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTestRecord>& records)
+// With zip64Records the ZIP64 end record and its locator stand before the end record, as some tools
+// always write them.
+inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTestRecord>& records,
+                              bool zip64Records = false)
 {
     std::string out, directory;
     for (const TZipTestRecord& r : records) {
@@ -131,6 +134,22 @@ inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTes
     }
     const auto start = static_cast<uint32_t>(out.size());
     out += directory;
+    if (zip64Records) {
+        const auto record = static_cast<uint32_t>(out.size());
+        zipPut32(out, kZip64EndSig);
+        zipPut64(out, kZip64EndSize - 12);
+        zipPut16(out, 45);
+        zipPut16(out, 45);
+        zipPut64(out, 0);
+        zipPut64(out, records.size());
+        zipPut64(out, records.size());
+        zipPut64(out, directory.size());
+        zipPut64(out, start);
+        zipPut32(out, kZip64LocatorSig);
+        zipPut32(out, 0);
+        zipPut64(out, record);
+        zipPut32(out, 1);
+    }
     zipPut32(out, kZipEndSig);
     zipPut32(out, 0);
     zipPut16(out, static_cast<uint32_t>(records.size()));
