@@ -282,11 +282,7 @@ TEST_F(ZipRoundTrip, AddingToAnArchiveWhoseEntryRunsIntoItsDirectoryIsRefused)
 // the program made, the archive taken back out and the one added to read with every entry.
 TEST_F(ZipRoundTrip, KeptBytesThatLookLikeAZip64LocatorStayReadable)
 {
-    std::string locator;
-    zipPut32(locator, kZip64LocatorSig);
-    zipPut32(locator, 0);
-    zipPut64(locator, 0);
-    zipPut32(locator, 1);
+    const std::string locator = zipTestLocatorLookalike();
     struct Case {
         const char* what;
         std::vector<TZipTestRecord> records;

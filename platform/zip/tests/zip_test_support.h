@@ -176,6 +176,17 @@ inline void zipTestHeaderIntoDirectory(const fs::path& archive)
     zipTestWrite(archive, bytes);
 }
 
+// Twenty bytes that read as a ZIP64 locator (pointing at offset 0) where they end a directory.
+inline std::string zipTestLocatorLookalike()
+{
+    std::string locator;
+    zipPut32(locator, kZip64LocatorSig);
+    zipPut32(locator, 0);
+    zipPut64(locator, 0);
+    zipPut32(locator, 1);
+    return locator;
+}
+
 // A program of the system when it is installed; "" otherwise.
 inline std::string zipTestTool(const char* name)
 {
