@@ -139,8 +139,11 @@ std::string WithoutZip64(std::span<const uint8_t> extra)
     return kept + Text(extra.subspan(at));
 }
 
-// An entry whose header or data lies within another's (one entry's bytes read as many files).
-const TZipEntry* FindOverlap(IZipSource& source, const TZipDirectory& directory)
+// Each entry's local header, name, extra field and data as its header states them (a header that
+// cannot be read counts with its fixed part; reading the entry reports it) lie before the directory
+// and within no other entry's (one entry's bytes read as many files): an entry's bytes then reach
+// at most to the next header, and adding to the archive copies them so, in any order.
+bool PlacesAgree(IZipSource& source, const TZipDirectory& directory, std::u16string& error)
 {
     struct TSpan {
         uint64_t start, end;
@@ -149,18 +152,24 @@ const TZipEntry* FindOverlap(IZipSource& source, const TZipDirectory& directory)
     std::vector<TSpan> spans;
     spans.reserve(directory.entries.size());
     for (const TZipEntry& e : directory.entries) {
-        // A header that cannot be read counts with its fixed part; reading the entry reports it.
         std::array<uint8_t, kZipLocalSize> local{};
         uint64_t names = 0;
         if (source.Read(directory.archiveStart + e.headerOffset, local) && zipGet32(local, 0) == kZipLocalSig)
             names = uint64_t{zipGet16(local, 26)} + zipGet16(local, 28);
-        spans.push_back({e.headerOffset, e.headerOffset + kZipLocalSize + names + e.packedSize, &e});
+        const uint64_t end = e.headerOffset + kZipLocalSize + names + e.packedSize;
+        if (end > directory.directoryOffset) {
+            error = u"An entry lies outside the archive: " + e.name;
+            return false;
+        }
+        spans.push_back({e.headerOffset, end, &e});
     }
     std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) { return a.start < b.start; });
     for (size_t i = 1; i < spans.size(); ++i)
-        if (spans[i].start < spans[i - 1].end)
-            return spans[i].entry;
-    return nullptr;
+        if (spans[i].start < spans[i - 1].end) {
+            error = u"The archive's entries overlap: " + spans[i].entry->name;
+            return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -234,10 +243,8 @@ std::optional<TZipDirectory> zipReadDirectory(IZipSource& source, std::u16string
         directory.entries.push_back(std::move(entry));
         at += kZipCentralSize + nameLength + extraLength + commentLength;
     }
-    if (const TZipEntry* overlapping = FindOverlap(source, directory)) {
-        error = u"The archive's entries overlap: " + overlapping->name;
+    if (!PlacesAgree(source, directory, error))
         return std::nullopt;
-    }
     return directory;
 }
 

@@ -191,6 +191,8 @@ void TZipWriter::Write(const std::string& bytes)
 {
     out.Write(bytes);
     position += bytes.size();
+    tail += bytes.substr(bytes.size() - std::min(bytes.size(), kZip64LocatorSize));
+    tail.erase(0, tail.size() - std::min(tail.size(), kZip64LocatorSize));
 }
 
 bool TZipWriter::Has(std::u16string_view storedName) const
@@ -417,7 +419,12 @@ bool TZipWriter::Close(std::u16string& error, const TZipProgress& progress)
     for (const TZipEntry& e : entries)
         Write(CentralHeader(e));
     const uint64_t directorySize = position - directoryOffset;
-    const bool zip64 = entries.size() >= 0xFFFF || directoryOffset >= kZip32Max || directorySize >= kZip32Max;
+    // Bytes kept from the old archive (an entry's comment, a stub) that end the directory as a ZIP64
+    // locator would be read as one: the ZIP64 records are written then, and the locator is ours.
+    std::string locator;
+    zipPut32(locator, kZip64LocatorSig);
+    const bool lookalike = tail.size() == kZip64LocatorSize && tail.starts_with(locator);
+    const bool zip64 = entries.size() >= 0xFFFF || directoryOffset >= kZip32Max || directorySize >= kZip32Max || lookalike;
     std::string end;
     if (zip64) {
         const uint64_t record = position;

@@ -70,6 +70,8 @@ private:
 
     TZvReplacement out;
     uint64_t position = 0;
+    // The last bytes written: before the end record they must not read as a ZIP64 locator.
+    std::string tail;
     std::vector<TZipEntry> entries;
     std::unordered_map<std::u16string, size_t> added;  // an added entry's place in entries, by name
     // The archive whose entries are kept, its directory and its names.

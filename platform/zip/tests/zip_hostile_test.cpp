@@ -118,6 +118,7 @@ TEST_F(ZipHostile, LyingFieldsAreCaughtBeforeUse)
         {"encrypted", patched(central + 8, 1, 2), u"Encrypted entries are not read: a.txt"},
         {"ZIP64 size without its field", patched(central + 24, 0xFFFFFFFF, 4), u"The archive's ZIP64 fields are damaged: a.txt"},
         {"bad local header", patched(0, 0, 4), u"The entry's header is damaged: a.txt"},
+        {"local extra field into the directory", patched(28, 0x1000, 2), u"An entry lies outside the archive: a.txt"},
         {"name past the directory", patched(central + 28, 0xFFFF, 2), u"The archive's directory is damaged"},
     };
     for (const Case& c : cases)

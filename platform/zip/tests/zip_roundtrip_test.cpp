@@ -258,4 +258,66 @@ TEST_F(ZipRoundTrip, CancelReachesTheCopyOfTheKeptEntries)
     EXPECT_FALSE(fs::exists(root / "big.exe"));
 }
 
+// An archive whose entry's header runs into the directory is refused when opened for adding or made
+// self-extracting, before anything is written, and stays as it was (written again in its
+// directory's order, its entries would have overlapped).
+TEST_F(ZipRoundTrip, AddingToAnArchiveWhoseEntryRunsIntoItsDirectoryIsRefused)
+{
+    zipTestHeaderIntoDirectory(root / "into.zip");
+    zipTestSeed("header-into-directory", root / "into.zip", "zipadd");
+    zipTestSeed("header-into-directory", root / "into.zip", "zipsfx");
+    const std::string before = zipTestRead(root / "into.zip");
+    std::u16string error;
+    EXPECT_FALSE(TZipWriter::Open(root / "into.zip", true, error));
+    EXPECT_EQ(error, u"An entry lies outside the archive: b.txt");
+    EXPECT_TRUE(zipTestRead(root / "into.zip") == before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+    zipTestWrite(root / "stub.bin", "MZ");
+    EXPECT_FALSE(zipToSfx(root / "stub.bin", root / "into.zip", root / "into.exe", error));
+    EXPECT_FALSE(fs::exists(root / "into.exe"));
+}
+
+// Bytes kept from the old archive that end up just before the new end record, reading as a ZIP64
+// locator (the last entry's comment, a stub in front of an empty archive), are not taken for one:
+// the program made, the archive taken back out and the one added to read with every entry.
+TEST_F(ZipRoundTrip, KeptBytesThatLookLikeAZip64LocatorStayReadable)
+{
+    const std::string locator = zipTestLocatorLookalike();
+    struct Case {
+        const char* what;
+        std::vector<TZipTestRecord> records;
+        std::string stub;
+    };
+    const Case cases[] = {
+        {"comment", {{"a.txt", 0, 20, "", "", 0x20, "alpha"}, {"b.txt", 0, 20, "", "note " + locator, 0x20, "beta"}}, "MZ"},
+        {"stub", {}, "MZ" + locator},
+    };
+    for (const Case& c : cases) {
+        const fs::path archive = root / (std::string(c.what) + ".zip"), program = root / (std::string(c.what) + ".exe"),
+                       back = root / (std::string(c.what) + "-back.zip"), stub = root / (std::string(c.what) + ".bin");
+        zipTestRawArchive(archive, c.records, true);
+        zipTestWrite(stub, c.stub);
+        std::u16string error;
+        const auto expectEntries = [&](const fs::path& file, size_t count) {
+            TZipFileSource source(file);
+            const auto directory = zipReadDirectory(source, error);
+            ASSERT_TRUE(directory) << c.what << " " << file << ": " << std::string(error.begin(), error.end());
+            EXPECT_EQ(directory->entries.size(), count) << c.what << " " << file;
+        };
+        expectEntries(archive, c.records.size());
+        zipTestSeed(std::string("locator-") + c.what, archive, "zipsfx");
+        ASSERT_TRUE(zipToSfx(stub, archive, program, error)) << c.what;
+        expectEntries(program, c.records.size());
+        ASSERT_TRUE(zipFromSfx(archive, back, error)) << c.what;
+        expectEntries(back, c.records.size());
+        if (!c.records.empty()) {
+            const auto writer = TZipWriter::Open(archive, true, error);
+            ASSERT_TRUE(writer);
+            ASSERT_TRUE(writer->AddBytes(zipTestSpan("new"), u"a.txt", 6, 0x5A21, 0, error));
+            ASSERT_TRUE(writer->Close(error));
+            expectEntries(archive, c.records.size());
+        }
+    }
+}
+
 } // namespace

@@ -97,7 +97,10 @@ struct TZipTestRecord {
     std::string bytes;
 };
 
-inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTestRecord>& records)
+// With zip64Records the ZIP64 end record and its locator stand before the end record, as some tools
+// always write them.
+inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTestRecord>& records,
+                              bool zip64Records = false)
 {
     std::string out, directory;
     for (const TZipTestRecord& r : records) {
@@ -131,6 +134,22 @@ inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTes
     }
     const auto start = static_cast<uint32_t>(out.size());
     out += directory;
+    if (zip64Records) {
+        const auto record = static_cast<uint32_t>(out.size());
+        zipPut32(out, kZip64EndSig);
+        zipPut64(out, kZip64EndSize - 12);
+        zipPut16(out, 45);
+        zipPut16(out, 45);
+        zipPut64(out, 0);
+        zipPut64(out, records.size());
+        zipPut64(out, records.size());
+        zipPut64(out, directory.size());
+        zipPut64(out, start);
+        zipPut32(out, kZip64LocatorSig);
+        zipPut32(out, 0);
+        zipPut64(out, record);
+        zipPut32(out, 1);
+    }
     zipPut32(out, kZipEndSig);
     zipPut32(out, 0);
     zipPut16(out, static_cast<uint32_t>(records.size()));
@@ -139,6 +158,33 @@ inline void zipTestRawArchive(const fs::path& archive, const std::vector<TZipTes
     zipPut32(out, start);
     zipPut16(out, 0);
     std::ofstream(archive, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+// Two stored entries, "a.txt" and "b.txt", where b's local header states an extra field that runs
+// into the directory, and the directory lists b first (copied in the directory's order, b's bytes
+// as its header states them would cover a's).
+inline void zipTestHeaderIntoDirectory(const fs::path& archive)
+{
+    zipTestRawArchive(archive, {{"a.txt", 0, 20, "", "", 0x20, "first"}, {"b.txt", 0, 20, "", "", 0x20, "second"}});
+    std::string bytes = zipTestRead(archive);
+    const std::span<const uint8_t> all(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const size_t directory = zipGet32(all, bytes.size() - kZipEndSize + 16);
+    const size_t b = zipGet32(all, directory + kZipCentralSize + 5 + 42);
+    bytes[b + 28] = 16;
+    const size_t record = kZipCentralSize + 5;
+    bytes.replace(directory, 2 * record, bytes.substr(directory + record, record) + bytes.substr(directory, record));
+    zipTestWrite(archive, bytes);
+}
+
+// Twenty bytes that read as a ZIP64 locator (pointing at offset 0) where they end a directory.
+inline std::string zipTestLocatorLookalike()
+{
+    std::string locator;
+    zipPut32(locator, kZip64LocatorSig);
+    zipPut32(locator, 0);
+    zipPut64(locator, 0);
+    zipPut32(locator, 1);
+    return locator;
 }
 
 // A program of the system when it is installed; "" otherwise.

@@ -182,4 +182,35 @@ TEST_F(ZipTools, AddingToAnotherToolsArchiveKeepsEveryOldNameByteForByte)
     EXPECT_EQ(ours, (std::vector<std::u16string>{u"caf\u00e9.txt", u"neu.nc", u"plain.txt", u"zwei.nc", u"\u00c4nderung.nc"}));
 }
 
+// The archive our reader refuses for an entry whose header runs into the directory is refused by
+// `unzip -t` too.
+TEST_F(ZipTools, AnEntryRunningIntoTheDirectoryFailsUnzipToo)
+{
+    const std::string unzip = zipTestTool("unzip");
+    if (unzip.empty())
+        GTEST_SKIP() << "unzip is not installed";
+    zipTestHeaderIntoDirectory(root / "into.zip");
+    EXPECT_NE(RunTool(unzip + " -t '" + (root / "into.zip").string() + "'", root / "t.log"), 0) << zipTestRead(root / "t.log");
+}
+
+// An archive whose last entry's comment ends in bytes that read as a ZIP64 locator, taken out of a
+// program, passes `unzip -t` and Python's zipfile with its comment.
+TEST_F(ZipTools, ALocatorLookalikeCommentStaysReadableByBoth)
+{
+    const std::string unzip = zipTestTool("unzip"), python = zipTestTool("python3");
+    if (unzip.empty() || python.empty())
+        GTEST_SKIP() << "unzip or python3 is not installed";
+    const std::string comment = "note " + zipTestLocatorLookalike();
+    zipTestRawArchive(root / "old.zip", {{"a.txt", 0, 20, "", comment, 0x20, "alpha"}}, true);
+    std::u16string error;
+    ASSERT_TRUE(zipFromSfx(root / "old.zip", root / "new.zip", error));
+    const std::string archive = "'" + (root / "new.zip").string() + "'";
+    EXPECT_EQ(RunTool(unzip + " -t " + archive, root / "t.log"), 0) << zipTestRead(root / "t.log");
+    EXPECT_EQ(RunTool(python + " -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                               "assert z.testzip() is None; sys.stdout.buffer.write(z.infolist()[0].comment)\" " + archive,
+                      root / "p.log"),
+              0) << zipTestRead(root / "p.log");
+    EXPECT_TRUE(zipTestRead(root / "p.log") == comment);
+}
+
 } // namespace
