@@ -25,19 +25,20 @@ bool RecordCommonOnly(const ZvDbTableRecord& record)
     return record.kind == kDbKindBlock;
 }
 
-// A block's state: its common part, and a layout's caption and paper after it (what the layouts'
-// dialogs change of a page).
+// A block's state: its common part, a layout's caption and paper after it (what the layouts'
+// dialogs change of a page), then its markers (what the marker dialog changes).
 bool SaveRecordState(const ZvDbTableRecord& record, CYqStream& stream)
 {
     if (!RecordCommonOnly(record))
         return record.Save(stream);
     if (!record.SaveCommon(stream))
         return false;
-    if (const ZvDbPage* page = static_cast<const ZvDbBlock&>(record).Page()) {
+    const auto& block = static_cast<const ZvDbBlock&>(record);
+    if (const ZvDbPage* page = block.Page()) {
         stream.WriteString(page->Caption());
         page->SavePaper(stream);
     }
-    return true;
+    return block.SaveMarkerStates(stream);
 }
 
 bool LoadRecordState(ZvDbTableRecord& record, const std::vector<uint8_t>& bytes)
@@ -51,13 +52,15 @@ bool LoadRecordState(ZvDbTableRecord& record, const std::vector<uint8_t>& bytes)
         return record.Load(stream);
     if (!record.LoadCommon(stream))
         return false;
-    ZvDbPage* page = static_cast<ZvDbBlock&>(record).Page();
+    auto& block = static_cast<ZvDbBlock&>(record);
+    ZvDbPage* page = block.Page();
     std::u16string caption;
-    if (page && stream.Remaining() > 0 && stream.ReadString(caption, kPageCaptionUnits)) {
+    if (page && stream.ReadString(caption, kPageCaptionUnits)) {
         page->SetCaption(caption);
-        if (stream.Remaining() > 0)
-            page->LoadPaper(stream);
+        page->LoadPaper(stream);
     }
+    if (!stream.Error())
+        block.PutMarkerStates(stream);
     return !stream.Error();
 }
 

@@ -46,7 +46,7 @@ public:
 };
 
 // The record's state as bytes; a block keeps only the part every record has (its entities are
-// not the table's) and a layout's caption. Empty when the record cannot be written.
+// not the table's), a layout's caption and paper, and its markers. Empty when the record cannot be written.
 std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record);
 // What write puts into a stream of the file's version, as bytes; empty when it fails.
 std::vector<uint8_t> dbStateBytes(const std::function<bool(CYqStream& stream)>& write);
@@ -59,9 +59,10 @@ void dbApplyRecordStates(ZvDbDrawing& drawing, const CUndoRecords& change, bool 
 class DbRecordEdit {
 public:
     // Keeps the state of every record of the tables of these kinds (layers, linetypes, styles,
-    // fillings, images; the common part of blocks, with a layout's caption and paper), and of the
-    // drawing's own values for kDbEditDrawingValues. A table whose records name another's comes
-    // after it (linetypes before layers), so that a record made again finds what it names.
+    // fillings, images; the common part of blocks, with a layout's caption and paper and the
+    // block's markers), and of the drawing's own values for kDbEditDrawingValues. A table whose
+    // records name another's comes after it (linetypes before layers), so that a record made
+    // again finds what it names.
     DbRecordEdit(ZvDbDrawing& drawing, std::initializer_list<uint16_t> kinds);
     DbRecordEdit(const DbRecordEdit&) = delete;
     DbRecordEdit& operator=(const DbRecordEdit&) = delete;

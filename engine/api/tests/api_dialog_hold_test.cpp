@@ -12,6 +12,7 @@
 #include "engine/dialogs/dlg_fontlist.h"
 #include "engine/dialogs/dlg_image_dialogs.h"
 #include "engine/dialogs/dlg_image_manager.h"
+#include "engine/dialogs/dlg_marker.h"
 #include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_styles.h"
 #include "engine/annotations/ann_crect.h"
@@ -105,22 +106,27 @@ protected:
         return kIdCancel;
     }
 
-    // What the dialogs are opened over: an arc, a road plan, a deleted line (a purge would free
-    // it), an image with a reference for Image Resolution, a paper layout and an ordinary block;
-    // then the drawing saved.
+    // What the dialogs are opened over: an arc with a marker, a road plan, a deleted line (a purge
+    // would free it), an image with a reference for Image Resolution, a paper layout and an
+    // ordinary block; then the drawing saved.
     void Furnish()
     {
         arc = entAddArc(*model, {0, 0}, 10, 0, 1.5);
         ASSERT_NE(arc, nullptr);
         arcId = arc->id;
+        marker = model->AddMarkerAt(*arc, 2.0);
+        ASSERT_NE(marker, nullptr);
+        model->UpdateMarkers(arc);
         plan = zvBlockAddRPlan(hModel);
         ASSERT_NE(plan, 0u);
         for (const auto& p : {std::array<double, 2>{0, 0}, {100, 0}, {100, 100}})
             ASSERT_NE(zvRPlanAddVer(plan, p[0], p[1]), 0u);
         erased = entAddLine(*model, {0, 0}, {5, 5});
         erased->SetDeleted(true);
-        picture = Drw().Images().AddBlank(u"held");
+        ZvDbImage* const picture = Drw().Images().AddBlank(u"held");
         ASSERT_TRUE(picture && picture->InitBlank(8, 8, 24));
+        picture->MarkKeepInMemory();
+        pictureId = picture->id;
         imageRef = annAddImageRef(*model, picture, {0, 0}, false, 8, 8);
         ASSERT_NE(imageRef, nullptr);
         sheet = Drw().Blocks().AddLayout(u"Sheet");
@@ -150,7 +156,9 @@ protected:
     uint64_t arcId = 0;
     ZVHANDLE plan = 0;
     ZvDbEntity* erased = nullptr;
-    ZvDbImage* picture = nullptr;
+    ZvMarker* marker = nullptr;
+    // The picture is named by its id: deleting it in the Image Manager and undoing makes it anew.
+    uint64_t pictureId = 0;
     ZvDbImageRef* imageRef = nullptr;
     ZvDbBlock* sheet = nullptr;
     ZvDbBlock* part = nullptr;
@@ -238,8 +246,12 @@ std::map<std::u16string, ApiDialogHold::Opener, std::less<>> ApiDialogHold::Open
         {std::u16string(kWndMeshDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LMESH, 0); }},
         {std::u16string(kWndDrawingInfoDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_DRWPRM, 0); }},
         {std::u16string(kWndOptionsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_SYSPRM, 0); }},
-        // The marker dialog edits the window's current marker, which no entity of this drawing has.
-        {std::u16string(kWndMarkerDialog), Direct<WndOneShotDialogRecord>(kWndMarkerDialog)},
+        // The marker dialog edits the window's current marker: the one on the arc.
+        {std::u16string(kWndMarkerDialog),
+         [this](ZvWindow& w) {
+             w.curMarker = marker;
+             w.ExeCommand(kWndCmdMarkerProps, 0);
+         }},
         // The terrain dialogs name no entity of the drawing: the model is the process's.
         {std::u16string(kTinPointDialog), Direct<TinPointRecord>(kTinPointDialog)},
         {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},
@@ -356,12 +368,24 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
               Drw().Blocks().SetBlockName(u"Renamed", *part);
               part->SetDescription(u"a comment");
           }}},
-        // No Cancel: Close ends it.
+        // No Cancel: Close ends it. The picture a reference shows is renamed and deleted, the
+        // question answered Yes: undo gives back the picture and the reference bound to it.
         {std::u16string(kCmdImagesDialog),
          {kDlgImagesCancel, std::nullopt,
           [this](void*) {
-              picture->MarkKeepInMemory();
-              Drw().Images().SetNameIfFree(u"renamed", *picture);
+              Drw().Images().SetNameIfFree(u"renamed", *dlgImagesFind(Window(), pictureId));
+              DlgImagesData data;
+              data.current = pictureId;
+              answers.ExpectMessageBox(kIdYes);
+              EXPECT_TRUE(dlgImagesDelete(Window(), data, 0));
+              EXPECT_EQ(Drw().Images().FindById(pictureId), nullptr);
+          }}},
+        {std::u16string(kWndMarkerDialog),
+         {kDlgIdOk, kIdCancel,
+          [](void* d) {
+              auto& shown = *static_cast<DlgMarkerData*>(d);
+              shown.comment = u"edited";
+              shown.fields[2] = u"field";
           }}},
         {std::u16string(kWndDrawingInfoDialog),
          {kDlgIdGridOk, kIdCancel, [](void* d) { static_cast<DlgDrawingParams*>(d)->SetText(1001, u"described"); }}},
@@ -416,9 +440,6 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
         // Each action of the External References window is a step of its own: a deletion one step
         // of undo (its own test), a reload or unload a change of the process's external drawing.
         std::u16string(kWndXrefsDialog),
-        // A marker's type and texts are kept in the file and mark the drawing modified, but no
-        // step of undo holds a marker yet.
-        std::u16string(kWndMarkerDialog),
     };
 
     for (const int32_t kind : kChangeEvents)
