@@ -255,7 +255,14 @@ std::map<std::u16string, ApiDialogHold::Opener, std::less<>> ApiDialogHold::Open
         // The terrain dialogs name no entity of the drawing: the model is the process's.
         {std::u16string(kTinPointDialog), Direct<TinPointRecord>(kTinPointDialog)},
         {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},
-        {std::u16string(kTinPropsDialog), Direct<TinPropsRecord>(kTinPropsDialog)},
+        // Terrain Properties as the window opens it, OK applied to the process's model, which
+        // is put back after.
+        {std::u16string(kTinPropsDialog),
+         [](ZvWindow& w) {
+             const TinPropsRecord kept = tinPropsShown(tinModel());
+             tinDlgProps(w);
+             tinPropsApply(kept, tinModel());
+         }},
         {std::u16string(kWndGerberAperturesDialog), OpenGerber(kWndGerberAperturesDialog)},
         {std::u16string(kWndGerberBitmapDialog), OpenGerber(kWndGerberBitmapDialog)},
         {std::u16string(kWndTextStylesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_TEXTSTYLE, 0); }},
@@ -329,6 +336,13 @@ void HearChange(ApiHandle handle)
 // The events that tell a host of a change of the drawing.
 constexpr std::array kChangeEvents{kEventDrwProp, kEventLayers, kEventEntProp, kEventAddEntity,
                                    kEventGrid,    kEventOsnap,  kEventPtrack};
+
+// What a user changes in a dialog that changes nothing of the drawing (none: it has nothing to
+// change), and its OK.
+struct NoChange {
+    intptr_t ok;
+    std::function<void(void* data)> edit;
+};
 
 // How a user edits in a dialog that changes the drawing, through the data it is asked with or the
 // drawing itself, and what its OK and its Cancel answer (none: it has no Cancel).
@@ -416,30 +430,55 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
               state.height = 2.0 * state.startHeight;
           }}},
     };
-    // The dialogs that change nothing of the drawing: those that give their record back to the
-    // command or export that opened them (which makes the change, its own step of undo), and
-    // those that change only the window's or the process's settings. OK changes nothing saved.
-    const std::set<std::u16string, std::less<>> changeNothing{
-        std::u16string(kWndTypedValueDialog), std::u16string(kWndInputValueDialog),
-        std::u16string(kWndMagnifierDialog), std::u16string(kWndKbMoveDialog),
-        std::u16string(kCmdTextDialog), std::u16string(kCmdTextWinDialog),
-        std::u16string(kCmdArcTextDialog), std::u16string(kCmdTextEntryDialog),
-        std::u16string(kCmdInputCoordsDialog), std::u16string(kCmdPolygonDialog),
-        std::u16string(kCmdSpiralDialog), std::u16string(kCmdArrayDialog),
-        std::u16string(kCmdPolarArrayDialog), std::u16string(kCmdPrintDialog),
-        std::u16string(kCmdRasterDialog), std::u16string(kCmdCreateBlockDialog),
-        std::u16string(kCmdInsertBlockDialog), std::u16string(kCmdInsertImageDialog),
-        std::u16string(kCmdImagePosDialog), std::u16string(kCmdHatchDialog),
-        std::u16string(kCmdPathOrderDialog), std::u16string(kWndPluginsDialog),
-        std::u16string(kWndMeshDialog), std::u16string(kWndOptionsDialog),
-        std::u16string(kTinPointDialog), std::u16string(kTinPointFieldsDialog),
-        std::u16string(kTinPropsDialog), std::u16string(kWndGerberAperturesDialog),
-        std::u16string(kWndGerberBitmapDialog), std::u16string(kDlgSelectFontName),
-        std::u16string(kDlgSelectTextStyleName), std::u16string(kDlgPointTypeName),
-        std::u16string(kWndClipBitmapDialog), std::u16string(kWndClipBitmapsDialog),
+    // The dialogs that change nothing of the drawing, each with its OK and what a user changes in
+    // it: OK after that edit leaves the saved file as it was and the drawing unmarked, so that a
+    // dialog listed here that edits the drawing fails. Without an edit: the record goes back to
+    // the command or export that opened it, which makes the change its own step of undo (typed
+    // values, the drawing commands' parameters, the pickers the style managers open), or the
+    // dialog only shows or writes files (Array of Lines, the Gerber apertures and bitmap, the
+    // clipping rectangles' bitmaps, the plug-ins).
+    const auto value = [](intptr_t ok) { return NoChange{ok, {}}; };
+    const std::map<std::u16string, NoChange, std::less<>> changeNothing{
+        {std::u16string(kWndTypedValueDialog), value(kDlgIdOk)},
+        {std::u16string(kWndInputValueDialog), value(kDlgIdOk)},
+        {std::u16string(kCmdTextDialog), value(kIdOk)},
+        {std::u16string(kCmdTextWinDialog), value(kIdOk)},
+        {std::u16string(kCmdArcTextDialog), value(kIdOk)},
+        {std::u16string(kCmdTextEntryDialog), value(kIdOk)},
+        {std::u16string(kCmdInputCoordsDialog), value(kIdOk)},
+        {std::u16string(kCmdPolygonDialog), value(kIdOk)},
+        {std::u16string(kCmdSpiralDialog), value(kIdOk)},
+        {std::u16string(kCmdArrayDialog), value(kIdOk)},
+        {std::u16string(kCmdPolarArrayDialog), value(kIdOk)},
+        {std::u16string(kCmdRasterDialog), value(kIdOk)},
+        {std::u16string(kCmdCreateBlockDialog), value(kIdOk)},
+        {std::u16string(kCmdInsertBlockDialog), value(kIdOk)},
+        {std::u16string(kCmdInsertImageDialog), value(kIdOk)},
+        {std::u16string(kCmdImagePosDialog), value(kIdOk)},
+        {std::u16string(kCmdHatchDialog), value(kIdOk)},
+        {std::u16string(kCmdPathOrderDialog), value(kIdOk)},
+        {std::u16string(kDlgSelectFontName), value(kIdOk)},
+        {std::u16string(kDlgSelectTextStyleName), value(kIdOk)},
+        {std::u16string(kDlgPointTypeName), value(kIdOk)},
+        {std::u16string(kWndPluginsDialog), value(kIdOk)},
+        {std::u16string(kWndMeshDialog), value(kDlgIdOk)},
+        {std::u16string(kWndGerberAperturesDialog), value(kIdOk)},
+        {std::u16string(kWndGerberBitmapDialog), value(kIdOk)},
+        {std::u16string(kWndClipBitmapDialog), value(kIdOk)},
+        {std::u16string(kWndClipBitmapsDialog), value(kIdOk)},
+        // The terrain dialogs edit the process's terrain model, which is kept in its own file.
+        {std::u16string(kTinPointDialog), {kIdOk, [](void* d) { static_cast<TinPointRecord*>(d)->z += 1.0; }}},
+        {std::u16string(kTinPointFieldsDialog),
+         {kIdOk, [](void* d) { static_cast<TinPointFieldsRecord*>(d)->lines[0] = u"edited"; }}},
+        {std::u16string(kTinPropsDialog), {kIdOk, [](void* d) { static_cast<TinPropsRecord*>(d)->isoStep *= 2.0; }}},
+        // The window's and the process's settings.
+        {std::u16string(kWndMagnifierDialog), {kIdOk, [](void* d) { static_cast<DlgMagnifierData*>(d)->width += 10; }}},
+        {std::u16string(kWndKbMoveDialog), {kDlgIdOk, [](void* d) { static_cast<WndKbMove*>(d)->distance = 7.0; }}},
+        {std::u16string(kWndOptionsDialog), value(kDlgIdGridOk)},
+        {std::u16string(kCmdPrintDialog), {kIdOk, [](void* d) { static_cast<ZvPrintParams*>(d)->scale = 2.0; }}},
         // Each action of the External References window is a step of its own: a deletion one step
         // of undo (its own test), a reload or unload a change of the process's external drawing.
-        std::u16string(kWndXrefsDialog),
+        {std::u16string(kWndXrefsDialog), value(kIdOk)},
     };
 
     for (const int32_t kind : kChangeEvents)
@@ -463,8 +502,11 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
         drw.modified = false;
         heardChanges().clear();
         if (nothing) {
-            answers.ExpectDialog(kIdOk);
+            const NoChange& n = changeNothing.find(name)->second;
+            answers.ExpectDialog(n.ok, n.edit);
             opener->second(Window());
+            if (n.edit)
+                EXPECT_EQ(answers.PendingAnswers(), 0u) << "the dialog was asked";
             EXPECT_EQ(Saved(), before);
             EXPECT_FALSE(drw.modified);
             answers.Clear();
