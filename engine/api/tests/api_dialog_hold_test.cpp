@@ -1,6 +1,6 @@
-// Every dialog the window and its commands open, stood in for by one that deletes the window and
-// the drawing and clears and purges the block shown: all four are refused while the dialog is
-// open, and the opener carries on with what it found again. The table has a row for every name
+// Every dialog the window and its commands open, stood in for by one that deletes the window, the
+// drawing and the other drawing its record names, and clears and purges the block shown: all are
+// refused while the dialog is open, and the opener carries on with what it found again. The table has a row for every name
 // in the dialog registry, so a dialog registered later is missed unless it gets one. The same
 // rows open each dialog for real, answered as a user would: a dialog that changes the drawing is
 // one change (OK marks it, one undo gives back the saved file byte for byte and the host hears
@@ -91,6 +91,8 @@ protected:
         int32_t clear = -1;
         int32_t purge = -1;
         int32_t load = -1;
+        // Deleting the drawing the record names, where it names one.
+        std::optional<int32_t> deleteNamed;
     };
     intptr_t StandIn(std::u16string_view name, CBaseWnd& over)
     {
@@ -102,6 +104,8 @@ protected:
         t.clear = zvBlockClear(hModel, 0);
         t.purge = zvBlockPurge(hModel);
         t.load = zvDrwLoadMem(drawing, saved.data(), static_cast<intptr_t>(saved.size()), 0);
+        if (namesOther)
+            t.deleteNamed = zvDeleteDrawing(other);
         tried[std::u16string(name)].push_back(t);
         return kIdCancel;
     }
@@ -150,6 +154,21 @@ protected:
     // the drawing, and through the registry with a record of its kind otherwise.
     using Opener = std::function<void(ZvWindow&)>;
     std::map<std::u16string, Opener, std::less<>> Openers();
+    // A record of the kind; one that names a drawing names the other drawing while there is one.
+    template <class Record> Opener Direct(std::u16string_view name)
+    {
+        return [this, name](ZvWindow& w) {
+            Record record{};
+            if constexpr (requires { record.drawing = static_cast<ZvDbDrawing*>(nullptr); }) {
+                if (other != 0) {
+                    record.drawing = apiFindDrawing(other);
+                    namesOther = true;
+                }
+            }
+            wndDialogs().Open(name, w, record, 0);
+            namesOther = false;
+        };
+    }
 
     ZVHANDLE hModel = 0;
     ZvDbArc* arc = nullptr;
@@ -164,6 +183,9 @@ protected:
     ZvDbBlock* part = nullptr;
     std::vector<uint8_t> saved;
     std::map<std::u16string, std::vector<Tried>> tried;
+    // A drawing no window shows, which the records of the dialogs that name one name.
+    ZVHANDLE other = 0;
+    bool namesOther = false;
 };
 
 // The Gerber dialogs show a loaded image: a small one of a single flash.
@@ -177,14 +199,6 @@ std::function<void(ZvWindow&)> OpenGerber(std::u16string_view name)
         wndDialogs().Open(name, window, viewer, 0);
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
-    };
-}
-
-template <class Record> std::function<void(ZvWindow&)> Direct(std::u16string_view name)
-{
-    return [name](ZvWindow& window) {
-        Record record{};
-        wndDialogs().Open(name, window, record, 0);
     };
 }
 
@@ -286,11 +300,14 @@ std::map<std::u16string, ApiDialogHold::Opener, std::less<>> ApiDialogHold::Open
 TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingWhatItsOpenerHolds)
 {
     Furnish();
+    other = zvCreateDrawing();
+    ASSERT_NE(other, 0u);
     const auto openers = Openers();
 
     const std::vector<std::u16string> names = wndDialogs().Names();
     ASSERT_FALSE(names.empty());
     wndDialogs().StandInForAll([this](std::u16string_view name, CBaseWnd& over) { return StandIn(name, over); });
+    int32_t named = 0;
     for (const std::u16string& name : names) {
         const std::string shown(name.begin(), name.end());
         const auto opener = openers.find(name);
@@ -305,6 +322,10 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
             EXPECT_EQ(t.clear, 0) << shown;
             EXPECT_EQ(t.purge, 0) << shown;
             EXPECT_EQ(t.load, 0) << shown;
+            if (t.deleteNamed) {
+                EXPECT_EQ(*t.deleteNamed, 0) << shown << ": the drawing its record names is held";
+                ++named;
+            }
         }
         // The window, its drawing and what the dialog's opener held are all still there.
         ASSERT_NE(apiFindWindow(window), nullptr) << shown;
@@ -314,9 +335,13 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         EXPECT_EQ(Window().Busy(), 0) << shown;
         EXPECT_FALSE(apiFindDrawing(drawing)->HeldByWindows()) << shown;
     }
-    // Once every dialog is closed, the block and the drawing may go.
+    EXPECT_GT(named, 0) << "the records that name a drawing named the other";
+    ASSERT_NE(apiFindDrawing(other), nullptr);
+    EXPECT_FALSE(apiFindDrawing(other)->HeldByWindows());
+    // Once every dialog is closed, the block and the drawings may go.
     EXPECT_EQ(zvBlockPurge(hModel), 1);
     EXPECT_EQ(model->FindEntityById(arcId), arc);
+    EXPECT_EQ(zvDeleteDrawing(other), 1);
 }
 
 namespace {
