@@ -105,7 +105,7 @@ protected:
         t.purge = zvBlockPurge(hModel);
         t.load = zvDrwLoadMem(drawing, saved.data(), static_cast<intptr_t>(saved.size()), 0);
         if (namesOther)
-            t.deleteNamed = zvDeleteDrawing(other);
+            t.deleteNamed = zvDeleteDrawing(otherDrawing);
         tried[std::u16string(name)].push_back(t);
         return kIdCancel;
     }
@@ -160,8 +160,8 @@ protected:
         return [this, name](ZvWindow& w) {
             Record record{};
             if constexpr (requires { record.drawing = static_cast<ZvDbDrawing*>(nullptr); }) {
-                if (other != 0) {
-                    record.drawing = apiFindDrawing(other);
+                if (otherDrawing != 0) {
+                    record.drawing = apiFindDrawing(otherDrawing);
                     namesOther = true;
                 }
             }
@@ -184,7 +184,7 @@ protected:
     std::vector<uint8_t> saved;
     std::map<std::u16string, std::vector<Tried>> tried;
     // A drawing no window shows, which the records of the dialogs that name one name.
-    ZVHANDLE other = 0;
+    ZVHANDLE otherDrawing = 0;
     bool namesOther = false;
 };
 
@@ -300,8 +300,8 @@ std::map<std::u16string, ApiDialogHold::Opener, std::less<>> ApiDialogHold::Open
 TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingWhatItsOpenerHolds)
 {
     Furnish();
-    other = zvCreateDrawing();
-    ASSERT_NE(other, 0u);
+    otherDrawing = zvCreateDrawing();
+    ASSERT_NE(otherDrawing, 0u);
     const auto openers = Openers();
 
     const std::vector<std::u16string> names = wndDialogs().Names();
@@ -336,12 +336,12 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         EXPECT_FALSE(apiFindDrawing(drawing)->HeldByWindows()) << shown;
     }
     EXPECT_GT(named, 0) << "the records that name a drawing named the other";
-    ASSERT_NE(apiFindDrawing(other), nullptr);
-    EXPECT_FALSE(apiFindDrawing(other)->HeldByWindows());
+    ASSERT_NE(apiFindDrawing(otherDrawing), nullptr);
+    EXPECT_FALSE(apiFindDrawing(otherDrawing)->HeldByWindows());
     // Once every dialog is closed, the block and the drawings may go.
     EXPECT_EQ(zvBlockPurge(hModel), 1);
     EXPECT_EQ(model->FindEntityById(arcId), arc);
-    EXPECT_EQ(zvDeleteDrawing(other), 1);
+    EXPECT_EQ(zvDeleteDrawing(otherDrawing), 1);
 }
 
 namespace {
@@ -530,8 +530,9 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
             const NoChange& n = changeNothing.find(name)->second;
             answers.ExpectDialog(n.ok, n.edit);
             opener->second(Window());
-            if (n.edit)
+            if (n.edit) {
                 EXPECT_EQ(answers.PendingAnswers(), 0u) << "the dialog was asked";
+            }
             EXPECT_EQ(Saved(), before);
             EXPECT_FALSE(drw.modified);
             answers.Clear();
