@@ -14,18 +14,28 @@
 
 namespace {
 
+// A paper layout "Sheet" of the window's drawing with one viewport.
 class ApiVportLayerDialog : public ApiWindowFixture {
 protected:
-    ApiVportLayerDialog() : ApiWindowFixture(dlgInstallLayerDialogs) {}
+    ApiVportLayerDialog() : ApiWindowFixture(dlgInstallLayerDialogs)
+    {
+        sheet = drw.Blocks().AddLayout(u"Sheet");
+        if (sheet)
+            vport = zvBlockAddViewport(sheet->Handle(), 0, 0, 10, 5, 0, 0, 1, 0);
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_NE(vport, 0u);
+    }
+
+    ZvDbDrawing& drw = *apiFindDrawing(drawing);
+    ZvDbBlock* sheet = nullptr;
+    ZVHANDLE vport = 0;
 };
 
 TEST_F(ApiVportLayerDialog, TheLayersDialogEditsTheViewportsOverridesAndTellsOk)
 {
-    ZvDbDrawing& drw = *apiFindDrawing(drawing);
-    ZvDbBlock* sheet = drw.Blocks().AddLayout(u"Sheet");
-    ASSERT_NE(sheet, nullptr);
-    const ZVHANDLE vport = zvBlockAddViewport(sheet->Handle(), 0, 0, 10, 5, 0, 0, 1, 0);
-    ASSERT_NE(vport, 0u);
     const ZvDbViewport* shown = nullptr;
     answers.ExpectDialog(kDlgIdGridOk, [&](void* data) {
         const auto* d = static_cast<DlgLayersData*>(data);
@@ -59,11 +69,6 @@ void HearLayers(ApiHandle)
 
 TEST_F(ApiVportLayerDialog, AnOverrideIsOneStepOfUndoToldToTheHostAsTheEditWas)
 {
-    ZvDbDrawing& drw = *apiFindDrawing(drawing);
-    ZvDbBlock* sheet = drw.Blocks().AddLayout(u"Sheet");
-    ASSERT_NE(sheet, nullptr);
-    const ZVHANDLE vport = zvBlockAddViewport(sheet->Handle(), 0, 0, 10, 5, 0, 0, 1, 0);
-    ASSERT_NE(vport, 0u);
     ZvDbViewport& viewport = *annAsViewport(apiFindEntity(vport));
     drw.UndoManager().Clear();
     const auto saved = [this] {
