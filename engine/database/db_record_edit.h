@@ -21,11 +21,14 @@ inline constexpr uint16_t kUndoRecords = 25;
 inline constexpr uint16_t kDbEditDrawingValues = 0;
 
 // One record's state before and after a change; an empty side: the record was not in its table.
+// A record made again goes back after the record that was before it on the side it is made from
+// (identifier 0: first), so that the table's order, and the file, are as they were.
 struct ZvUndoRecordState {
     uint16_t kind = 0;
     uint64_t id = 0;
     std::vector<uint8_t> before;
     std::vector<uint8_t> after;
+    uint64_t previous = 0;
 };
 
 // A table's current record before and after a change (identifier 0: none).
@@ -81,6 +84,8 @@ private:
         uint16_t kind;
         uint64_t id;
         std::vector<uint8_t> bytes;
+        // The record before it in its table; 0: it is the first.
+        uint64_t previous = 0;
     };
     std::vector<Kept> Take() const;
     std::vector<ZvUndoCurrentRecord> Currents() const;

@@ -127,11 +127,21 @@ protected:
             ASSERT_NE(zvRPlanAddVer(plan, p[0], p[1]), 0u);
         erased = entAddLine(*model, {0, 0}, {5, 5});
         erased->SetDeleted(true);
+        CYqDib pixels;
+        ASSERT_TRUE(pixels.Create(8, 8, 24, {}, false));
         ZvDbImage* const picture = Drw().Images().AddBlank(u"held");
-        ASSERT_TRUE(picture && picture->InitBlank(8, 8, 24));
+        ASSERT_TRUE(picture && picture->InitFromDib(&pixels));
         picture->MarkKeepInMemory();
         pictureId = picture->id;
         imageRef = annAddImageRef(*model, picture, {0, 0}, false, 8, 8);
+        ASSERT_TRUE(pixels.SaveBmp(LooseFile().u16string()));
+        ZvDbImage* const loose = Drw().Images().AddBlank(u"loose");
+        ASSERT_NE(loose, nullptr);
+        loose->SetFileName(LooseFile().u16string());
+        ASSERT_TRUE(loose->Load());
+        // As after reading the file: the references are told of the picture loaded.
+        Drw().UpdateImageRefs();
+        looseId = loose->id;
         ASSERT_NE(imageRef, nullptr);
         sheet = Drw().Blocks().AddLayout(u"Sheet");
         ASSERT_NE(sheet, nullptr);
@@ -139,6 +149,15 @@ protected:
         ASSERT_NE(part, nullptr);
         Drw().UndoManager().Clear();
         saved = Saved();
+    }
+    ~ApiDialogHold() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove(LooseFile(), ignored);
+    }
+    static std::filesystem::path LooseFile()
+    {
+        return std::filesystem::temp_directory_path() / "zv_dialog_hold_loose.bmp";
     }
     ZvDbDrawing& Drw() const { return *apiFindDrawing(drawing); }
     std::vector<uint8_t> Saved() const
@@ -178,6 +197,8 @@ protected:
     ZvMarker* marker = nullptr;
     // The picture is named by its id: deleting it in the Image Manager and undoing makes it anew.
     uint64_t pictureId = 0;
+    // A picture kept as its file's name (a file of its own), which the Image Manager embeds.
+    uint64_t looseId = 0;
     ZvDbImageRef* imageRef = nullptr;
     ZvDbBlock* sheet = nullptr;
     ZvDbBlock* part = nullptr;
@@ -407,13 +428,16 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
               Drw().Blocks().SetBlockName(u"Renamed", *part);
               part->SetDescription(u"a comment");
           }}},
-        // No Cancel: Close ends it. The picture a reference shows is renamed and deleted, the
-        // question answered Yes: undo gives back the picture and the reference bound to it.
+        // No Cancel: Close ends it. A picture is embedded; the picture a reference shows is
+        // renamed and deleted, the question answered Yes: undo gives back the picture and the
+        // reference bound to it.
         {std::u16string(kCmdImagesDialog),
          {kDlgImagesCancel, std::nullopt,
           [this](void*) {
-              Drw().Images().SetNameIfFree(u"renamed", *dlgImagesFind(Window(), pictureId));
               DlgImagesData data;
+              data.current = looseId;
+              EXPECT_TRUE(dlgImagesEmbed(Window(), data));
+              Drw().Images().SetNameIfFree(u"renamed", *dlgImagesFind(Window(), pictureId));
               data.current = pictureId;
               answers.ExpectMessageBox(kIdYes);
               EXPECT_TRUE(dlgImagesDelete(Window(), data, 0));
