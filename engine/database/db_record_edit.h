@@ -49,7 +49,8 @@ public:
 };
 
 // The record's state as bytes; a block keeps only the part every record has (its entities are
-// not the table's), a layout's caption and paper, and its markers. Empty when the record cannot be written.
+// not the table's), a layout's caption and paper, and its markers. Empty when the record cannot
+// be written.
 std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record);
 // What write puts into a stream of the file's version, as bytes; empty when it fails.
 std::vector<uint8_t> dbStateBytes(const std::function<bool(CYqStream& stream)>& write);

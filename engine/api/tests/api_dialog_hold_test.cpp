@@ -1,11 +1,11 @@
 // Every dialog the window and its commands open, stood in for by one that deletes the window, the
 // drawing and the other drawing its record names, and clears and purges the block shown: all are
-// refused while the dialog is open, and the opener carries on with what it found again. The table has a row for every name
-// in the dialog registry, so a dialog registered later is missed unless it gets one. The same
-// rows open each dialog for real, answered as a user would: a dialog that changes the drawing is
-// one change (OK marks it, one undo gives back the saved file byte for byte and the host hears
-// undo and redo as it heard the edit; Cancel leaves the saved file as it was), and every other
-// dialog is listed as changing nothing, which its OK then shows.
+// refused while the dialog is open, and the opener carries on with what it found again. The table
+// has a row for every name in the dialog registry, so a dialog registered later is missed unless
+// it gets one. The same rows open each dialog for real, answered as a user would: a dialog that
+// changes the drawing is one change (OK marks it, one undo gives back the saved file byte for byte
+// and the host hears undo and redo as it heard the edit; Cancel leaves the saved file as it was),
+// and every other dialog is listed as changing nothing, which its OK after a user's edit shows.
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_crects.h"
 #include "engine/dialogs/dlg_drawing_params.h"
