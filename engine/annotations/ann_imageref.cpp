@@ -42,22 +42,19 @@ ZvDbImageRef::~ZvDbImageRef() = default;
 ZvDbImage* ZvDbImageRef::Image() const
 {
     ZvDbDrawing* drw = GetDrawing();
-    if (!image || !drw)
+    // The record is found by its id in the table, never through the address kept: it may have
+    // been deleted (and freed) and made again by undo, or the reference copied away from it (a
+    // copy into another drawing names that drawing's record until it is bound here).
+    if (!drw || imageId == 0 || fromOtherDrawing)
         return nullptr;
-    // The record may have been deleted from its table (and freed), or the reference copied away
-    // from it: only a record of the table at that address and with that id is taken, and the
-    // address is compared, never followed, before it is found there.
-    for (ZvDbTableRecord* r = drw->Images().FirstRecord(); r; r = r->NextRecord())
-        if (r == image)
-            return r->id == imageId ? image : nullptr;
-    return nullptr;
+    return static_cast<ZvDbImage*>(drw->Images().FindById(imageId));
 }
 
 void ZvDbImageRef::VisitClassRecords(DbRecordVisitor& visitor)
 {
     // A copy's record of the drawing it came from is handed over once, to be bound to its own.
-    if (!fromOtherDrawing && !Image())
-        image = nullptr;
+    if (!fromOtherDrawing)
+        image = Image();
     fromOtherDrawing = false;
     visitor.Slot(image);
     imageId = image ? image->id : 0;

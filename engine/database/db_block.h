@@ -311,6 +311,11 @@ public:
     // The marker section: every marker whose entity is there and not deleted.
     bool SaveMarkers(CYqStream& stream) const;
     bool LoadMarkers(CYqStream& stream);
+    // Every marker's state in list order, for an edit that is put back: Put reads them into the
+    // markers in place (a window's current marker stays), each linked again to the entity it
+    // names; false, nothing changed, when the block holds another number of markers now.
+    bool SaveMarkerStates(CYqStream& stream) const;
+    bool PutMarkerStates(CYqStream& stream);
     // The factory's block and external references (db_blockref_add.cpp). New appends an
     // unreported reference with its defaults; Add sets the parameters through the setters, muted,
     // and reports the reference once. A refused block leaves the reference without one.

@@ -9,6 +9,7 @@
 #include "engine/geometry/ge_itempline.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // The entity's first display polyline at full resolution, regenerated into the list; none when it
@@ -131,6 +132,35 @@ bool ZvDbBlock::SaveMarkers(CYqStream& stream) const
             m.Save(stream);
     }
     return !stream.Error();
+}
+
+bool ZvDbBlock::SaveMarkerStates(CYqStream& stream) const
+{
+    stream.WriteU32(static_cast<uint32_t>(markers.Count()));
+    for (CYqObject* p = markers.First(); p && !stream.Error(); p = p->Next())
+        MarkerOf(p)->Save(stream);
+    return !stream.Error();
+}
+
+bool ZvDbBlock::PutMarkerStates(CYqStream& stream)
+{
+    if (stream.ReadU32() != static_cast<uint32_t>(markers.Count()) || stream.Error())
+        return false;
+    // All read before any is changed: a state that fails part way changes nothing.
+    std::vector<ZvMarker> read(static_cast<size_t>(markers.Count()));
+    for (ZvMarker& m : read)
+        if (!m.Load(stream))
+            return false;
+    size_t i = 0;
+    for (CYqObject* p = markers.First(); p; p = p->Next()) {
+        ZvMarker& m = *MarkerOf(p);
+        const ZvMarker& state = read[i++];
+        ZvDbEntity* const onEntity = m.entity && m.entity->id == state.id ? m.entity : FindEntityById(state.id);
+        m.CopyFrom(state);
+        m.block = this;
+        m.entity = onEntity;
+    }
+    return true;
 }
 
 // The count is only an upper bound: each record takes bytes of the stream, and reading stops at

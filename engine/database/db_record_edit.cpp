@@ -25,19 +25,20 @@ bool RecordCommonOnly(const ZvDbTableRecord& record)
     return record.kind == kDbKindBlock;
 }
 
-// A block's state: its common part, and a layout's caption and paper after it (what the layouts'
-// dialogs change of a page).
+// A block's state: its common part, a layout's caption and paper after it (what the layouts'
+// dialogs change of a page), then its markers (what the marker dialog changes).
 bool SaveRecordState(const ZvDbTableRecord& record, CYqStream& stream)
 {
     if (!RecordCommonOnly(record))
         return record.Save(stream);
     if (!record.SaveCommon(stream))
         return false;
-    if (const ZvDbPage* page = static_cast<const ZvDbBlock&>(record).Page()) {
+    const auto& block = static_cast<const ZvDbBlock&>(record);
+    if (const ZvDbPage* page = block.Page()) {
         stream.WriteString(page->Caption());
         page->SavePaper(stream);
     }
-    return true;
+    return block.SaveMarkerStates(stream);
 }
 
 bool LoadRecordState(ZvDbTableRecord& record, const std::vector<uint8_t>& bytes)
@@ -51,13 +52,15 @@ bool LoadRecordState(ZvDbTableRecord& record, const std::vector<uint8_t>& bytes)
         return record.Load(stream);
     if (!record.LoadCommon(stream))
         return false;
-    ZvDbPage* page = static_cast<ZvDbBlock&>(record).Page();
+    auto& block = static_cast<ZvDbBlock&>(record);
+    ZvDbPage* page = block.Page();
     std::u16string caption;
-    if (page && stream.Remaining() > 0 && stream.ReadString(caption, kPageCaptionUnits)) {
+    if (page && stream.ReadString(caption, kPageCaptionUnits)) {
         page->SetCaption(caption);
-        if (stream.Remaining() > 0)
-            page->LoadPaper(stream);
+        page->LoadPaper(stream);
     }
+    if (!stream.Error())
+        block.PutMarkerStates(stream);
     return !stream.Error();
 }
 
@@ -121,8 +124,11 @@ void PutDrawingValues(ZvDbDrawing& drawing, const std::vector<uint8_t>& bytes)
 // read, and those that have no state are taken away.
 enum class PutStep { Make, Read, Drop };
 
-void PutRecordState(ZvDbDrawing& drawing, PutStep step, uint16_t kind, uint64_t id, const std::vector<uint8_t>& bytes)
+void PutRecordState(ZvDbDrawing& drawing, PutStep step, const ZvUndoRecordState& state, bool redo)
 {
+    const uint16_t kind = state.kind;
+    const uint64_t id = state.id;
+    const std::vector<uint8_t>& bytes = redo ? state.after : state.before;
     if (kind == kDbEditDrawingValues) {
         if (step == PutStep::Read)
             PutDrawingValues(drawing, bytes);
@@ -143,8 +149,14 @@ void PutRecordState(ZvDbDrawing& drawing, PutStep step, uint16_t kind, uint64_t 
         if (record || kind == kDbKindBlock || !StateLoads(drawing, kind, bytes))
             return;
         record = table->AppendForRead(dbMakeTableRecord(drawing, kind));
-        if (record && (!PutStateInto(*record, bytes) || record->id != id))
+        if (record && (!PutStateInto(*record, bytes) || record->id != id)) {
             table->DeleteRecord(record);
+        } else if (record) {
+            if (state.previous == 0)
+                table->MoveToStart(record);
+            else if (ZvDbTableRecord* before = table->FindById(state.previous))
+                table->MoveAfter(record, before);
+        }
         table->BuildSortedIndex();
         return;
     case PutStep::Read:
@@ -209,9 +221,12 @@ void dbApplyRecordStates(ZvDbDrawing& drawing, const CUndoRecords& change, bool 
     // Records made again come before the current records that may name them.
     for (const PutStep step : {PutStep::Make, PutStep::Read, PutStep::Drop})
         for (const ZvUndoRecordState& s : change.states)
-            PutRecordState(drawing, step, s.kind, s.id, redo ? s.after : s.before);
+            PutRecordState(drawing, step, s, redo);
     for (const ZvUndoRecordState& s : change.states)
         kinds.push_back(s.kind);
+    // A picture read again from its file is shown by the references that name it.
+    if (std::find(kinds.begin(), kinds.end(), kDbKindImage) != kinds.end())
+        drawing.UpdateImageRefs();
     for (const ZvUndoCurrentRecord& c : change.current) {
         if (ZvDbSymbolTable* table = drawing.TableOf(c.kind))
             table->SetCurrentById(redo ? c.after : c.before);
@@ -233,8 +248,10 @@ std::vector<DbRecordEdit::Kept> DbRecordEdit::Take() const
         if (kind == kDbEditDrawingValues)
             now.push_back({kind, 0, DrawingValueBytes(drawing)});
         else if (const ZvDbSymbolTable* table = drawing.TableOf(kind))
-            for (const ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord())
-                now.push_back({kind, r->id, dbRecordStateBytes(*r)});
+            for (const ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord()) {
+                const auto* before = static_cast<const ZvDbTableRecord*>(r->Previous());
+                now.push_back({kind, r->id, dbRecordStateBytes(*r), before ? before->id : 0});
+            }
     return now;
 }
 
@@ -259,13 +276,13 @@ bool DbRecordEdit::Commit()
     for (const Kept& k : kept) {
         const auto at = find(now, k);
         if (at == now.end())
-            states.push_back({k.kind, k.id, k.bytes, {}});
+            states.push_back({k.kind, k.id, k.bytes, {}, k.previous});
         else if (at->bytes != k.bytes)
-            states.push_back({k.kind, k.id, k.bytes, at->bytes});
+            states.push_back({k.kind, k.id, k.bytes, at->bytes, k.previous});
     }
     for (const Kept& k : now)
         if (find(kept, k) == kept.end())
-            states.push_back({k.kind, k.id, {}, k.bytes});
+            states.push_back({k.kind, k.id, {}, k.bytes, k.previous});
     std::vector<ZvUndoCurrentRecord> currents = Currents();
     for (size_t i = 0; i < currents.size() && i < keptCurrent.size(); ++i)
         currents[i].before = keptCurrent[i].before;
@@ -304,12 +321,12 @@ void DbRecordEdit::Restore()
     std::vector<ZvUndoRecordState> states;
     for (const Kept& k : now)
         if (std::none_of(kept.begin(), kept.end(), [&k](const Kept& o) { return o.kind == k.kind && o.id == k.id; }))
-            states.push_back({k.kind, k.id, {}, {}});
+            states.push_back({k.kind, k.id, {}, {}, k.previous});
     for (const Kept& k : kept) {
         const auto at = std::find_if(now.begin(), now.end(),
                                      [&k](const Kept& o) { return o.kind == k.kind && o.id == k.id; });
         if (at == now.end() || at->bytes != k.bytes)
-            states.push_back({k.kind, k.id, k.bytes, {}});
+            states.push_back({k.kind, k.id, k.bytes, {}, k.previous});
     }
     std::vector<ZvUndoCurrentRecord> currents = Currents();
     for (size_t i = 0; i < currents.size() && i < keptCurrent.size(); ++i)

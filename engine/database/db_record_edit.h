@@ -21,11 +21,14 @@ inline constexpr uint16_t kUndoRecords = 25;
 inline constexpr uint16_t kDbEditDrawingValues = 0;
 
 // One record's state before and after a change; an empty side: the record was not in its table.
+// A record made again goes back after the record that was before it on the side it is made from
+// (identifier 0: first), so that the table's order, and the file, are as they were.
 struct ZvUndoRecordState {
     uint16_t kind = 0;
     uint64_t id = 0;
     std::vector<uint8_t> before;
     std::vector<uint8_t> after;
+    uint64_t previous = 0;
 };
 
 // A table's current record before and after a change (identifier 0: none).
@@ -46,7 +49,8 @@ public:
 };
 
 // The record's state as bytes; a block keeps only the part every record has (its entities are
-// not the table's) and a layout's caption. Empty when the record cannot be written.
+// not the table's), a layout's caption and paper, and its markers. Empty when the record cannot
+// be written.
 std::vector<uint8_t> dbRecordStateBytes(const ZvDbTableRecord& record);
 // What write puts into a stream of the file's version, as bytes; empty when it fails.
 std::vector<uint8_t> dbStateBytes(const std::function<bool(CYqStream& stream)>& write);
@@ -59,9 +63,10 @@ void dbApplyRecordStates(ZvDbDrawing& drawing, const CUndoRecords& change, bool 
 class DbRecordEdit {
 public:
     // Keeps the state of every record of the tables of these kinds (layers, linetypes, styles,
-    // fillings, images; the common part of blocks, with a layout's caption and paper), and of the
-    // drawing's own values for kDbEditDrawingValues. A table whose records name another's comes
-    // after it (linetypes before layers), so that a record made again finds what it names.
+    // fillings, images; the common part of blocks, with a layout's caption and paper and the
+    // block's markers), and of the drawing's own values for kDbEditDrawingValues. A table whose
+    // records name another's comes after it (linetypes before layers), so that a record made
+    // again finds what it names.
     DbRecordEdit(ZvDbDrawing& drawing, std::initializer_list<uint16_t> kinds);
     DbRecordEdit(const DbRecordEdit&) = delete;
     DbRecordEdit& operator=(const DbRecordEdit&) = delete;
@@ -80,6 +85,8 @@ private:
         uint16_t kind;
         uint64_t id;
         std::vector<uint8_t> bytes;
+        // The record before it in its table; 0: it is the first.
+        uint64_t previous = 0;
     };
     std::vector<Kept> Take() const;
     std::vector<ZvUndoCurrentRecord> Currents() const;

@@ -2,10 +2,15 @@
 #include "engine/dialogs/dlg_marker.h"
 
 #include "engine/base/yqlist.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_window.h"
+
+#include <optional>
 
 std::vector<DlgMarkerType> dlgMarkerTypes()
 {
@@ -41,16 +46,18 @@ intptr_t dlgMarker(CBaseWnd& window, WndOneShotDialogRecord& record)
             const auto* drawingWindow = dynamic_cast<const ZvWindow*>(&window);
             if (!drawingWindow || drawingWindow->curMarker != marker)
                 return;
-            const DlgMarkerData before{marker->Type(), marker->comment, marker->fields};
+            // The block keeps its markers in the file: a changed one is a change of the drawing,
+            // one step of undo.
+            ZvDbDrawing* const drawing = marker->block ? &marker->block->Drawing() : drawingWindow->GetDrawing();
+            std::optional<DbRecordEdit> edits;
+            if (drawing)
+                edits.emplace(*drawing, std::initializer_list<uint16_t>{kDbKindBlock});
             marker->SetType(copy.type);
             marker->comment = copy.comment.substr(0, kDlgMarkerCommentMax);
             for (size_t i = 0; i < copy.fields.size(); ++i)
                 marker->fields[i] = copy.fields[i].substr(0, kDlgMarkerFieldMax);
-            // The block keeps its markers in the file: a changed one is a change of the drawing.
-            const bool changed = before.type != marker->Type() || before.comment != marker->comment ||
-                                 before.fields != marker->fields;
-            if (changed && drawingWindow->GetDrawing())
-                drawingWindow->GetDrawing()->modified = true;
+            if (edits)
+                edits->Commit();
         });
     return result == kDlgIdOk ? kIdOk : 0;
 }

@@ -1,17 +1,18 @@
-// Every dialog the window and its commands open, stood in for by one that deletes the window and
-// the drawing and clears and purges the block shown: all four are refused while the dialog is
-// open, and the opener carries on with what it found again. The table has a row for every name
-// in the dialog registry, so a dialog registered later is missed unless it gets one. The same
-// rows open each dialog for real, answered as a user would: a dialog that changes the drawing is
-// one change (OK marks it, one undo gives back the saved file byte for byte and the host hears
-// undo and redo as it heard the edit; Cancel leaves the saved file as it was), and every other
-// dialog is listed as changing nothing, which its OK then shows.
+// Every dialog the window and its commands open, stood in for by one that deletes the window, the
+// drawing and the other drawing its record names, and clears and purges the block shown: all are
+// refused while the dialog is open, and the opener carries on with what it found again. The table
+// has a row for every name in the dialog registry, so a dialog registered later is missed unless
+// it gets one. The same rows open each dialog for real, answered as a user would: a dialog that
+// changes the drawing is one change (OK marks it, one undo gives back the saved file byte for byte
+// and the host hears undo and redo as it heard the edit; Cancel leaves the saved file as it was),
+// and every other dialog is listed as changing nothing, which its OK after a user's edit shows.
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_crects.h"
 #include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_fontlist.h"
 #include "engine/dialogs/dlg_image_dialogs.h"
 #include "engine/dialogs/dlg_image_manager.h"
+#include "engine/dialogs/dlg_marker.h"
 #include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_styles.h"
 #include "engine/annotations/ann_crect.h"
@@ -90,6 +91,8 @@ protected:
         int32_t clear = -1;
         int32_t purge = -1;
         int32_t load = -1;
+        // Deleting the drawing the record names, where it names one.
+        std::optional<int32_t> deleteNamed;
     };
     intptr_t StandIn(std::u16string_view name, CBaseWnd& over)
     {
@@ -101,27 +104,44 @@ protected:
         t.clear = zvBlockClear(hModel, 0);
         t.purge = zvBlockPurge(hModel);
         t.load = zvDrwLoadMem(drawing, saved.data(), static_cast<intptr_t>(saved.size()), 0);
+        if (namesOther)
+            t.deleteNamed = zvDeleteDrawing(otherDrawing);
         tried[std::u16string(name)].push_back(t);
         return kIdCancel;
     }
 
-    // What the dialogs are opened over: an arc, a road plan, a deleted line (a purge would free
-    // it), an image with a reference for Image Resolution, a paper layout and an ordinary block;
-    // then the drawing saved.
+    // What the dialogs are opened over: an arc with a marker, a road plan, a deleted line (a purge
+    // would free it), an image with a reference for Image Resolution, a paper layout and an
+    // ordinary block; then the drawing saved.
     void Furnish()
     {
         arc = entAddArc(*model, {0, 0}, 10, 0, 1.5);
         ASSERT_NE(arc, nullptr);
         arcId = arc->id;
+        marker = model->AddMarkerAt(*arc, 2.0);
+        ASSERT_NE(marker, nullptr);
+        model->UpdateMarkers(arc);
         plan = zvBlockAddRPlan(hModel);
         ASSERT_NE(plan, 0u);
         for (const auto& p : {std::array<double, 2>{0, 0}, {100, 0}, {100, 100}})
             ASSERT_NE(zvRPlanAddVer(plan, p[0], p[1]), 0u);
         erased = entAddLine(*model, {0, 0}, {5, 5});
         erased->SetDeleted(true);
-        picture = Drw().Images().AddBlank(u"held");
-        ASSERT_TRUE(picture && picture->InitBlank(8, 8, 24));
+        CYqDib pixels;
+        ASSERT_TRUE(pixels.Create(8, 8, 24, {}, false));
+        ZvDbImage* const picture = Drw().Images().AddBlank(u"held");
+        ASSERT_TRUE(picture && picture->InitFromDib(&pixels));
+        picture->MarkKeepInMemory();
+        pictureId = picture->id;
         imageRef = annAddImageRef(*model, picture, {0, 0}, false, 8, 8);
+        ASSERT_TRUE(pixels.SaveBmp(LooseFile().u16string()));
+        ZvDbImage* const loose = Drw().Images().AddBlank(u"loose");
+        ASSERT_NE(loose, nullptr);
+        loose->SetFileName(LooseFile().u16string());
+        ASSERT_TRUE(loose->Load());
+        // As after reading the file: the references are told of the picture loaded.
+        Drw().UpdateImageRefs();
+        looseId = loose->id;
         ASSERT_NE(imageRef, nullptr);
         sheet = Drw().Blocks().AddLayout(u"Sheet");
         ASSERT_NE(sheet, nullptr);
@@ -129,6 +149,15 @@ protected:
         ASSERT_NE(part, nullptr);
         Drw().UndoManager().Clear();
         saved = Saved();
+    }
+    ~ApiDialogHold() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove(LooseFile(), ignored);
+    }
+    static std::filesystem::path LooseFile()
+    {
+        return std::filesystem::temp_directory_path() / "zv_dialog_hold_loose.bmp";
     }
     ZvDbDrawing& Drw() const { return *apiFindDrawing(drawing); }
     std::vector<uint8_t> Saved() const
@@ -144,18 +173,40 @@ protected:
     // the drawing, and through the registry with a record of its kind otherwise.
     using Opener = std::function<void(ZvWindow&)>;
     std::map<std::u16string, Opener, std::less<>> Openers();
+    // A record of the kind; one that names a drawing names the other drawing while there is one.
+    template <class Record> Opener Direct(std::u16string_view name)
+    {
+        return [this, name](ZvWindow& w) {
+            Record record{};
+            if constexpr (requires { record.drawing = static_cast<ZvDbDrawing*>(nullptr); }) {
+                if (otherDrawing != 0) {
+                    record.drawing = apiFindDrawing(otherDrawing);
+                    namesOther = true;
+                }
+            }
+            wndDialogs().Open(name, w, record, 0);
+            namesOther = false;
+        };
+    }
 
     ZVHANDLE hModel = 0;
     ZvDbArc* arc = nullptr;
     uint64_t arcId = 0;
     ZVHANDLE plan = 0;
     ZvDbEntity* erased = nullptr;
-    ZvDbImage* picture = nullptr;
+    ZvMarker* marker = nullptr;
+    // The picture is named by its id: deleting it in the Image Manager and undoing makes it anew.
+    uint64_t pictureId = 0;
+    // A picture kept as its file's name (a file of its own), which the Image Manager embeds.
+    uint64_t looseId = 0;
     ZvDbImageRef* imageRef = nullptr;
     ZvDbBlock* sheet = nullptr;
     ZvDbBlock* part = nullptr;
     std::vector<uint8_t> saved;
     std::map<std::u16string, std::vector<Tried>> tried;
+    // A drawing no window shows, which the records of the dialogs that name one name.
+    ZVHANDLE otherDrawing = 0;
+    bool namesOther = false;
 };
 
 // The Gerber dialogs show a loaded image: a small one of a single flash.
@@ -169,14 +220,6 @@ std::function<void(ZvWindow&)> OpenGerber(std::u16string_view name)
         wndDialogs().Open(name, window, viewer, 0);
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
-    };
-}
-
-template <class Record> std::function<void(ZvWindow&)> Direct(std::u16string_view name)
-{
-    return [name](ZvWindow& window) {
-        Record record{};
-        wndDialogs().Open(name, window, record, 0);
     };
 }
 
@@ -238,12 +281,23 @@ std::map<std::u16string, ApiDialogHold::Opener, std::less<>> ApiDialogHold::Open
         {std::u16string(kWndMeshDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LMESH, 0); }},
         {std::u16string(kWndDrawingInfoDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_DRWPRM, 0); }},
         {std::u16string(kWndOptionsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_SYSPRM, 0); }},
-        // The marker dialog edits the window's current marker, which no entity of this drawing has.
-        {std::u16string(kWndMarkerDialog), Direct<WndOneShotDialogRecord>(kWndMarkerDialog)},
+        // The marker dialog edits the window's current marker: the one on the arc.
+        {std::u16string(kWndMarkerDialog),
+         [this](ZvWindow& w) {
+             w.curMarker = marker;
+             w.ExeCommand(kWndCmdMarkerProps, 0);
+         }},
         // The terrain dialogs name no entity of the drawing: the model is the process's.
         {std::u16string(kTinPointDialog), Direct<TinPointRecord>(kTinPointDialog)},
         {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},
-        {std::u16string(kTinPropsDialog), Direct<TinPropsRecord>(kTinPropsDialog)},
+        // Terrain Properties as the window opens it, OK applied to the process's model, which
+        // is put back after.
+        {std::u16string(kTinPropsDialog),
+         [](ZvWindow& w) {
+             const TinPropsRecord kept = tinPropsShown(tinModel());
+             tinDlgProps(w);
+             tinPropsApply(kept, tinModel());
+         }},
         {std::u16string(kWndGerberAperturesDialog), OpenGerber(kWndGerberAperturesDialog)},
         {std::u16string(kWndGerberBitmapDialog), OpenGerber(kWndGerberBitmapDialog)},
         {std::u16string(kWndTextStylesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_TEXTSTYLE, 0); }},
@@ -267,11 +321,14 @@ std::map<std::u16string, ApiDialogHold::Opener, std::less<>> ApiDialogHold::Open
 TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingWhatItsOpenerHolds)
 {
     Furnish();
+    otherDrawing = zvCreateDrawing();
+    ASSERT_NE(otherDrawing, 0u);
     const auto openers = Openers();
 
     const std::vector<std::u16string> names = wndDialogs().Names();
     ASSERT_FALSE(names.empty());
     wndDialogs().StandInForAll([this](std::u16string_view name, CBaseWnd& over) { return StandIn(name, over); });
+    int32_t named = 0;
     for (const std::u16string& name : names) {
         const std::string shown(name.begin(), name.end());
         const auto opener = openers.find(name);
@@ -286,6 +343,10 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
             EXPECT_EQ(t.clear, 0) << shown;
             EXPECT_EQ(t.purge, 0) << shown;
             EXPECT_EQ(t.load, 0) << shown;
+            if (t.deleteNamed) {
+                EXPECT_EQ(*t.deleteNamed, 0) << shown << ": the drawing its record names is held";
+                ++named;
+            }
         }
         // The window, its drawing and what the dialog's opener held are all still there.
         ASSERT_NE(apiFindWindow(window), nullptr) << shown;
@@ -295,9 +356,13 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         EXPECT_EQ(Window().Busy(), 0) << shown;
         EXPECT_FALSE(apiFindDrawing(drawing)->HeldByWindows()) << shown;
     }
-    // Once every dialog is closed, the block and the drawing may go.
+    EXPECT_GT(named, 0) << "the records that name a drawing named the other";
+    ASSERT_NE(apiFindDrawing(otherDrawing), nullptr);
+    EXPECT_FALSE(apiFindDrawing(otherDrawing)->HeldByWindows());
+    // Once every dialog is closed, the block and the drawings may go.
     EXPECT_EQ(zvBlockPurge(hModel), 1);
     EXPECT_EQ(model->FindEntityById(arcId), arc);
+    EXPECT_EQ(zvDeleteDrawing(otherDrawing), 1);
 }
 
 namespace {
@@ -317,6 +382,13 @@ void HearChange(ApiHandle handle)
 // The events that tell a host of a change of the drawing.
 constexpr std::array kChangeEvents{kEventDrwProp, kEventLayers, kEventEntProp, kEventAddEntity,
                                    kEventGrid,    kEventOsnap,  kEventPtrack};
+
+// What a user changes in a dialog that changes nothing of the drawing (none: it has nothing to
+// change), and its OK.
+struct NoChange {
+    intptr_t ok;
+    std::function<void(void* data)> edit;
+};
 
 // How a user edits in a dialog that changes the drawing, through the data it is asked with or the
 // drawing itself, and what its OK and its Cancel answer (none: it has no Cancel).
@@ -356,12 +428,27 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
               Drw().Blocks().SetBlockName(u"Renamed", *part);
               part->SetDescription(u"a comment");
           }}},
-        // No Cancel: Close ends it.
+        // No Cancel: Close ends it. A picture is embedded; the picture a reference shows is
+        // renamed and deleted, the question answered Yes: undo gives back the picture and the
+        // reference bound to it.
         {std::u16string(kCmdImagesDialog),
          {kDlgImagesCancel, std::nullopt,
           [this](void*) {
-              picture->MarkKeepInMemory();
-              Drw().Images().SetNameIfFree(u"renamed", *picture);
+              DlgImagesData data;
+              data.current = looseId;
+              EXPECT_TRUE(dlgImagesEmbed(Window(), data));
+              Drw().Images().SetNameIfFree(u"renamed", *dlgImagesFind(Window(), pictureId));
+              data.current = pictureId;
+              answers.ExpectMessageBox(kIdYes);
+              EXPECT_TRUE(dlgImagesDelete(Window(), data, 0));
+              EXPECT_EQ(Drw().Images().FindById(pictureId), nullptr);
+          }}},
+        {std::u16string(kWndMarkerDialog),
+         {kDlgIdOk, kIdCancel,
+          [](void* d) {
+              auto& shown = *static_cast<DlgMarkerData*>(d);
+              shown.comment = u"edited";
+              shown.fields[2] = u"field";
           }}},
         {std::u16string(kWndDrawingInfoDialog),
          {kDlgIdGridOk, kIdCancel, [](void* d) { static_cast<DlgDrawingParams*>(d)->SetText(1001, u"described"); }}},
@@ -392,33 +479,55 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
               state.height = 2.0 * state.startHeight;
           }}},
     };
-    // The dialogs that change nothing of the drawing: those that give their record back to the
-    // command or export that opened them (which makes the change, its own step of undo), and
-    // those that change only the window's or the process's settings. OK changes nothing saved.
-    const std::set<std::u16string, std::less<>> changeNothing{
-        std::u16string(kWndTypedValueDialog), std::u16string(kWndInputValueDialog),
-        std::u16string(kWndMagnifierDialog), std::u16string(kWndKbMoveDialog),
-        std::u16string(kCmdTextDialog), std::u16string(kCmdTextWinDialog),
-        std::u16string(kCmdArcTextDialog), std::u16string(kCmdTextEntryDialog),
-        std::u16string(kCmdInputCoordsDialog), std::u16string(kCmdPolygonDialog),
-        std::u16string(kCmdSpiralDialog), std::u16string(kCmdArrayDialog),
-        std::u16string(kCmdPolarArrayDialog), std::u16string(kCmdPrintDialog),
-        std::u16string(kCmdRasterDialog), std::u16string(kCmdCreateBlockDialog),
-        std::u16string(kCmdInsertBlockDialog), std::u16string(kCmdInsertImageDialog),
-        std::u16string(kCmdImagePosDialog), std::u16string(kCmdHatchDialog),
-        std::u16string(kCmdPathOrderDialog), std::u16string(kWndPluginsDialog),
-        std::u16string(kWndMeshDialog), std::u16string(kWndOptionsDialog),
-        std::u16string(kTinPointDialog), std::u16string(kTinPointFieldsDialog),
-        std::u16string(kTinPropsDialog), std::u16string(kWndGerberAperturesDialog),
-        std::u16string(kWndGerberBitmapDialog), std::u16string(kDlgSelectFontName),
-        std::u16string(kDlgSelectTextStyleName), std::u16string(kDlgPointTypeName),
-        std::u16string(kWndClipBitmapDialog), std::u16string(kWndClipBitmapsDialog),
+    // The dialogs that change nothing of the drawing, each with its OK and what a user changes in
+    // it: OK after that edit leaves the saved file as it was and the drawing unmarked, so that a
+    // dialog listed here that edits the drawing fails. Without an edit: the record goes back to
+    // the command or export that opened it, which makes the change its own step of undo (typed
+    // values, the drawing commands' parameters, the pickers the style managers open), or the
+    // dialog only shows or writes files (Array of Lines, the Gerber apertures and bitmap, the
+    // clipping rectangles' bitmaps, the plug-ins).
+    const auto value = [](intptr_t ok) { return NoChange{ok, {}}; };
+    const std::map<std::u16string, NoChange, std::less<>> changeNothing{
+        {std::u16string(kWndTypedValueDialog), value(kDlgIdOk)},
+        {std::u16string(kWndInputValueDialog), value(kDlgIdOk)},
+        {std::u16string(kCmdTextDialog), value(kIdOk)},
+        {std::u16string(kCmdTextWinDialog), value(kIdOk)},
+        {std::u16string(kCmdArcTextDialog), value(kIdOk)},
+        {std::u16string(kCmdTextEntryDialog), value(kIdOk)},
+        {std::u16string(kCmdInputCoordsDialog), value(kIdOk)},
+        {std::u16string(kCmdPolygonDialog), value(kIdOk)},
+        {std::u16string(kCmdSpiralDialog), value(kIdOk)},
+        {std::u16string(kCmdArrayDialog), value(kIdOk)},
+        {std::u16string(kCmdPolarArrayDialog), value(kIdOk)},
+        {std::u16string(kCmdRasterDialog), value(kIdOk)},
+        {std::u16string(kCmdCreateBlockDialog), value(kIdOk)},
+        {std::u16string(kCmdInsertBlockDialog), value(kIdOk)},
+        {std::u16string(kCmdInsertImageDialog), value(kIdOk)},
+        {std::u16string(kCmdImagePosDialog), value(kIdOk)},
+        {std::u16string(kCmdHatchDialog), value(kIdOk)},
+        {std::u16string(kCmdPathOrderDialog), value(kIdOk)},
+        {std::u16string(kDlgSelectFontName), value(kIdOk)},
+        {std::u16string(kDlgSelectTextStyleName), value(kIdOk)},
+        {std::u16string(kDlgPointTypeName), value(kIdOk)},
+        {std::u16string(kWndPluginsDialog), value(kIdOk)},
+        {std::u16string(kWndMeshDialog), value(kDlgIdOk)},
+        {std::u16string(kWndGerberAperturesDialog), value(kIdOk)},
+        {std::u16string(kWndGerberBitmapDialog), value(kIdOk)},
+        {std::u16string(kWndClipBitmapDialog), value(kIdOk)},
+        {std::u16string(kWndClipBitmapsDialog), value(kIdOk)},
+        // The terrain dialogs edit the process's terrain model, which is kept in its own file.
+        {std::u16string(kTinPointDialog), {kIdOk, [](void* d) { static_cast<TinPointRecord*>(d)->z += 1.0; }}},
+        {std::u16string(kTinPointFieldsDialog),
+         {kIdOk, [](void* d) { static_cast<TinPointFieldsRecord*>(d)->lines[0] = u"edited"; }}},
+        {std::u16string(kTinPropsDialog), {kIdOk, [](void* d) { static_cast<TinPropsRecord*>(d)->isoStep *= 2.0; }}},
+        // The window's and the process's settings.
+        {std::u16string(kWndMagnifierDialog), {kIdOk, [](void* d) { static_cast<DlgMagnifierData*>(d)->width += 10; }}},
+        {std::u16string(kWndKbMoveDialog), {kDlgIdOk, [](void* d) { static_cast<WndKbMove*>(d)->distance = 7.0; }}},
+        {std::u16string(kWndOptionsDialog), value(kDlgIdGridOk)},
+        {std::u16string(kCmdPrintDialog), {kIdOk, [](void* d) { static_cast<ZvPrintParams*>(d)->scale = 2.0; }}},
         // Each action of the External References window is a step of its own: a deletion one step
         // of undo (its own test), a reload or unload a change of the process's external drawing.
-        std::u16string(kWndXrefsDialog),
-        // A marker's type and texts are kept in the file and mark the drawing modified, but no
-        // step of undo holds a marker yet.
-        std::u16string(kWndMarkerDialog),
+        {std::u16string(kWndXrefsDialog), value(kIdOk)},
     };
 
     for (const int32_t kind : kChangeEvents)
@@ -442,8 +551,12 @@ TEST_F(ApiDialogHold, EveryDialogIsOneChangeOfTheDrawingOrChangesNothing)
         drw.modified = false;
         heardChanges().clear();
         if (nothing) {
-            answers.ExpectDialog(kIdOk);
+            const NoChange& n = changeNothing.find(name)->second;
+            answers.ExpectDialog(n.ok, n.edit);
             opener->second(Window());
+            if (n.edit) {
+                EXPECT_EQ(answers.PendingAnswers(), 0u) << "the dialog was asked";
+            }
             EXPECT_EQ(Saved(), before);
             EXPECT_FALSE(drw.modified);
             answers.Clear();

@@ -1,12 +1,15 @@
 // Markers: adding them at a picked point of a test line and following its geometry, the search
 // strictly inside a rectangle, the copy limit, type labels and names, the order by distance with
-// numbers and NaN, the marker section of the block record and the markers of a purged entity.
+// numbers and NaN, the marker section of the block record, the markers of a purged entity, and an
+// edit of markers taken back and forth by undo in place.
 #include "engine/database/tests/db_block_test_support.h"
 
 #include "engine/base/yqlist.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_marker.h"
+#include "engine/database/db_record_edit.h"
+#include "engine/database/db_undo.h"
 #include "engine/database/tests/db_file_test_support.h"
 #include "engine/geometry/ge_itempline.h"
 
@@ -403,6 +406,43 @@ TEST_F(DbMarker, APurgedEntityTakesItsMarkersWithIt)
     EXPECT_EQ(Distances(model->Markers()), (std::vector<double>{1.0, 4.0}));
     gone = nullptr;
     model->UpdateMarkers(keep);
+}
+
+// The blocks' record edit keeps their markers: undo and redo put the texts back into the same
+// markers (a window's current marker stays valid), linked to their entity; once markers were
+// deleted outside any step, the step no longer fits them and leaves them as they are.
+TEST_F(DbMarker, AMarkerEditIsPutBackInPlaceByUndoAndRedo)
+{
+    MarkLine* line = Line(*model, {0, 0}, {10, 0});
+    ZvMarker* first = model->AddMarkerAt(*line, 1.0);
+    ZvMarker* second = model->AddMarkerAt(*line, 4.0);
+    ASSERT_TRUE(first && second);
+    model->UpdateMarkers(line);
+    CUndoManager& undo = drw.UndoManager();
+    undo.Clear();
+    DbRecordEdit edits(drw, {kDbKindBlock});
+    second->comment = u"edited";
+    second->fields[3] = u"field";
+    ASSERT_TRUE(edits.Commit());
+    EXPECT_TRUE(drw.modified);
+
+    ASSERT_TRUE(undo.Undo(*model));
+    ASSERT_EQ(model->Markers().Count(), 2u);
+    EXPECT_EQ(model->Markers().Last(), second);
+    EXPECT_EQ(second->comment, u"");
+    EXPECT_EQ(second->fields[3], u"");
+    EXPECT_EQ(second->entity, line);
+    EXPECT_EQ(second->block, model);
+    EXPECT_DOUBLE_EQ(second->x, 4.0);
+    ASSERT_TRUE(undo.Redo(*model));
+    EXPECT_EQ(second->comment, u"edited");
+    EXPECT_EQ(second->fields[3], u"field");
+    EXPECT_EQ(first->comment, u"");
+
+    model->Markers().Delete(first);
+    ASSERT_TRUE(undo.Undo(*model));
+    EXPECT_EQ(model->Markers().First(), second);
+    EXPECT_EQ(second->comment, u"edited");
 }
 
 } // namespace
