@@ -56,7 +56,7 @@ void wndJoinEntityPainters()
 
 bool wndPaintBudgetSpent(const ZvWindow& window)
 {
-    return window.paint.painted >= kWndPaintBudget;
+    return window.paint.painted >= window.paint.budget;
 }
 
 bool wndNestedEntityShown(const ZvDbEntity& entity, bool showHidden)

@@ -32,16 +32,10 @@ struct WndTypePainter {
     std::function<void(const ZvDbEntity& entity, std::vector<WndEntitySegment>& out)> segments;
 };
 
-// One paint lays down at most this many entities inside references and point styles' blocks (an
-// entity drawn from its own segments, as a patterned hatch, counts each of them):
-// past it the cells a reference has left are shown by its frame and a point style's block is
-// left out (its symbol stays). A drawing of fewer paints in full.
-inline constexpr int64_t kWndPaintBudget = 250000;
-
 // The type painters by type code.
 using WndTypePainterTable = std::map<uint16_t, WndTypePainter>;
 
-// Whether the window's paint in progress has used up kWndPaintBudget.
+// Whether the window's paint in progress has used up its budget.
 bool wndPaintBudgetSpent(const ZvWindow& window);
 
 // Whether an entity inside a reference or a point style's block is painted: not deleted, and

@@ -124,6 +124,12 @@ struct WndFillState {
     YqColour byBlockColour = kWndColourUnset;
 };
 
+// One paint lays down at most this many entities inside references and point styles' blocks (an
+// entity drawn from its own segments, as a patterned hatch, counts each of them):
+// past it the cells a reference has left are shown by its frame and a point style's block is
+// left out (its symbol stays). A drawing of fewer paints in full.
+inline constexpr int64_t kWndPaintBudget = 250000;
+
 // What the painter keeps while it paints one entity, read by the pens, strokes, fills and the
 // regen-buffer drawing.
 struct WndPaintState {
@@ -151,11 +157,13 @@ struct WndPaintState {
     bool refSelected = false;
     // How deep painters nest entities in entities (references, point styles) right now.
     int32_t nesting = 0;
-    // The entities painted so far by the paint in progress (kWndPaintBudget), and how many paints
+    // The entities painted so far by the paint in progress (up to the budget), and how many paints
     // of the window are in progress; outside any paint each entity painted alone has a budget of
     // its own.
     int64_t painted = 0;
     int32_t paints = 0;
+    // The window's budget of a paint: kWndPaintBudget, less where a test shows the bound.
+    int64_t budget = kWndPaintBudget;
     // The point styles whose blocks are being painted: a point of such a style inside that block
     // draws its symbol only, so a style whose block holds its own points ends at once.
     std::vector<const ZvDbPntStyle*> styleBlocks;

@@ -244,8 +244,9 @@ bool TZipWriter::AddStream(Reader&& read, uint64_t size, TZipEntry entry, int32_
         return false;
     }
     uLong crc = crc32(0, nullptr, 0);
+    // A stored entry needs no buffer for packed bytes.
     std::vector<uint8_t> in(static_cast<size_t>(std::min<uint64_t>(kWriteBlock, std::max<uint64_t>(size, 1)))),
-        packed(kWriteBlock);
+        packed(entry.method == kZipDeflated ? kWriteBlock : 0);
     uint64_t done = 0, packedSize = 0;
     for (;;) {
         const size_t n = static_cast<size_t>(std::min<uint64_t>(kWriteBlock, size - done));

@@ -364,15 +364,35 @@ def ring(contour, step):
     return points
 
 
-def winding(points, p):
-    count = 0
-    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
-        side = (bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax)
-        if ay <= p[1] < by and side > 0:
-            count += 1
-        elif by <= p[1] < ay and side < 0:
-            count -= 1
-    return count
+class Winding:
+    """The winding number of a closed ring of points round a point. The ring's edges are kept in
+    horizontal bands, so that a point is tested against the edges of its band only: an edge
+    whose heights do not reach the point's adds nothing."""
+
+    def __init__(self, points):
+        edges = list(zip(points, points[1:] + points[:1]))
+        ys = [p[1] for p in points]
+        self.low, high = min(ys), max(ys)
+        self.count = max(1, len(edges) // 4)
+        self.height = (high - self.low) / self.count or 1.0
+        self.bands = [[] for _ in range(self.count)]
+        for edge in edges:
+            (_, ay), (_, by) = edge
+            for band in range(self.band(min(ay, by)), self.band(max(ay, by)) + 1):
+                self.bands[band].append(edge)
+
+    def band(self, y):
+        return min(self.count - 1, max(0, int((y - self.low) / self.height)))
+
+    def __call__(self, p):
+        count = 0
+        for (ax, ay), (bx, by) in self.bands[self.band(p[1])]:
+            side = (bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax)
+            if ay <= p[1] < by and side > 0:
+                count += 1
+            elif by <= p[1] < ay and side < 0:
+                count -= 1
+        return count
 
 
 def check_kerf(contours, made, radius, tolerance):
@@ -380,10 +400,10 @@ def check_kerf(contours, made, radius, tolerance):
     the scrap, at least the kerf radius from the part (the areas of the outer contours less their
     holes); every cut but the lead-in and lead-out at the kerf radius from the drawn contour."""
     kerfed = [c for c in contours if c["side"] != "none" and c["cuts"]]
-    rings = [(ring(c, radius / 4), 1 if c["side"] == "outside" else -1) for c in kerfed]
+    rings = [(Winding(ring(c, radius / 4)), 1 if c["side"] == "outside" else -1) for c in kerfed]
 
     def in_part(p):
-        return sum(sign for points, sign in rings if winding(points, p) != 0) > 0
+        return sum(sign for winding, sign in rings if winding(p) != 0) > 0
 
     # The cuts in a grid of cells twice the kerf radius wide, each in the cells its box touches,
     # so that a point's distance is measured to the cuts near it only.

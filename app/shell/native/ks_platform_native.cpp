@@ -93,11 +93,14 @@ std::string ksToAnsi(std::u16string_view text)
 
 std::u16string ksFromAnsi(std::string_view bytes)
 {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        text.push_back((u >= 0x80 && u < 0xA0) ? kKsCp1252High[u - 0x80] : static_cast<char16_t>(u));
+    // Written through a pointer: a program of megabytes goes through here, and each push_back
+    // is a chain of calls in the unoptimised builds.
+    std::u16string text(bytes.size(), u'\0');
+    char16_t* const out = text.data();
+    const char* const in = bytes.data();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto u = static_cast<unsigned char>(in[i]);
+        out[i] = (u >= 0x80 && u < 0xA0) ? kKsCp1252High[u - 0x80] : static_cast<char16_t>(u);
     }
     return text;
 }

@@ -348,29 +348,42 @@ std::u16string RandomDefinition(std::mt19937& rng)
 TEST_F(LinetypeTest, EveryDefinitionALinetypeTakesReadsBackFromTheFile)
 {
     std::mt19937 rng(2121);
-    for (int round = 0; round < 300; ++round) {
-        const std::u16string definition = RandomDefinition(rng);
-        SCOPED_TRACE(std::string(definition.begin(), definition.end()));
+    // 300 random definitions, 30 linetypes to a drawing.
+    for (int round = 0; round < 10; ++round) {
         ZvDbDrawing source;
         source.InitNew();
-        ZvDbLinetype* lt = source.Linetypes().AddLinetype(u"Random");
-        ASSERT_NE(lt, nullptr);
-        const bool taken = lt->SetDefinition(definition);
-        EXPECT_LE(lt->ElementCount(), kLtElemMax);
-        EXPECT_LE(lt->Definition().size(), kLtDefinitionMax);
-        if (taken) {
-            EXPECT_EQ(lt->Definition(), definition.size() < kLtDefinitionTextMin ? u"" : definition);
+        struct Made {
+            std::u16string definition;
+            const ZvDbLinetype* lt;
+        };
+        std::vector<Made> made;
+        for (int k = 0; k < 30; ++k) {
+            const std::u16string definition = RandomDefinition(rng);
+            SCOPED_TRACE(std::string(definition.begin(), definition.end()));
+            const std::string name = "Random" + std::to_string(k);
+            ZvDbLinetype* lt = source.Linetypes().AddLinetype(std::u16string(name.begin(), name.end()));
+            ASSERT_NE(lt, nullptr);
+            const bool taken = lt->SetDefinition(definition);
+            EXPECT_LE(lt->ElementCount(), kLtElemMax);
+            EXPECT_LE(lt->Definition().size(), kLtDefinitionMax);
+            if (taken) {
+                EXPECT_EQ(lt->Definition(), definition.size() < kLtDefinitionTextMin ? u"" : definition);
+            }
+            made.push_back({definition, lt});
         }
         std::vector<uint8_t> bytes(source.MeasureStream(nullptr, 0));
         ASSERT_EQ(source.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), bytes.size());
         ZvDbDrawing back;
         ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
-        auto* read = static_cast<ZvDbLinetype*>(back.Linetypes().FindByName(u"Random"));
-        ASSERT_NE(read, nullptr);
-        ASSERT_EQ(read->ElementCount(), lt->ElementCount());
-        for (size_t i = 0; i < lt->ElementCount(); ++i) {
-            EXPECT_EQ(read->Element(i).Text(), lt->Element(i).Text());
-            EXPECT_EQ(read->Element(i).styleName, lt->Element(i).styleName);
+        for (const auto& [definition, lt] : made) {
+            SCOPED_TRACE(std::string(definition.begin(), definition.end()));
+            auto* read = static_cast<ZvDbLinetype*>(back.Linetypes().FindByName(lt->Name()));
+            ASSERT_NE(read, nullptr);
+            ASSERT_EQ(read->ElementCount(), lt->ElementCount());
+            for (size_t i = 0; i < lt->ElementCount(); ++i) {
+                EXPECT_EQ(read->Element(i).Text(), lt->Element(i).Text());
+                EXPECT_EQ(read->Element(i).styleName, lt->Element(i).styleName);
+            }
         }
         // Once read (layers take their file priorities then), saving and loading changes nothing.
         std::vector<uint8_t> again(back.MeasureStream(nullptr, 0));

@@ -260,12 +260,16 @@ TEST_F(DbPropRows, RecordRowsOfferEveryLiveRecordSortedByName)
 
 TEST_F(DbPropRows, LayerListsBeyondTwoThousandKeepEveryLayer)
 {
-    // Short names that differ early: the table sorts itself again after each addition, so names
-    // sharing long runs of units made this the slowest test of the program.
+    // Appended as the file reader appends them and sorted once: AddLayer sorts the table again
+    // after each addition.
     for (int32_t i = 0; i < 2100; ++i) {
         const std::string name = "L" + std::to_string(i);
-        ASSERT_NE(drw.Layers().AddLayer(std::u16string(name.begin(), name.end())), nullptr);
+        ZvDbLayer* layer = drw.Layers().ReadRecord();
+        ASSERT_NE(layer, nullptr);
+        layer->SetName(std::u16string(name.begin(), name.end()));
+        layer->id = drw.NextId();
     }
+    drw.Layers().BuildSortedIndex();
     ZvDbLayer* last = drw.Layers().AddLayer(u"zzz last");
     TestEnt* ent = Add();
     const ZvPropDesc row = Row(*ent, kEntPropLayer);

@@ -188,41 +188,53 @@ TEST_F(OrderTest, OnRandomPointsThePathIsNoLongerThanAGreedyTourByNetworkX)
         GTEST_SKIP() << "python3 with networkx is not installed";
     ZvDbLayer* cut = Layer(u"cut");
     const std::filesystem::path folder = testfiles::Scratch().Path();
-    for (const unsigned seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        ZvDbBlock* block = drw.Blocks().AddBlock(u"set" + std::u16string(1, static_cast<char16_t>(u'0' + seed)));
-        std::mt19937 random(seed);
-        std::uniform_real_distribution<double> at(0, 1000);
-        {
-            std::ofstream out(folder / "tsp.txt");
-            out.precision(17);
+    // Three sets of 100 random points, one after another in the file, each ended by an empty line;
+    // one run of the script answers for all.
+    const unsigned seeds[] = {1u, 2u, 3u};
+    std::vector<ZvDbBlock*> blocks;
+    {
+        std::ofstream out(folder / "tsp.txt");
+        out.precision(17);
+        for (const unsigned seed : seeds) {
+            ZvDbBlock* block = drw.Blocks().AddBlock(u"set" + std::u16string(1, static_cast<char16_t>(u'0' + seed)));
+            blocks.push_back(block);
+            std::mt19937 random(seed);
+            std::uniform_real_distribution<double> at(0, 1000);
             for (int i = 0; i < 100; ++i) {
                 const ZvDbLine* dot = Dot(*block, {at(random), at(random)}, cut);
                 out << TravelCentre(*dot).x << ' ' << TravelCentre(*dot).y << '\n';
             }
+            out << '\n';
         }
-        {
-            std::ofstream script(folder / "tsp.py");
-            script << "import math, sys, networkx as nx\n"
-                      "pts = [tuple(map(float, l.split())) for l in open(sys.argv[1]) if l.strip()]\n"
-                      "g = nx.complete_graph(len(pts))\n"
-                      "for a, b in g.edges:\n"
-                      "    g[a][b]['weight'] = math.dist(pts[a], pts[b])\n"
-                      "best = None\n"
-                      "for s in range(0, len(pts), 20):\n"
-                      "    c = nx.approximation.greedy_tsp(g, source=s)\n"
-                      "    l = sum(g[c[i]][c[i + 1]]['weight'] for i in range(len(c) - 1))\n"
-                      "    best = l if best is None else min(best, l)\n"
-                      "print(repr(best))\n";
-        }
-        const std::string command = "python3 \"" + (folder / "tsp.py").string() + "\" \"" +
-                                    (folder / "tsp.txt").string() + "\" > \"" + (folder / "tsp.out").string() + "\"";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    {
+        std::ofstream script(folder / "tsp.py");
+        script << "import math, sys, networkx as nx\n"
+                  "for chunk in open(sys.argv[1]).read().split('\\n\\n'):\n"
+                  "    pts = [tuple(map(float, l.split())) for l in chunk.split('\\n') if l.strip()]\n"
+                  "    if not pts:\n"
+                  "        continue\n"
+                  "    g = nx.complete_graph(len(pts))\n"
+                  "    for a, b in g.edges:\n"
+                  "        g[a][b]['weight'] = math.dist(pts[a], pts[b])\n"
+                  "    best = None\n"
+                  "    for s in range(0, len(pts), 20):\n"
+                  "        c = nx.approximation.greedy_tsp(g, source=s)\n"
+                  "        l = sum(g[c[i]][c[i + 1]]['weight'] for i in range(len(c) - 1))\n"
+                  "        best = l if best is None else min(best, l)\n"
+                  "    print(repr(best))\n";
+    }
+    const std::string command = "python3 \"" + (folder / "tsp.py").string() + "\" \"" +
+                                (folder / "tsp.txt").string() + "\" > \"" + (folder / "tsp.out").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream answers(folder / "tsp.out");
+    for (size_t k = 0; k < blocks.size(); ++k) {
+        SCOPED_TRACE(seeds[k]);
         double greedy = -1;
-        std::ifstream(folder / "tsp.out") >> greedy;
+        answers >> greedy;
         ASSERT_GT(greedy, 0);
         double after = 0;
-        ASSERT_TRUE(block->SortTSP(cut, nullptr, nullptr, nullptr, nullptr, &after, 0.0));
+        ASSERT_TRUE(blocks[k]->SortTSP(cut, nullptr, nullptr, nullptr, nullptr, &after, 0.0));
         // The best closed greedy tour over a spread of starts; the open path of the solver may
         // exceed it only by the solver's margin.
         EXPECT_LE(after, greedy * kGreedyMargin) << after / greedy;

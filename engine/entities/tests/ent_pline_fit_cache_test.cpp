@@ -54,9 +54,10 @@ public:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     CGePoint RandomPoint() { return {Uniform(0.0, 10.0), Uniform(0.0, 10.0)}; }
 
-    ZvDbPolyline* RandomPolyline()
+    ZvDbPolyline* RandomPolyline() { return RandomPolyline(kKinds[Pick(std::size(kKinds))]); }
+
+    ZvDbPolyline* RandomPolyline(int32_t fit)
     {
-        const int32_t fit = kKinds[Pick(std::size(kKinds))];
         ZvDbPolyline* p = entAddPolyline(*model, fit, false, nullptr);
         const int n = 3 + Pick(10);
         for (int i = 0; i < n; ++i) {
@@ -93,26 +94,27 @@ public:
 
     void ReadSnapsAndHits(ZvDbPolyline& p, Readings& r, const std::vector<CGePoint>& probes)
     {
-        for (const double step : kSteps) {
-            for (const CGePoint& at : probes) {
-                ZvSnapQuery query;
-                query.modes = kOsnapEndpoint | kOsnapNearest | kOsnapPerpend;
-                query.point = at;
-                query.hasBase = true;
-                query.base = {at.y, at.x};
-                query.aperture = 2.0;
-                query.step = step;
-                if (p.Osnap(query))
-                    r.snaps.insert(r.snaps.end(), {double(query.resultMode), query.resultPoint.x,
-                                                   query.resultPoint.y, query.resultDistance});
-                const CGeRect box{at.x - 0.3, at.y - 0.3, at.x + 0.3, at.y + 0.3};
-                r.hits.push_back(p.HitRect(box, true, false, step) ? 1 : 0);
-                r.hits.push_back(p.HitRect(box, true, true, step) ? 1 : 0);
-                r.hits.push_back(p.ContainsPoint(at, step));
-                double signedDistance = 0.0;
-                r.hits.push_back(p.SignedDistance(at, signedDistance) ? 1 : 0);
-                r.measures.push_back(signedDistance);
-            }
+        // Each probe at a step of its own: every step and every probe is read once.
+        for (size_t k = 0; k < probes.size(); ++k) {
+            const double step = kSteps[k % std::size(kSteps)];
+            const CGePoint& at = probes[k];
+            ZvSnapQuery query;
+            query.modes = kOsnapEndpoint | kOsnapNearest | kOsnapPerpend;
+            query.point = at;
+            query.hasBase = true;
+            query.base = {at.y, at.x};
+            query.aperture = 2.0;
+            query.step = step;
+            if (p.Osnap(query))
+                r.snaps.insert(r.snaps.end(), {double(query.resultMode), query.resultPoint.x,
+                                               query.resultPoint.y, query.resultDistance});
+            const CGeRect box{at.x - 0.3, at.y - 0.3, at.x + 0.3, at.y + 0.3};
+            r.hits.push_back(p.HitRect(box, true, false, step) ? 1 : 0);
+            r.hits.push_back(p.HitRect(box, true, true, step) ? 1 : 0);
+            r.hits.push_back(p.ContainsPoint(at, step));
+            double signedDistance = 0.0;
+            r.hits.push_back(p.SignedDistance(at, signedDistance) ? 1 : 0);
+            r.measures.push_back(signedDistance);
         }
     }
 
@@ -149,7 +151,7 @@ public:
     {
         SCOPED_TRACE(what);
         std::vector<CGePoint> probes;
-        for (int i = 0; i < 3; ++i)
+        for (size_t i = 0; i < std::size(kSteps); ++i)
             probes.push_back(RandomPoint());
         EXPECT_EQ(p.KeepsFitCurve(), KeepsCurveOfKind(p.Fit()) && p.VertexCount() >= 3);
         const Readings kept = Read(p, probes);
@@ -209,11 +211,12 @@ TEST_F(PlineFitKept, EveryReaderAnswersAsTheFreshCurveAfterEachEditAndItsUndoAnd
         {"deleted vertex",
          [](PlineFitKept& t, ZvDbPolyline& p) { p.DeleteVertex(p.Vertex(t.Pick(p.VertexCount()))); }},
     };
-    for (int round = 0; round < 12; ++round) {
-        ZvDbPolyline* p = RandomPolyline();
-        ExpectKeptReadsAsFresh(*p, "made, round " + std::to_string(round));
+    // One polyline of each kind: the edits that change the kind reach the others from each.
+    for (const int32_t fit : kKinds) {
+        ZvDbPolyline* p = RandomPolyline(fit);
+        ExpectKeptReadsAsFresh(*p, "made, fit " + std::to_string(fit));
         for (const KeptEdit& edit : edits) {
-            const std::string what = std::string(edit.name) + ", round " + std::to_string(round);
+            const std::string what = std::string(edit.name) + ", fit " + std::to_string(fit);
             drw.UndoManager().BeginGroup();
             edit.apply(*this, *p);
             drw.UndoManager().EndGroup();

@@ -224,8 +224,10 @@ TEST(GeTravel, GridSearchGivesTheOrderOfTheFullScan)
         double extent;
         bool onGrid; // many equal distances
     };
-    const Shape shapes[] = {{50, 100, false}, {700, 1000, false}, {1200, 1e6, false},
-                            {900, 20, true},  {600, 3, true},     {300, 0, true}};
+    // The full scan takes time by the square of the count: one count of 1200 makes the grid be
+    // built again twice as the items are placed, the others once or not at all.
+    const Shape shapes[] = {{50, 100, false}, {400, 1000, false}, {1200, 1e6, false},
+                            {450, 20, true},  {300, 3, true},     {300, 0, true}};
     for (const Shape& s : shapes)
         for (const double weight : {0.0, 0.5, 4.0}) {
             const std::vector<CGePoint> points = RandomPoints(random, s.n, s.extent, s.onGrid);

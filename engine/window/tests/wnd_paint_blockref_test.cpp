@@ -209,13 +209,14 @@ TEST_F(PaintBlockRefFixture, OnePaintKeepsToItsBudgetAndShowsTheCellsLeftByTheRe
     ASSERT_TRUE(ref->SetArrayRowDist(2.0));
     ASSERT_TRUE(ref->SetArrayColDist(2.0));
     ref->Update();
+    window->paint.budget = kPaintTestBudget;
     // Twice: each paint has a budget of its own.
     for (int paint = 0; paint < 2; ++paint) {
         seen.clear();
         canvas.ops.clear();
         window->PaintEntity(canvas, *ref, 0, nullptr);
         // The reference itself counts as one.
-        EXPECT_EQ(seen.size(), static_cast<size_t>(kWndPaintBudget - 1));
+        EXPECT_EQ(seen.size(), static_cast<size_t>(kPaintTestBudget - 1));
         // The lines paint nothing here: what is painted is the frame of the whole array.
         const std::vector<const WndCanvasOp*> frames = canvas.Painted(WndCanvasOpKind::Polyline);
         ASSERT_EQ(frames.size(), 1u);

@@ -52,10 +52,11 @@ TEST_F(PaintHatchFixture, TheBudgetOfAPaintCountsTheDashesOfTheHatchesItDraws)
     ASSERT_TRUE(ref->SetArrayRowDist(10.0));
     ASSERT_TRUE(ref->SetArrayColDist(10.0));
     ref->Update();
+    window->paint.budget = kPaintTestBudget;
     window->PaintEntity(canvas, *ref, 0, nullptr);
     const size_t drawn = canvas.Painted(WndCanvasOpKind::Polyline).size();
-    EXPECT_LE(drawn, static_cast<size_t>(kWndPaintBudget) + dashes + 1);
-    EXPECT_GE(drawn, static_cast<size_t>(kWndPaintBudget) - dashes);
+    EXPECT_LE(drawn, static_cast<size_t>(kPaintTestBudget) + dashes + 1);
+    EXPECT_GE(drawn, static_cast<size_t>(kPaintTestBudget) - dashes);
 }
 
 } // namespace

@@ -227,11 +227,12 @@ TEST_F(PaintPointFixture, AChainOfStylesDrawingOneAnothersBlocksStaysWithinThePa
             AddStyledPoint(*styles[i]->Block(), styles[i + 1], {k * 0.25, 0.0});
     ZvDbPoint* top = AddStyledPoint(*model, styles[0], {200.0, 150.0});
     canvas.ops.clear();
+    window->paint.budget = kPaintTestBudget;
     window->PaintEntity(canvas, *top, 0, nullptr);
     const int64_t painted = window->paint.painted;
-    EXPECT_GE(painted, kWndPaintBudget);
+    EXPECT_GE(painted, kPaintTestBudget);
     // The points of the block whose expansion found the budget spent, and no more.
-    EXPECT_LE(painted, kWndPaintBudget + kPointsPerBlock);
+    EXPECT_LE(painted, kPaintTestBudget + kPointsPerBlock);
     EXPECT_EQ(window->paint.nesting, 0);
     EXPECT_TRUE(window->paint.styleBlocks.empty());
 }

@@ -23,6 +23,9 @@
 
 inline constexpr int32_t kPaintTestWidth = 400;
 inline constexpr int32_t kPaintTestHeight = 300;
+// The budget of a paint that the tests of the bound give the window: a tenth of the real one
+// reaches the same bound at a tenth of the work.
+inline constexpr int64_t kPaintTestBudget = kWndPaintBudget / 10;
 
 // What a line was painted with.
 struct PaintProbe {

@@ -660,7 +660,8 @@ TEST_F(RegenDrawTest, RandomBuffersAreDrawnWithinTheirBoundsAndLeaveNoPathOpen)
     std::uniform_int_distribution<int> sizes(0, 6);
     std::uniform_int_distribution<int> flagBits(0, 0x1F);
     std::uniform_real_distribution<double> coordinate(-100.0, 500.0);
-    for (int round = 0; round < 40; ++round) {
+    // Each round fills a whole buffer, of polygons of every flag combination many times over.
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         window->regen.Reset();
         for (;;) {

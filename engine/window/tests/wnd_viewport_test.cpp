@@ -511,9 +511,10 @@ TEST_F(VportPaintFixture, AViewportLyingInModelSpaceEndsAtTheNestingBound)
     ASSERT_NE(second, nullptr);
     second->SetPaperRect(0.0, 0.0, 50.0, 50.0);
     Probes().clear();
+    window->paint.budget = kPaintTestBudget;
     window->PaintDrawing(quiet, kWndPaintModeWindow);
     EXPECT_GT(PaintsOf(line), static_cast<size_t>(kBlockRefNestingMax));
-    EXPECT_LE(static_cast<int64_t>(Probes().size()), kWndPaintBudget);
+    EXPECT_LE(static_cast<int64_t>(Probes().size()), kPaintTestBudget);
     EXPECT_EQ(window->paint.nesting, 0);
 }
 

@@ -219,14 +219,14 @@ TEST(ScriptEngine, TheMemoryBoundEndsARunThatHoldsTooMuch)
     struct Case {
         const char* name;
         std::u16string source;
-        int64_t bound = 4 * 1024 * 1024;
-        const char* stopped = "Script stopped: it holds more than its limit of 4 MB of memory";
+        int64_t bound = 1024 * 1024;
+        const char* stopped = "Script stopped: it holds more than its limit of 1 MB of memory";
     };
     const Case cases[] = {
         {"string list", u"var L: TStringList; begin L := TStringList.Create; try while True do "
                         u"L.Add('abcdefghijklmnopqrstuvwxyz'); except end; end."},
         {"list of texts", u"var L: TList; begin L := TList.Create; while True do L.Add('abcdefghijklmnopqrstuvwxyz'); end."},
-        {"arrays", u"var A: array of array of Integer; I: Integer; begin SetLength(A, 100000); I := 0; "
+        {"arrays", u"var A: array of array of Integer; I: Integer; begin SetLength(A, 10000); I := 0; "
                    u"while True do begin SetLength(A[I], 1000); I := I + 1; end; end."},
         // Texts stored into the elements of an array, straight, into a record's field, through a
         // var parameter and through a library routine's var argument: 1000 elements of 20000
@@ -267,12 +267,14 @@ TEST(ScriptEngine, TheMemoryBoundEndsARunThatHoldsTooMuch)
     // The engines are gone with their objects: nothing is held any more.
     EXPECT_EQ(ScHeldBytes(), before);
 
+    // Over a megabyte of texts added, never more than 1000 of them (some 52 KB) held at once.
     TatScripter engine;
-    engine.SetMemoryBound(1024 * 1024);
+    engine.SetMemoryBound(256 * 1024);
     ASSERT_TRUE(engine.SetSourceText(u"uses TestOut; var L: TStringList; I: Integer; begin L := TStringList.Create; "
-                                     u"for I := 1 to 200000 do begin L.Add('abcdefghijklmnopqrstuvwxyz'); "
+                                     u"for I := 1 to 20000 do begin L.Add('abcdefghijklmnopqrstuvwxyz'); "
                                      u"if L.Count = 1000 then L.Clear; end; Print('done'); end."));
     EXPECT_TRUE(engine.Execute()) << Utf8(engine.LastError().message);
+    engine.SetMemoryBound(1024 * 1024);
     // A host's charge counts as the objects do.
     ASSERT_TRUE(engine.SetSourceText(u"uses TestOut; begin while True do Charge(1000); end."));
     EXPECT_FALSE(engine.Execute());

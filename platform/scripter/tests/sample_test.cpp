@@ -249,23 +249,83 @@ TEST_F(SampleScript, AbsoluteArcCentresAreWrittenAsSuch)
 
 namespace {
 
-// Every cut of the sample script compiles or fails with a positioned error; none crashes, and
-// a cut that compiles also runs its main block cleanly.
+// Every construct of the sample script, once.
+constexpr char16_t kConstructs[] = uR"({ A comment. }
+uses CAM, Postprocessor;
+
+const
+  Digits = '0.###';
+
+var
+  Count: Integer;
+  Done: Boolean;
+  X, Y: Double;
+  Format: string;
+
+function Word(const Letter: string; Value: Double): string;
+var
+  V: Double;
+begin
+  V := Value * 2 - 1;
+  Result := Letter + FormatFloat(Digits, V);
+end;
+
+procedure Step;
+begin
+  if not Done or (X <> Y) and (X > 0) then
+    Exit
+  else
+    Inc(Count);
+  CAM_PrintLine(Word('X', X), '%');
+end;
+
+begin
+  Count := 0;
+  Done := False;
+  X := 1.5;
+  Y := ppUnitFactor;
+  Format := ppFloatFormat;
+  if Format = '' then
+  begin
+    Step;
+  end;
+end.
+)";
+
+// A cut source compiles or fails with a positioned error; none crashes, and a cut that compiles
+// also runs its main block cleanly. Every byte of a short source of each construct is a cut, and
+// the start of every declaration, routine and comment of the sample script (its lines that start
+// in the first column) and its end.
+void ExpectCutFailsCleanly(const std::u16string& source, size_t cut)
+{
+    TatScripter s;
+    s.SetSourceText(source.substr(0, cut));
+    if (s.Compile()) {
+        EXPECT_TRUE(s.Execute()) << cut;
+        return;
+    }
+    EXPECT_EQ(s.LastError().kind, TScErrorKind::Compile);
+    EXPECT_GE(s.LastError().line, 1) << cut;
+    EXPECT_FALSE(s.LastError().message.empty());
+}
+
 TEST_F(SampleScript, EveryTruncatedSourceFailsCleanly)
 {
-    const std::u16string full = ReadSample("plasma_gcode.psc");
-    ASSERT_FALSE(full.empty());
-    for (size_t cut = 0; cut < full.size(); cut += 7) {
-        TatScripter s;
-        s.SetSourceText(full.substr(0, cut));
-        if (s.Compile()) {
-            EXPECT_TRUE(s.Execute()) << cut;
-            continue;
-        }
-        EXPECT_EQ(s.LastError().kind, TScErrorKind::Compile);
-        EXPECT_GE(s.LastError().line, 1) << cut;
-        EXPECT_FALSE(s.LastError().message.empty());
+    const std::u16string constructs(kConstructs);
+    {
+        TatScripter whole;
+        whole.SetSourceText(constructs);
+        ASSERT_TRUE(whole.Compile()) << Utf8(whole.LastError().message) << " at " << whole.LastError().line;
+        ASSERT_TRUE(whole.Execute()) << Utf8(whole.LastError().message);
     }
+    for (size_t cut = 0; cut < constructs.size(); ++cut)
+        ExpectCutFailsCleanly(constructs, cut);
+    const std::u16string sample = ReadSample("plasma_gcode.psc");
+    ASSERT_FALSE(sample.empty());
+    ExpectCutFailsCleanly(sample, 0);
+    for (size_t end = sample.find(u'\n'); end != std::u16string::npos; end = sample.find(u'\n', end + 1))
+        if (end + 1 == sample.size() || (sample[end + 1] != u' ' && sample[end + 1] != u'\n'))
+            ExpectCutFailsCleanly(sample, end + 1);
 }
 
 }  // namespace

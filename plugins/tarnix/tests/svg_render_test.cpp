@@ -10,7 +10,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,38 +24,45 @@ using svgtest::SvgDrawingTest;
 constexpr char kRenderScript[] = R"(
 import re, subprocess, sys
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
-lines = open(sys.argv[1]).read().split('\n')
-svg = lines[0]
-text = open(svg, encoding='utf-8').read()
-natural = sys.argv[1] + '.natural.png'
-subprocess.run(['rsvg-convert', '-o', natural, svg], check=True)
-width = Image.open(natural).size[0]
-zoom = 400.0 / width
 number = r'[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?'
-box = re.search(r'<svg\b[^>]*?viewBox\s*=\s*["\']\s*' + number + r'[\s,]+' + number + r'[\s,]+(' + number + ')', text)
-pixels_per_unit = zoom * width / (float(box.group(1)) if box else width)
-style = ('<style>*{fill:none!important;stroke:#000!important;stroke-width:%gpx!important;'
-         'stroke-dasharray:none!important;opacity:1!important;stroke-opacity:1!important;'
-         'marker:none!important}</style>') % (1.5 / pixels_per_unit)
-outlined = sys.argv[1] + '.outlined.svg'
-open(outlined, 'w', encoding='utf-8').write(re.sub(r'(<svg\b[^>]*>)', lambda m: m.group(1) + style, text, count=1))
-png = sys.argv[1] + '.png'
-subprocess.run(['rsvg-convert', '-z', repr(zoom), '-b', 'white', '-o', png, outlined], check=True)
-theirs = Image.open(png).convert('L').point(lambda v: 255 if v < 200 else 0)
-ours = Image.new('L', theirs.size, 0)
-draw = ImageDraw.Draw(ours)
-scale = zoom * 96 / 25.4
-for line in lines[1:]:
-    v = [float(t) for t in line.split()]
-    if len(v) >= 4:
-        draw.line([(v[i] * scale, -v[i + 1] * scale) for i in range(0, len(v), 2)], fill=255, width=1)
 def covered(a, b):
     near = b.filter(ImageFilter.MaxFilter(5))
     ink = a.histogram()[255]
     return ImageChops.darker(a, near).histogram()[255] / max(ink, 1), ink
-ours_in_theirs, n1 = covered(ours, theirs)
-theirs_in_ours, n2 = covered(theirs, ours)
-print('%.3f %.3f %d %d' % (ours_in_theirs, theirs_in_ours, n1, n2))
+def compare(lines, work):
+    svg = lines[0]
+    text = open(svg, encoding='utf-8').read()
+    natural = work + '.natural.png'
+    subprocess.run(['rsvg-convert', '-o', natural, svg], check=True)
+    width = Image.open(natural).size[0]
+    zoom = 400.0 / width
+    box = re.search(r'<svg\b[^>]*?viewBox\s*=\s*["\']\s*' + number + r'[\s,]+' + number + r'[\s,]+(' + number + ')', text)
+    pixels_per_unit = zoom * width / (float(box.group(1)) if box else width)
+    style = ('<style>*{fill:none!important;stroke:#000!important;stroke-width:%gpx!important;'
+             'stroke-dasharray:none!important;opacity:1!important;stroke-opacity:1!important;'
+             'marker:none!important}</style>') % (1.5 / pixels_per_unit)
+    outlined = work + '.outlined.svg'
+    open(outlined, 'w', encoding='utf-8').write(re.sub(r'(<svg\b[^>]*>)', lambda m: m.group(1) + style, text, count=1))
+    png = work + '.png'
+    subprocess.run(['rsvg-convert', '-z', repr(zoom), '-b', 'white', '-o', png, outlined], check=True)
+    theirs = Image.open(png).convert('L').point(lambda v: 255 if v < 200 else 0)
+    ours = Image.new('L', theirs.size, 0)
+    draw = ImageDraw.Draw(ours)
+    scale = zoom * 96 / 25.4
+    for line in lines[1:]:
+        v = [float(t) for t in line.split()]
+        if len(v) >= 4:
+            draw.line([(v[i] * scale, -v[i + 1] * scale) for i in range(0, len(v), 2)], fill=255, width=1)
+    ours_in_theirs, n1 = covered(ours, theirs)
+    theirs_in_ours, n2 = covered(theirs, ours)
+    return '%.3f %.3f %d %d' % (ours_in_theirs, theirs_in_ours, n1, n2)
+# One case after another, each ended by a line of its own: one line of figures for each.
+cases = open(sys.argv[1]).read().split('\n=\n')[:-1]
+for number_of_case, case in enumerate(cases):
+    try:
+        print(compare(case.split('\n'), sys.argv[1] + '.%d' % number_of_case))
+    except Exception as error:
+        print('error: %s' % error)
 )";
 
 // A small file of width and height in millimetres over a viewBox of the same numbers: one unit of
@@ -88,23 +100,51 @@ protected:
             }
         }
     }
-    // The share of each picture's ink near the other's, the smaller of the two; the import's
-    // failure or the renderer's output otherwise.
-    ::testing::AssertionResult MatchesRsvg(const std::u16string& file, const std::string& path)
+    // The import of a file, flattened as the renderer's script takes it (the file's path first),
+    // or its failure; whether the import gave a note.
+    struct Imported {
+        std::string input;
+        std::string failure;
+        bool noted = false;
+    };
+    Imported Import(const std::u16string& file, const std::string& path)
     {
+        Imported imported;
         std::string error;
-        if (!svgImportFile(drawing, file, error, &note))
-            return ::testing::AssertionFailure() << "import failed: " << error;
+        if (!svgImportFile(drawing, file, error, &note)) {
+            imported.failure = "import failed: " + error;
+            return imported;
+        }
         std::string flattened;
         Flatten(Block(), flattened);
-        const std::string result = testfiles::RunPython(python, kRenderScript, path + "\n" + flattened);
-        double oursNearTheirs = 0, theirsNearOurs = 0;
-        int ours = 0, theirs = 0;
-        if (std::sscanf(result.c_str(), "%lf %lf %d %d", &oursNearTheirs, &theirsNearOurs, &ours, &theirs) != 4)
-            return ::testing::AssertionFailure() << result;
-        if (ours < 200 || theirs < 200 || std::min(oursNearTheirs, theirsNearOurs) <= 0.95)
-            return ::testing::AssertionFailure() << result;
-        return ::testing::AssertionSuccess();
+        imported.input = path + "\n" + flattened;
+        imported.noted = !note.empty();
+        return imported;
+    }
+    // For each import, the share of each picture's ink near the other's, the smaller of the two;
+    // the import's failure or the renderer's output otherwise. One run of the script compares all.
+    std::vector<::testing::AssertionResult> MatchRsvg(const std::vector<Imported>& imports)
+    {
+        std::string data;
+        for (const Imported& imported : imports)
+            data += imported.input + "\n=\n";
+        const std::string result = testfiles::RunPython(python, kRenderScript, data);
+        std::istringstream lines(result);
+        std::vector<::testing::AssertionResult> verdicts;
+        for (const Imported& imported : imports) {
+            std::string line;
+            std::getline(lines, line);
+            double oursNearTheirs = 0, theirsNearOurs = 0;
+            int ours = 0, theirs = 0;
+            if (!imported.failure.empty())
+                verdicts.push_back(::testing::AssertionFailure() << imported.failure);
+            else if (std::sscanf(line.c_str(), "%lf %lf %d %d", &oursNearTheirs, &theirsNearOurs, &ours, &theirs) != 4 ||
+                     ours < 200 || theirs < 200 || std::min(oursNearTheirs, theirsNearOurs) <= 0.95)
+                verdicts.push_back(::testing::AssertionFailure() << line << (line.empty() ? result : ""));
+            else
+                verdicts.push_back(::testing::AssertionSuccess());
+        }
+        return verdicts;
     }
     void SetUp() override
     {
@@ -172,18 +212,26 @@ TEST_F(SvgRenderTest, EachReadingOfTheStandardDrawsWhereRsvgConvertDrawsIt)
          Case("<flowRoot xml:space='preserve'><flowRegion><rect x='5' y='5' width='50' height='30'/></flowRegion>"
               "<flowPara>Text</flowPara></flowRoot><circle cx='30' cy='20' r='10'/>")},
     };
+    std::vector<Imported> imports;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::u16string file = testfiles::Write("render.svg", c.svg);
-        yqWriteFuzzSeed("svg", c.svg, 900 + static_cast<int>(&c - cases));
-        EXPECT_TRUE(MatchesRsvg(file, std::string(file.begin(), file.end()))) << c.what;
+        const int index = static_cast<int>(&c - cases);
+        const std::u16string file = testfiles::Write("render" + std::to_string(index) + ".svg", c.svg);
+        yqWriteFuzzSeed("svg", c.svg, 900 + index);
+        imports.push_back(Import(file, std::string(file.begin(), file.end())));
     }
+    const std::vector<::testing::AssertionResult> verdicts = MatchRsvg(imports);
+    for (size_t i = 0; i < verdicts.size(); ++i)
+        EXPECT_TRUE(verdicts[i]) << cases[i].what;
 }
 
 TEST_F(SvgRenderTest, FixturesAndThemeIconsDrawWhereRsvgConvertDrawsThem)
 {
-    for (const char* fixture : {"fixture.svg", "curves.svg"})
-        EXPECT_TRUE(MatchesRsvg(testfiles::DataFile(fixture), std::string(zvTestDataDir) + "/" + fixture)) << fixture;
+    std::vector<std::string> names;
+    std::vector<Imported> imports;
+    for (const char* fixture : {"fixture.svg", "curves.svg"}) {
+        names.push_back(fixture);
+        imports.push_back(Import(testfiles::DataFile(fixture), std::string(zvTestDataDir) + "/" + fixture));
+    }
     // Icons of paths, rectangles, circles and groups with transforms.
     const std::filesystem::path theme = "/usr/share/icons/Adwaita/scalable";
     const char* const icons[] = {
@@ -192,19 +240,21 @@ TEST_F(SvgRenderTest, FixturesAndThemeIconsDrawWhereRsvgConvertDrawsThem)
         "devices/computer-symbolic.svg",
         "actions/view-refresh-symbolic.svg",
     };
-    int found = 0;
     for (const char* icon : icons) {
         const std::filesystem::path path = theme / icon;
         if (!std::filesystem::exists(path))
             continue;
-        ++found;
+        names.push_back(icon);
+        imports.push_back(Import(path.u16string(), path.string()));
+    }
+    const std::vector<::testing::AssertionResult> verdicts = MatchRsvg(imports);
+    for (size_t i = 0; i < verdicts.size(); ++i) {
         // Another version of the theme may draw an icon with elements the import leaves out.
-        const ::testing::AssertionResult matches = MatchesRsvg(path.u16string(), path.string());
-        if (note.empty()) {
-            EXPECT_TRUE(matches) << icon;
+        if (i < 2 || !imports[i].noted) {
+            EXPECT_TRUE(verdicts[i]) << names[i];
         }
     }
-    if (found == 0)
+    if (imports.size() == 2)
         GTEST_SKIP() << "adwaita-icon-theme is not installed";
 }
 
