@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -155,6 +156,8 @@ struct Bits {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> on;
+    int64_t set = 0; // the pixels on
+    const uint8_t* Row(int32_t y) const { return on.data() + size_t(y) * size_t(width); }
     bool At(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height && on[size_t(y) * width + x]; }
 };
 
@@ -171,9 +174,13 @@ bool ReadPgm(const fs::path& file, Bits& out)
         return false;
     std::vector<uint8_t> bytes(size_t(out.width) * size_t(out.height));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.on.assign(bytes.size(), 0);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        out.on[i] = bytes[i] * 2 < maxValue ? 1 : 0;
+    out.on.resize(bytes.size());
+    out.set = 0;
+    uint8_t* on = out.on.data();
+    for (const uint8_t* grey = bytes.data(); grey != bytes.data() + bytes.size(); ++grey, ++on) {
+        *on = *grey * 2 < maxValue ? 1 : 0;
+        out.set += *on;
+    }
     return bool(in);
 }
 
@@ -187,11 +194,16 @@ bool Have(const char* tool) { return Shell(std::string("command -v ") + tool + "
 int32_t FarDifferences(const Bits& a, const Bits& b)
 {
     const int32_t shift = b.height - a.height;
+    const int32_t width = std::min(a.width, b.width);
     int32_t n = 0;
-    for (int32_t y = 0; y < a.height; ++y)
-        for (int32_t x = 0; x < std::min(a.width, b.width); ++x) {
-            const int32_t by = y + shift;
-            if (by < 0 || by >= b.height || a.At(x, y) == b.At(x, by))
+    for (int32_t y = std::max(0, -shift); y < std::min(a.height, b.height - shift); ++y) {
+        const int32_t by = y + shift;
+        const uint8_t* rowA = a.Row(y);
+        const uint8_t* rowB = b.Row(by);
+        if (std::memcmp(rowA, rowB, size_t(width)) == 0)
+            continue;
+        for (int32_t x = 0; x < width; ++x) {
+            if (rowA[x] == rowB[x])
                 continue;
             bool near = false;
             for (int32_t dy = -1; dy <= 1 && !near; ++dy)
@@ -199,6 +211,7 @@ int32_t FarDifferences(const Bits& a, const Bits& b)
                     near = b.At(x + dx, by + dy) == a.At(x, y);
             n += near ? 0 : 1;
         }
+    }
     return n;
 }
 
@@ -212,7 +225,6 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
     // and a unit in one block, regions of several contours, an image offset), layers of a board as
     // pcb-rnd exported them, and a fabrication drawing that ships with gerbv (its arcs written for
     // the single-quadrant default). Each agrees with gerbv or its note says what is not shown.
-    answers.SetUnexpectedHandler([](const YqQuestion&) {});
     std::vector<fs::path> fixtures;
     for (const char* name : {"flashes", "draws", "arcs", "regions", "macro", "off_circle_arc", "negative", "step_repeat",
                              "eagle9_comment", "combined_blocks_inch", "region_contours", "transformed",
@@ -228,8 +240,13 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         SCOPED_TRACE(fixture.string());
         std::string name = fixture.parent_path().filename().string() + "-" + fixture.stem().string();
         names.push_back(name);
-        ASSERT_TRUE(layers.Load(fixture.u16string(), nullptr));
-        const CGbrImage& image = *layers.Image(0);
+        // Read and shown without the cached bitmaps of a load, which the written bitmap does not use.
+        auto loaded = std::make_unique<CGbrImage>();
+        std::u16string error;
+        ASSERT_TRUE(gbrLoadFile(fixture.u16string(), *loaded, error));
+        const CGbrImage& image = *loaded;
+        window->gerber->layers[0] = std::move(loaded);
+        window->gerber->layerCount = 1;
         noted.push_back(!image.NoteText().empty());
         const GbrRect e = image.GetExtents();
         // A frame of 1 millimetre about the extents, on whole millimetres. gerbv paints a negative
@@ -274,20 +291,24 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         // gerbv rounds the window's size its own way: a row or column more or less.
         ASSERT_LE(std::abs(a.width - b.width), 1);
         ASSERT_LE(std::abs(a.height - b.height), 1);
-        const auto set = std::count(a.on.begin(), a.on.end(), uint8_t{1});
-        EXPECT_GT(set, 0);
-        EXPECT_LT(set, static_cast<std::ptrdiff_t>(a.on.size()));
+        EXPECT_GT(a.set, 0);
+        EXPECT_LT(a.set, static_cast<int64_t>(a.on.size()));
         const int32_t far = FarDifferences(a, b) + FarDifferences(b, a);
         // Intersection over union of the set pixels, bottom rows together.
         int64_t both = 0;
         int64_t either = 0;
-        for (int32_t y = 0; y < a.height; ++y)
-            for (int32_t x = 0; x < std::min(a.width, b.width); ++x) {
-                const bool inA = a.At(x, y);
-                const bool inB = b.At(x, y + b.height - a.height);
-                both += inA && inB ? 1 : 0;
-                either += inA || inB ? 1 : 0;
+        const int32_t shift = b.height - a.height;
+        const int32_t width = std::min(a.width, b.width);
+        for (int32_t y = 0; y < a.height; ++y) {
+            const uint8_t* rowA = a.Row(y);
+            const bool rowInB = y + shift >= 0 && y + shift < b.height;
+            const uint8_t* rowB = rowInB ? b.Row(y + shift) : nullptr;
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t inB = rowB ? rowB[x] : 0;
+                both += rowA[x] & inB;
+                either += rowA[x] | inB;
             }
+        }
         const bool agrees = far <= a.width * a.height / 1000 && double(both) >= 0.95 * double(either);
         // Only the offset image is noted: the others are held to gerbv's picture.
         EXPECT_EQ(noted[k], name == "gerber-transformed");
