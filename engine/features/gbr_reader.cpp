@@ -129,26 +129,11 @@ bool ParseMacro(std::string_view block, CGbrImage& image)
     if (star == std::string_view::npos || star - 2 >= kGbrMacroNameMax)
         return false;
     CAperMacro& macro = image.AddMacro(block.substr(2, star - 2));
-    std::string_view rest = block.substr(star + 1);
-    // Each statement gives its "SOP" and one token more than its commas.
-    const auto statements = std::count(rest.begin(), rest.end(), '*');
-    macro.tokens.reserve(static_cast<size_t>(2 * statements + std::count(rest.begin(), rest.end(), ',')));
-    while (!rest.empty()) {
-        const size_t end = rest.find('*');
-        if (end == std::string_view::npos)
-            return false;
-        std::string_view statement = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
-        macro.tokens.emplace_back("SOP");
-        for (;;) {
-            const size_t comma = statement.find(',');
-            macro.tokens.emplace_back(statement.substr(0, comma));
-            if (comma == std::string_view::npos)
-                break;
-            statement.remove_prefix(comma + 1);
-        }
-    }
-    return true;
+    // Whole statements are kept; a last statement without its '*' fails the block.
+    const std::string_view statements = block.substr(star + 1);
+    const size_t last = statements.rfind('*');
+    macro.statements.assign(statements.substr(0, last == std::string_view::npos ? 0 : last + 1));
+    return macro.statements.size() == statements.size();
 }
 
 // The value of a letter's field in a parameter block ("SRX3Y2I5.0J4.0*": X 3), or the default
