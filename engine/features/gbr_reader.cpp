@@ -379,14 +379,26 @@ public:
 
     GbrFeed Feed(std::span<const uint8_t> bytes)
     {
-        for (const uint8_t byte : bytes) {
-            if (byte >= 32) {
-                const GbrFeed fed = Take(static_cast<char>(byte));
+        const uint8_t* p = bytes.data();
+        const uint8_t* const end = p + bytes.size();
+        while (p < end) {
+            // The text of a parameter block up to its next '%' or control byte goes in at once.
+            const uint8_t* run = p;
+            while (inParam && run < end && *run >= 32 && *run != '%')
+                ++run;
+            const size_t taken = std::max<size_t>(static_cast<size_t>(run - p), 1);
+            if (run > p) {
+                if (!AppendParam({reinterpret_cast<const char*>(p), taken}))
+                    return GbrFeed::Failed;
+            } else if (*p >= 32) {
+                const GbrFeed fed = Take(static_cast<char>(*p));
                 if (fed != GbrFeed::More)
                     return fed;
             }
-            if (image.progress && Cancelled())
-                return GbrFeed::Failed;
+            p += taken;
+            for (size_t k = 0; k < taken; ++k)
+                if (image.progress && Cancelled())
+                    return GbrFeed::Failed;
         }
         return GbrFeed::More;
     }
@@ -410,12 +422,8 @@ private:
             inParam = !inParam;
             param.clear();
         } else if (inParam) {
-            if (param.size() >= kGbrParamBlockMax) {
-                error = yqFormatPrintf(u"Very long parameter block (more than %u characters)",
-                                       {uint64_t{kGbrParamBlockMax}});
+            if (!AppendParam({&c, 1}))
                 return GbrFeed::Failed;
-            }
-            param.push_back(c);
         } else if (c == '*') {
             if (data.starts_with("M02"))
                 return GbrFeed::Done;
@@ -429,6 +437,17 @@ private:
             data.push_back(c);
         }
         return GbrFeed::More;
+    }
+
+    // Text of the parameter block, refused past the block's bound.
+    bool AppendParam(std::string_view text)
+    {
+        if (param.size() + text.size() > kGbrParamBlockMax) {
+            error = yqFormatPrintf(u"Very long parameter block (more than %u characters)", {uint64_t{kGbrParamBlockMax}});
+            return false;
+        }
+        param.append(text);
+        return true;
     }
 
     bool Cancelled()

@@ -233,6 +233,14 @@ TEST(GbrReader, MacroValuesAreArithmeticAndWhatIsNotDrawnIsNoted)
         {"a rotation", "%IR90*%", GbrNote::ImageTransform},
         {"a mirror", "%MIA1B0*%", GbrNote::ImageTransform},
         {"the plain axes", "%ASAXBY*%", GbrNote::Count},
+        {"swapped axes", "%ASAYBX*%", GbrNote::ImageTransform},
+        {"a justification", "%IJALBL*%", GbrNote::ImageTransform},
+        {"a layer rotation", "%LR45*%", GbrNote::ImageTransform},
+        {"no layer rotation", "%LR0*%", GbrNote::Count},
+        {"a layer scale", "%LS0.5*%", GbrNote::ImageTransform},
+        {"a layer scale of one", "%LS1.0*%", GbrNote::Count},
+        {"a layer mirror", "%LMXY*%", GbrNote::ImageTransform},
+        {"no layer mirror", "%LMN*%", GbrNote::Count},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
