@@ -22,6 +22,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -177,7 +179,8 @@ bool ReadPgm(const fs::path& file, Bits& out)
     out.on.resize(bytes.size());
     out.set = 0;
     uint8_t* on = out.on.data();
-    for (const uint8_t* grey = bytes.data(); grey != bytes.data() + bytes.size(); ++grey, ++on) {
+    const uint8_t* const end = bytes.data() + bytes.size();
+    for (const uint8_t* grey = bytes.data(); grey != end; ++grey, ++on) {
         *on = *grey * 2 < maxValue ? 1 : 0;
         out.set += *on;
     }
@@ -215,24 +218,21 @@ int32_t FarDifferences(const Bits& a, const Bits& b)
     return n;
 }
 
-TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
-{
-    if (!Have("gerbv") || !Have("mogrify")) {
-        GTEST_SKIP() << "gerbv or ImageMagick is missing: the comparison with gerbv is skipped";
+// The bitmap each file writes beside gerbv's rendering of it: each agrees with gerbv, or its note
+// says what is not shown (only the files named noted have one).
+class GbrLayersBesideGerbv : public GbrLayers {
+protected:
+    void SetUp() override
+    {
+        if (!Have("gerbv") || !Have("mogrify"))
+            GTEST_SKIP() << "gerbv or ImageMagick is missing: the comparison with gerbv is skipped";
     }
+    void Compare(const std::vector<fs::path>& fixtures, std::string_view notedName);
+};
+
+void GbrLayersBesideGerbv::Compare(const std::vector<fs::path>& fixtures, std::string_view notedName)
+{
     constexpr double kDotsPerMm = 20.0;
-    // The hand-written fixtures (among them the ways of other tools: a '%' in a comment, a format
-    // and a unit in one block, regions of several contours, an image offset), layers of a board as
-    // pcb-rnd exported them, and a fabrication drawing that ships with gerbv (its arcs written for
-    // the single-quadrant default). Each agrees with gerbv or its note says what is not shown.
-    std::vector<fs::path> fixtures;
-    for (const char* name : {"flashes", "draws", "arcs", "regions", "macro", "off_circle_arc", "negative", "step_repeat",
-                             "eagle9_comment", "combined_blocks_inch", "region_contours", "transformed",
-                             "board/top_copper", "board/bottom_copper", "board/top_mask", "board/top_silk", "board/outline"})
-        fixtures.push_back(Fixture((std::string(name) + ".gbr").c_str()));
-    const fs::path assembly = "/usr/share/doc/gerbv/examples/nollezappare/AssemblyTop.gdo";
-    if (fs::exists(assembly))
-        fixtures.push_back(assembly);
     std::vector<std::string> names;
     std::vector<bool> noted;
     std::string files;
@@ -310,11 +310,40 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
             }
         }
         const bool agrees = far <= a.width * a.height / 1000 && double(both) >= 0.95 * double(either);
-        // Only the offset image is noted: the others are held to gerbv's picture.
-        EXPECT_EQ(noted[k], name == "gerber-transformed");
+        EXPECT_EQ(noted[k], name == notedName);
         EXPECT_TRUE(agrees || noted[k]) << "pixels apart from gerbv's: " << far << ", intersection " << both
                                         << " of union " << either;
     }
+}
+
+// The hand-written fixtures, among them the ways of other tools: a '%' in a comment, a format and
+// a unit in one block, regions of several contours, an image offset. Only the offset image is
+// noted: the others are held to gerbv's picture.
+TEST_F(GbrLayersBesideGerbv, TheHandWrittenFilesAgree)
+{
+    std::vector<fs::path> fixtures;
+    for (const char* name : {"flashes", "draws", "arcs", "regions", "macro", "off_circle_arc", "negative", "step_repeat",
+                             "eagle9_comment", "combined_blocks_inch", "region_contours", "transformed"})
+        fixtures.push_back(Fixture((std::string(name) + ".gbr").c_str()));
+    Compare(fixtures, "gerber-transformed");
+}
+
+// Layers of a board as pcb-rnd exported them.
+TEST_F(GbrLayersBesideGerbv, TheBoardLayersAgree)
+{
+    std::vector<fs::path> fixtures;
+    for (const char* name : {"top_copper", "bottom_copper", "top_mask", "top_silk", "outline"})
+        fixtures.push_back(Fixture((std::string("board/") + name + ".gbr").c_str()));
+    Compare(fixtures, "");
+}
+
+// A fabrication drawing that ships with gerbv, its arcs written for the single-quadrant default.
+TEST_F(GbrLayersBesideGerbv, TheFabricationDrawingOfGerbvsExamplesAgrees)
+{
+    const fs::path assembly = "/usr/share/doc/gerbv/examples/nollezappare/AssemblyTop.gdo";
+    if (!fs::exists(assembly))
+        GTEST_SKIP() << assembly.string() << " is missing: its comparison with gerbv is skipped";
+    Compare({assembly}, "");
 }
 
 // Arcs of every kind, valid and with their ends off their circles, in both quadrant modes, as
