@@ -443,7 +443,8 @@ private:
     bool AppendParam(std::string_view text)
     {
         if (param.size() + text.size() > kGbrParamBlockMax) {
-            error = yqFormatPrintf(u"Very long parameter block (more than %u characters)", {uint64_t{kGbrParamBlockMax}});
+            error = yqFormatPrintf(u"Very long parameter block (more than %u characters)",
+                                   {uint64_t{kGbrParamBlockMax}});
             return false;
         }
         param.append(text);
