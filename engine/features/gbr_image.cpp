@@ -284,6 +284,53 @@ GbrMacroGaps gbrMacroGaps(const CAperMacro& macro)
     return gaps;
 }
 
+void GbrMacroIndex::Clear()
+{
+    slots.clear();
+    count = 0;
+}
+
+void GbrMacroIndex::Grow()
+{
+    std::vector<Slot> old(std::max<size_t>(16, 2 * slots.size()));
+    old.swap(slots);
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.macro)
+            continue;
+        size_t at = slot.hash & mask;
+        while (slots[at].macro)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+}
+
+void GbrMacroIndex::Add(const CAperMacro& macro)
+{
+    if (2 * (count + 1) > slots.size())
+        Grow();
+    const size_t hash = std::hash<std::string_view>{}(macro.name);
+    const size_t mask = slots.size() - 1;
+    size_t at = hash & mask;
+    for (; slots[at].macro; at = (at + 1) & mask)
+        if (slots[at].hash == hash && slots[at].macro->name == macro.name)
+            return;
+    slots[at] = {hash, &macro};
+    ++count;
+}
+
+const CAperMacro* GbrMacroIndex::Find(std::string_view name) const
+{
+    if (slots.empty())
+        return nullptr;
+    const size_t hash = std::hash<std::string_view>{}(name);
+    const size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask; slots[at].macro; at = (at + 1) & mask)
+        if (slots[at].hash == hash && slots[at].macro->name == name)
+            return slots[at].macro;
+    return nullptr;
+}
+
 double GbrFormat::Step() const
 {
     const double step = 1.0 / std::min(xDivisor, yDivisor);
@@ -439,7 +486,7 @@ void CGbrImage::Reset()
     repeat = {};
     notes = {};
     apertureIndex.clear();
-    macroIndex.clear();
+    macroIndex.Clear();
     shapePoints = 0;
     region = false;
     regionOutline.clear();
@@ -456,7 +503,7 @@ CAperMacro& CGbrImage::AddMacro(std::string_view name)
     macros.push_back(std::make_unique<CAperMacro>());
     CAperMacro& added = *macros.back();
     added.name = std::string(name.substr(0, kGbrMacroNameUnits));
-    macroIndex.emplace(added.name, &added);
+    macroIndex.Add(added);
     return added;
 }
 
@@ -473,8 +520,7 @@ CLevel& CGbrImage::AddLevel() { return levels.emplace_back(); }
 
 const CAperMacro* CGbrImage::FindMacro(std::string_view name) const
 {
-    const auto found = macroIndex.find(name);
-    return found == macroIndex.end() ? nullptr : found->second;
+    return macroIndex.Find(name);
 }
 
 CAperture* CGbrImage::FindAperture(uint64_t dcode) const

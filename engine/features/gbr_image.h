@@ -111,6 +111,25 @@ struct CAperMacro {
     }
 };
 
+// Macros by name, the first of a name kept: open addressing over the names' hashes in one flat
+// array, so that a file of many macros finds each without a node of its own to reach.
+class GbrMacroIndex {
+public:
+    void Clear();
+    // Adds the macro unless a macro of its name is indexed already.
+    void Add(const CAperMacro& macro);
+    const CAperMacro* Find(std::string_view name) const;
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        const CAperMacro* macro = nullptr; // none: the slot is free
+    };
+    void Grow();
+    std::vector<Slot> slots; // a power of two long, at most half of it used
+    size_t count = 0;
+};
+
 // What a macro holds that its outline does not show: primitives other than circles and vector
 // lines, values given by variables.
 struct GbrMacroGaps {
@@ -301,7 +320,7 @@ private:
     void EndContour();
     CGbrShape& AppendShape(CGbrShape&& shape);
     std::unordered_map<uint64_t, CAperture*> apertureIndex;
-    std::unordered_map<std::string_view, const CAperMacro*> macroIndex; // keys view the macros' names
+    GbrMacroIndex macroIndex;
     size_t shapePoints = 0; // the points of all shapes
 
     // The shape's bounds join the extents when they count.

@@ -333,6 +333,32 @@ TEST(GbrReader, WhatIsNotDrawnIsNotedAndSoIsAnEmptyImage)
                   u"\n- " + std::u16string(yqLangText(u"GBR_NOTE_APERTURE")) + u" (1)");
 }
 
+// Hundreds of macros, the index growing among them: each aperture takes the first macro of its
+// name, a later macro of a name taken is not found, an unknown name fails its block.
+TEST(GbrReader, MacrosAreFoundByTheirNameTheFirstOfANameWinning)
+{
+    constexpr int kMacros = 300;
+    std::string text;
+    for (int k = 0; k < kMacros; ++k)
+        text += "%AMM" + std::to_string(k) + "*1,1," + std::to_string(k + 1) + ",0,0*%";
+    text += "%AMM7*1,1,1000,0,0*%";
+    for (int k = 0; k < kMacros; ++k)
+        text += "%ADD" + std::to_string(k + 10) + "M" + std::to_string(k) + "*%";
+    const auto l = Load(text);
+    ASSERT_TRUE(l->ok);
+    ASSERT_EQ(l->image.apertures.size(), static_cast<size_t>(kMacros));
+    for (int k = 0; k < kMacros; ++k) {
+        const CAperture& ap = *l->image.apertures[static_cast<size_t>(k)];
+        ASSERT_EQ(ap.outline.size(), 1U) << k;
+        EXPECT_DOUBLE_EQ(ap.outline[0].points[1].x - ap.outline[0].points[0].x, (k + 1) / 2.0) << k;
+        EXPECT_EQ(ap.macro, l->image.macros[static_cast<size_t>(k)].get()) << k;
+    }
+    EXPECT_EQ(l->image.FindMacro("M7"), l->image.macros[7].get());
+    EXPECT_EQ(l->image.FindMacro("M"), nullptr);
+    EXPECT_EQ(l->image.FindMacro("M300"), nullptr);
+    EXPECT_FALSE(Load("%AMM1*1,1,1,0,0*%%ADD10M2*%")->ok);
+}
+
 TEST(GbrReader, AperturesAreFoundByTheirDCodeTheFirstOfACodeWinning)
 {
     const auto l = Load("%ADD10C,1*%%ADD10C,2*%%ADD12C,3*%D10*X0Y0D03*D12*X100000Y0D03*D11*X200000Y0D03*");
