@@ -133,16 +133,16 @@ void MacroOutline(const CAperMacro& macro, double unit, GbrOutline& out)
     size_t position = 0;
     std::array<double, 8> v{};
     bool exposure = true;
-    for (const std::string& token : macro.tokens) {
+    macro.ForEachToken([&](std::string_view token) {
         if (token == "SOP") {
             code = -1;
             position = 0;
-            continue;
+            return;
         }
         if (position == 0) {
             code = static_cast<int32_t>(MacroNumber(token));
             ++position;
-            continue;
+            return;
         }
         if (position == 1)
             exposure = token.empty() || token.front() != '0';
@@ -162,7 +162,7 @@ void MacroOutline(const CAperMacro& macro, double unit, GbrOutline& out)
             out.push_back({kGbrItemPolygon, exposure, {s + n, e + n, e - n, s - n}});
         }
         ++position;
-    }
+    });
 }
 
 // The direction from a to b in degrees, in [0, 360).
@@ -266,10 +266,10 @@ GbrMacroGaps gbrMacroGaps(const CAperMacro& macro)
     GbrMacroGaps gaps;
     bool statementStart = false;
     bool comment = false;
-    for (const std::string& token : macro.tokens) {
+    macro.ForEachToken([&](std::string_view token) {
         if (token == "SOP") {
             statementStart = true;
-            continue;
+            return;
         }
         if (statementStart) {
             statementStart = false;
@@ -280,8 +280,55 @@ GbrMacroGaps gbrMacroGaps(const CAperMacro& macro)
         }
         if (!comment && token.find('$') != std::string::npos)
             gaps.variables = true;
-    }
+    });
     return gaps;
+}
+
+void GbrMacroIndex::Clear()
+{
+    slots.clear();
+    count = 0;
+}
+
+void GbrMacroIndex::Grow()
+{
+    std::vector<Slot> old(std::max<size_t>(16, 2 * slots.size()));
+    old.swap(slots);
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.macro)
+            continue;
+        size_t at = slot.hash & mask;
+        while (slots[at].macro)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+}
+
+void GbrMacroIndex::Add(const CAperMacro& macro)
+{
+    if (2 * (count + 1) > slots.size())
+        Grow();
+    const size_t hash = std::hash<std::string_view>{}(macro.name);
+    const size_t mask = slots.size() - 1;
+    size_t at = hash & mask;
+    for (; slots[at].macro; at = (at + 1) & mask)
+        if (slots[at].hash == hash && slots[at].macro->name == macro.name)
+            return;
+    slots[at] = {hash, &macro};
+    ++count;
+}
+
+const CAperMacro* GbrMacroIndex::Find(std::string_view name) const
+{
+    if (slots.empty())
+        return nullptr;
+    const size_t hash = std::hash<std::string_view>{}(name);
+    const size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask; slots[at].macro; at = (at + 1) & mask)
+        if (slots[at].hash == hash && slots[at].macro->name == name)
+            return slots[at].macro;
+    return nullptr;
 }
 
 double GbrFormat::Step() const
@@ -362,33 +409,37 @@ double CAperture::CircleRadius() const
     return c.points[1].x - c.points[0].x;
 }
 
-CGbrShape::CGbrShape(const GbrOutline& items, int32_t shapeLevel) : level(shapeLevel)
+CGbrShape::CGbrShape(std::span<const GbrItem> outline, int32_t shapeLevel) : level(shapeLevel)
 {
     size_t total = 0;
-    for (const GbrItem& item : items)
+    for (const GbrItem& item : outline)
         total += item.points.size();
-    xs.reserve(total);
-    ys.reserve(total);
-    for (const GbrItem& item : items) {
-        itemKinds.push_back(static_cast<uint8_t>(item.kind));
-        itemPoints.push_back(static_cast<uint32_t>(item.points.size()));
+    coords.resize(2 * total);
+    items.reserve(outline.size());
+    float* x = coords.data();
+    float* y = x + total;
+    for (const GbrItem& item : outline) {
+        items.push_back({static_cast<uint32_t>(item.points.size()), static_cast<uint8_t>(item.kind)});
         for (const CGePoint& p : item.points) {
-            xs.push_back(static_cast<float>(std::clamp(p.x, -kGbrCoordLimit, kGbrCoordLimit)));
-            ys.push_back(static_cast<float>(std::clamp(p.y, -kGbrCoordLimit, kGbrCoordLimit)));
+            *x++ = static_cast<float>(std::clamp(p.x, -kGbrCoordLimit, kGbrCoordLimit));
+            *y++ = static_cast<float>(std::clamp(p.y, -kGbrCoordLimit, kGbrCoordLimit));
         }
     }
 }
 
 void CGbrShape::Move(double dx, double dy)
 {
-    for (float& x : xs)
-        x = static_cast<float>(std::clamp(double(x) + dx, -kGbrCoordLimit, kGbrCoordLimit));
-    for (float& y : ys)
-        y = static_cast<float>(std::clamp(double(y) + dy, -kGbrCoordLimit, kGbrCoordLimit));
+    const size_t n = PointCount();
+    for (size_t i = 0; i < coords.size(); ++i) {
+        const double moved = double(coords[i]) + (i < n ? dx : dy);
+        coords[i] = static_cast<float>(std::clamp(moved, -kGbrCoordLimit, kGbrCoordLimit));
+    }
 }
 
 bool CGbrShape::UpdateBounds()
 {
+    const std::span<const float> xs = Xs();
+    const std::span<const float> ys = Ys();
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (size_t i = 0; i < xs.size(); ++i) {
         x0 = std::min<double>(x0, xs[i]);
@@ -398,10 +449,10 @@ bool CGbrShape::UpdateBounds()
     }
     // An arc bulges past its three points: the bounds hold all that is painted.
     size_t at = 0;
-    for (size_t item = 0; item < itemKinds.size(); ++item) {
-        if (itemKinds[item] == kGbrItemArc && itemPoints[item] >= 3)
+    for (const GbrShapeItem& item : items) {
+        if (item.kind == kGbrItemArc && item.points >= 3)
             JoinArcBounds({xs[at], ys[at]}, {xs[at + 1], ys[at + 1]}, {xs[at + 2], ys[at + 2]}, x0, y0, x1, y1);
-        at += itemPoints[item];
+        at += item.points;
     }
     const auto held = [](double v) { return static_cast<float>(std::clamp(v, -kGbrCoordLimit, kGbrCoordLimit)); };
     xmin = held(x0);
@@ -435,7 +486,7 @@ void CGbrImage::Reset()
     repeat = {};
     notes = {};
     apertureIndex.clear();
-    macroIndex.clear();
+    macroIndex.Clear();
     shapePoints = 0;
     region = false;
     regionOutline.clear();
@@ -452,7 +503,7 @@ CAperMacro& CGbrImage::AddMacro(std::string_view name)
     macros.push_back(std::make_unique<CAperMacro>());
     CAperMacro& added = *macros.back();
     added.name = std::string(name.substr(0, kGbrMacroNameUnits));
-    macroIndex.emplace(added.name, &added);
+    macroIndex.Add(added);
     return added;
 }
 
@@ -469,8 +520,7 @@ CLevel& CGbrImage::AddLevel() { return levels.emplace_back(); }
 
 const CAperMacro* CGbrImage::FindMacro(std::string_view name) const
 {
-    const auto found = macroIndex.find(std::string(name));
-    return found == macroIndex.end() ? nullptr : found->second;
+    return macroIndex.Find(name);
 }
 
 CAperture* CGbrImage::FindAperture(uint64_t dcode) const
@@ -479,11 +529,11 @@ CAperture* CGbrImage::FindAperture(uint64_t dcode) const
     return found == apertureIndex.end() ? nullptr : found->second;
 }
 
-CGbrShape& CGbrImage::AddShape(const GbrOutline& items) { return AppendShape(CGbrShape(items, currentLevel)); }
+CGbrShape& CGbrImage::AddShape(std::span<const GbrItem> items) { return AppendShape(CGbrShape(items, currentLevel)); }
 
 CGbrShape& CGbrImage::AppendShape(CGbrShape&& shape)
 {
-    shapePoints += shape.xs.size();
+    shapePoints += shape.PointCount();
     return shapes.emplace_back(std::move(shape));
 }
 
@@ -701,7 +751,7 @@ void CGbrImage::FlashAt(const CGePoint& at)
         return;
     if (currentAperture->kind == kGbrApMacro) {
         for (const GbrItem& item : currentAperture->outline) {
-            CGbrShape& shape = AddShape(GbrOutline{item});
+            CGbrShape& shape = AddShape({&item, 1});
             shape.exposure = item.exposure;
             shape.Move(at.x, at.y);
             Extend(shape);
@@ -728,7 +778,7 @@ void CGbrImage::CopyRepeatBlock()
     const size_t last = shapes.size();
     size_t blockPoints = 0;
     for (size_t k = first; k < last; ++k)
-        blockPoints += shapes[k].xs.size();
+        blockPoints += shapes[k].PointCount();
     if (blockPoints == 0 || (repeat.countX <= 1 && repeat.countY <= 1))
         return;
     size_t total = ShapePointCount();
@@ -736,7 +786,7 @@ void CGbrImage::CopyRepeatBlock()
         for (int64_t ix = 0; ix < repeat.countX; ++ix) {
             if (ix == 0 && iy == 0)
                 continue;
-            if (total + blockPoints > kGbrRepeatPointsMax || shapes.size() + (last - first) > kGbrRepeatShapesMax) {
+            if (total + blockPoints > repeatPointsMax || shapes.size() + (last - first) > repeatShapesMax) {
                 Note(GbrNote::RepeatCut);
                 return;
             }
@@ -769,7 +819,7 @@ void CGbrImage::Finish()
     GbrOutline frame{{kGbrItemPolygon, true, {{e.xmin, e.ymin}, {e.xmin, e.ymax}, {e.xmax, e.ymax}, {e.xmax, e.ymin}}}};
     CGbrShape background(frame);
     background.UpdateBounds();
-    shapePoints += background.xs.size();
+    shapePoints += background.PointCount();
     shapes.push_front(std::move(background));
 }
 

@@ -8,11 +8,13 @@
 #include "engine/geometry/ge_values.h"
 #include "engine/window/wnd_features.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,10 +84,50 @@ struct GbrRect {
     CGeRect ToGe() const { return {xmin, ymin, xmax, ymax}; }
 };
 
-// A macro: its name and the text tokens of its statements, "SOP" before each statement.
+// A macro: its name and its statements as the file gave them, each with its '*'. Its tokens are
+// the statements split at ',', "SOP" before each statement; they are read when an aperture uses
+// the macro.
 struct CAperMacro {
     std::string name;
-    std::vector<std::string> tokens;
+    std::string statements;
+
+    // Calls visit with each token in order.
+    template <class Visit> void ForEachToken(Visit&& visit) const
+    {
+        std::string_view rest = statements;
+        while (!rest.empty()) {
+            const size_t end = std::min(rest.find('*'), rest.size());
+            std::string_view statement = rest.substr(0, end);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            visit(std::string_view("SOP"));
+            for (;;) {
+                const size_t comma = statement.find(',');
+                visit(statement.substr(0, comma));
+                if (comma == std::string_view::npos)
+                    break;
+                statement.remove_prefix(comma + 1);
+            }
+        }
+    }
+};
+
+// Macros by name, the first of a name kept: open addressing over the names' hashes in one flat
+// array, so that a file of many macros finds each without a node of its own to reach.
+class GbrMacroIndex {
+public:
+    void Clear();
+    // Adds the macro unless a macro of its name is indexed already.
+    void Add(const CAperMacro& macro);
+    const CAperMacro* Find(std::string_view name) const;
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        const CAperMacro* macro = nullptr; // none: the slot is free
+    };
+    void Grow();
+    std::vector<Slot> slots; // a power of two long, at most half of it used
+    size_t count = 0;
 };
 
 // What a macro holds that its outline does not show: primitives other than circles and vector
@@ -122,26 +164,36 @@ struct CLevel {
     bool dark = true;
 };
 
-// One filled shape: the points of all its items as flat single-precision arrays.
+// One item of a shape: its kind and how many of the shape's points are its own.
+struct GbrShapeItem {
+    uint32_t points = 0;
+    uint8_t kind = kGbrItemPolygon;
+};
+
+// One filled shape: its items and the points of all of them, item after item, as two flat
+// single-precision arrays (of x and of y) kept in one block.
 class CGbrShape {
 public:
     int32_t level = -1; // index into the image's levels, -1 for none
     bool exposure = true;
-    std::vector<uint32_t> itemPoints;
-    std::vector<uint8_t> itemKinds;
-    std::vector<float> xs;
-    std::vector<float> ys;
+    std::vector<GbrShapeItem> items;
     float xmin = 0.0F;
     float ymin = 0.0F;
     float xmax = 0.0F;
     float ymax = 0.0F;
     float diagonal = 0.0F;
 
-    explicit CGbrShape(const GbrOutline& items, int32_t shapeLevel = -1);
+    explicit CGbrShape(std::span<const GbrItem> outline, int32_t shapeLevel = -1);
     void Move(double dx, double dy);
     // Computes the bounds; true when they are not empty in x and y (then they count).
     bool UpdateBounds();
-    size_t ItemCount() const { return itemKinds.size(); }
+    size_t ItemCount() const { return items.size(); }
+    size_t PointCount() const { return coords.size() / 2; }
+    std::span<const float> Xs() const { return {coords.data(), PointCount()}; }
+    std::span<const float> Ys() const { return {coords.data() + PointCount(), PointCount()}; }
+
+private:
+    std::vector<float> coords; // every x, then every y
 };
 
 // What a file asks that the image does not show as the file means; told in one note after a load.
@@ -205,6 +257,10 @@ public:
     bool quadrantSet = false; // G74 or G75 was given
     bool negative = false;    // image polarity negative (IPNEG)
     GbrRepeat repeat;
+    // Step and repeat copies only while the image holds fewer points and shapes than these (a
+    // reset keeps them).
+    size_t repeatPointsMax = kGbrRepeatPointsMax;
+    size_t repeatShapesMax = kGbrRepeatShapesMax;
     std::array<uint32_t, kGbrNoteCount> notes{};
     bool region = false;
     GbrOutline regionOutline;
@@ -230,7 +286,7 @@ public:
     // The first aperture of that D code; none when there is none.
     CAperture* FindAperture(uint64_t dcode) const;
     // A new shape of the items at the end of the list, on the current level.
-    CGbrShape& AddShape(const GbrOutline& items);
+    CGbrShape& AddShape(std::span<const GbrItem> items);
     size_t ShapePointCount() const { return shapePoints; }
 
     // The graphics operations of the reader.
@@ -264,7 +320,7 @@ private:
     void EndContour();
     CGbrShape& AppendShape(CGbrShape&& shape);
     std::unordered_map<uint64_t, CAperture*> apertureIndex;
-    std::unordered_map<std::string, const CAperMacro*> macroIndex;
+    GbrMacroIndex macroIndex;
     size_t shapePoints = 0; // the points of all shapes
 
     // The shape's bounds join the extents when they count.

@@ -165,16 +165,16 @@ bool CGbrLayerSet::SaveBitmap(const CGbrImage& image, ProgressBox* progress) con
             const uint32_t w = colour.Width();
             const uint32_t h = colour.Height();
             const YqColour bg = viewer.background;
+            // The background as the bitmap's bytes hold it: blue, green, red.
+            const uint8_t back[3] = {static_cast<uint8_t>(bg >> 16), static_cast<uint8_t>(bg >> 8),
+                                     static_cast<uint8_t>(bg)};
             if (bits.Create(h, w, 1, {}, false)) {
                 for (uint32_t row = 0; row < h; ++row) {
-                    const uint8_t* from = colour.Row(row);
+                    const uint8_t* px = colour.Row(row);
                     uint8_t* to = bits.Row(row);
-                    for (uint32_t x = 0; x < w; ++x) {
-                        const uint8_t* px = from + size_t(x) * 3;
-                        const YqColour c = yqRgb(px[2], px[1], px[0]);
-                        if (c != bg)
+                    for (uint32_t x = 0; x < w; ++x, px += 3)
+                        if (px[0] != back[0] || px[1] != back[1] || px[2] != back[2])
                             to[x / 8] = static_cast<uint8_t>(to[x / 8] | (0x80U >> (x % 8)));
-                    }
                 }
                 const int32_t ppm = wndPixelsPerMetre(resolution);
                 bits.header.biXPelsPerMeter = ppm;

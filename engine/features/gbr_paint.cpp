@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace {
@@ -117,11 +118,13 @@ void PaintShape(const CGbrShape& shape, const ZvWindow& window, WndCanvas& canva
     canvas.BeginPath();
     bool composite = false;
     size_t at = 0;
-    for (size_t item = 0; item < shape.ItemCount(); ++item) {
-        const uint32_t n = shape.itemPoints[item];
-        const auto x = [&](size_t k) { return double(shape.xs[at + k]); };
-        const auto y = [&](size_t k) { return double(shape.ys[at + k]); };
-        switch (shape.itemKinds[item]) {
+    const std::span<const float> xs = shape.Xs();
+    const std::span<const float> ys = shape.Ys();
+    for (const GbrShapeItem& item : shape.items) {
+        const uint32_t n = item.points;
+        const auto x = [&](size_t k) { return double(xs[at + k]); };
+        const auto y = [&](size_t k) { return double(ys[at + k]); };
+        switch (item.kind) {
         case kGbrItemBegin: composite = true; break;
         case kGbrItemEnd:
             composite = false;

@@ -129,26 +129,11 @@ bool ParseMacro(std::string_view block, CGbrImage& image)
     if (star == std::string_view::npos || star - 2 >= kGbrMacroNameMax)
         return false;
     CAperMacro& macro = image.AddMacro(block.substr(2, star - 2));
-    std::string_view rest = block.substr(star + 1);
-    // Each statement gives its "SOP" and one token more than its commas.
-    const auto statements = std::count(rest.begin(), rest.end(), '*');
-    macro.tokens.reserve(static_cast<size_t>(2 * statements + std::count(rest.begin(), rest.end(), ',')));
-    while (!rest.empty()) {
-        const size_t end = rest.find('*');
-        if (end == std::string_view::npos)
-            return false;
-        std::string_view statement = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
-        macro.tokens.emplace_back("SOP");
-        for (;;) {
-            const size_t comma = statement.find(',');
-            macro.tokens.emplace_back(statement.substr(0, comma));
-            if (comma == std::string_view::npos)
-                break;
-            statement.remove_prefix(comma + 1);
-        }
-    }
-    return true;
+    // Whole statements are kept; a last statement without its '*' fails the block.
+    const std::string_view statements = block.substr(star + 1);
+    const size_t last = statements.rfind('*');
+    macro.statements.assign(statements.substr(0, last == std::string_view::npos ? 0 : last + 1));
+    return macro.statements.size() == statements.size();
 }
 
 // The value of a letter's field in a parameter block ("SRX3Y2I5.0J4.0*": X 3), or the default
@@ -394,14 +379,26 @@ public:
 
     GbrFeed Feed(std::span<const uint8_t> bytes)
     {
-        for (const uint8_t byte : bytes) {
-            if (byte >= 32) {
-                const GbrFeed fed = Take(static_cast<char>(byte));
+        const uint8_t* p = bytes.data();
+        const uint8_t* const end = p + bytes.size();
+        while (p < end) {
+            // The text of a parameter block up to its next '%' or control byte goes in at once.
+            const uint8_t* run = p;
+            while (inParam && run < end && *run >= 32 && *run != '%')
+                ++run;
+            const size_t taken = std::max<size_t>(static_cast<size_t>(run - p), 1);
+            if (run > p) {
+                if (!AppendParam({reinterpret_cast<const char*>(p), taken}))
+                    return GbrFeed::Failed;
+            } else if (*p >= 32) {
+                const GbrFeed fed = Take(static_cast<char>(*p));
                 if (fed != GbrFeed::More)
                     return fed;
             }
-            if (image.progress && Cancelled())
-                return GbrFeed::Failed;
+            p += taken;
+            for (size_t k = 0; k < taken; ++k)
+                if (image.progress && Cancelled())
+                    return GbrFeed::Failed;
         }
         return GbrFeed::More;
     }
@@ -425,12 +422,8 @@ private:
             inParam = !inParam;
             param.clear();
         } else if (inParam) {
-            if (param.size() >= kGbrParamBlockMax) {
-                error = yqFormatPrintf(u"Very long parameter block (more than %u characters)",
-                                       {uint64_t{kGbrParamBlockMax}});
+            if (!AppendParam({&c, 1}))
                 return GbrFeed::Failed;
-            }
-            param.push_back(c);
         } else if (c == '*') {
             if (data.starts_with("M02"))
                 return GbrFeed::Done;
@@ -444,6 +437,18 @@ private:
             data.push_back(c);
         }
         return GbrFeed::More;
+    }
+
+    // Text of the parameter block, refused past the block's bound.
+    bool AppendParam(std::string_view text)
+    {
+        if (param.size() + text.size() > kGbrParamBlockMax) {
+            error = yqFormatPrintf(u"Very long parameter block (more than %u characters)",
+                                   {uint64_t{kGbrParamBlockMax}});
+            return false;
+        }
+        param.append(text);
+        return true;
     }
 
     bool Cancelled()

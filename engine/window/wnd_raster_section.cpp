@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,9 +25,17 @@ public:
         WndRecordingCanvas::FillRect(rect, colour);
         const int32_t w = static_cast<int32_t>(image.Width());
         const int32_t h = static_cast<int32_t>(image.Height());
-        for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, h); ++y)
-            for (int32_t x = std::max(rect.left, 0); x < std::min(rect.right, w); ++x)
-                Put(x, y, colour);
+        const int32_t x0 = std::max(rect.left, 0);
+        const int32_t x1 = std::min(rect.right, w);
+        const int32_t y0 = std::max(rect.top, 0);
+        const int32_t y1 = std::min(rect.bottom, h);
+        if (x0 >= x1 || y0 >= y1)
+            return;
+        // One row painted, the others copied from it.
+        PutRun(y0, x0, x1, colour);
+        const uint8_t* first = RowAt(y0) + size_t(x0) * 3;
+        for (int32_t y = y0 + 1; y < y1; ++y)
+            std::memcpy(RowAt(y) + size_t(x0) * 3, first, size_t(x1 - x0) * 3);
     }
 
     void SetPixel(int32_t x, int32_t y, YqColour colour) override
@@ -113,10 +122,10 @@ private:
                 }
             std::sort(crossings.begin(), crossings.end());
             for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-                const double from = std::ceil(crossings[k] - 0.5);
-                const double to = std::ceil(crossings[k + 1] - 0.5);
-                for (int32_t x = static_cast<int32_t>(std::max(from, 0.0)); x < std::min(to, double(w)); ++x)
-                    Put(x, y, colour);
+                const double from = std::max(std::ceil(crossings[k] - 0.5), 0.0);
+                const double to = std::min(std::ceil(crossings[k + 1] - 0.5), double(w));
+                if (from < to)
+                    PutRun(y, static_cast<int32_t>(from), static_cast<int32_t>(to), colour);
             }
         }
     }
@@ -150,12 +159,22 @@ private:
     }
 
     // Pixel rows run down; the image's rows run up.
-    void Put(int32_t x, int32_t y, YqColour colour)
+    uint8_t* RowAt(int32_t y) { return image.Row(image.Height() - 1 - static_cast<uint32_t>(y)); }
+
+    void Put(int32_t x, int32_t y, YqColour colour) { PutRun(y, x, x + 1, colour); }
+
+    // Pixels x0 up to x1 of row y, all inside the image.
+    void PutRun(int32_t y, int32_t x0, int32_t x1, YqColour colour)
     {
-        uint8_t* p = image.Row(image.Height() - 1 - static_cast<uint32_t>(y)) + size_t(x) * 3;
-        p[0] = static_cast<uint8_t>(colour >> 16);
-        p[1] = static_cast<uint8_t>(colour >> 8);
-        p[2] = static_cast<uint8_t>(colour);
+        const uint8_t blue = static_cast<uint8_t>(colour >> 16);
+        const uint8_t green = static_cast<uint8_t>(colour >> 8);
+        const uint8_t red = static_cast<uint8_t>(colour);
+        uint8_t* p = RowAt(y) + size_t(x0) * 3;
+        for (const uint8_t* end = p + size_t(x1 - x0) * 3; p < end; p += 3) {
+            p[0] = blue;
+            p[1] = green;
+            p[2] = red;
+        }
     }
 
     CYqDib& image;

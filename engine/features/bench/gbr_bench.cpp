@@ -135,7 +135,8 @@ void BM_GbrApertures(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// Loads the text as a benchmark's work, its size in bytes.
+// Loads the text as a benchmark's work, its size in bytes and its count of blocks or macros (so
+// that the items per second of one size and ten times it compare directly).
 void LoadEach(benchmark::State& state, const std::string& text)
 {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -149,6 +150,7 @@ void LoadEach(benchmark::State& state, const std::string& text)
         benchmark::DoNotOptimize(image.shapes.size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["shapes"] = static_cast<double>(shapes);
 }
 

@@ -16,11 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (loaded != error.empty())
         std::abort();
     for (const CGbrShape& shape : image.shapes) {
-        if (shape.xs.size() != shape.ys.size() || shape.itemKinds.size() != shape.itemPoints.size())
+        size_t itemPoints = 0;
+        for (const GbrShapeItem& item : shape.items)
+            itemPoints += item.points;
+        const std::span<const float> xs = shape.Xs();
+        const std::span<const float> ys = shape.Ys();
+        if (itemPoints != shape.PointCount() || xs.size() != itemPoints || ys.size() != itemPoints)
             std::abort();
-        for (size_t i = 0; i < shape.xs.size(); ++i)
-            if (!std::isfinite(shape.xs[i]) || !std::isfinite(shape.ys[i]) || std::abs(shape.xs[i]) > 1.01e9F ||
-                std::abs(shape.ys[i]) > 1.01e9F)
+        for (size_t i = 0; i < xs.size(); ++i)
+            if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]) || std::abs(xs[i]) > 1.01e9F ||
+                std::abs(ys[i]) > 1.01e9F)
                 std::abort();
     }
     return 0;

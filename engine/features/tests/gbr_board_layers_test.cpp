@@ -27,7 +27,9 @@ enum class BoardShapeKind { Flash, Draw, Region, Other };
 
 BoardShapeKind KindOfBoardShape(const CGbrShape& shape)
 {
-    const std::vector<uint8_t>& k = shape.itemKinds;
+    std::vector<uint8_t> k;
+    for (const GbrShapeItem& item : shape.items)
+        k.push_back(item.kind);
     if (k.size() == 1 && k[0] == kGbrItemCircle)
         return BoardShapeKind::Flash;
     if (k.size() < 3 || k.front() != kGbrItemBegin || k.back() != kGbrItemEnd)

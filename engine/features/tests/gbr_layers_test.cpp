@@ -17,10 +17,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -155,6 +158,8 @@ struct Bits {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> on;
+    int64_t set = 0; // the pixels on
+    const uint8_t* Row(int32_t y) const { return on.data() + size_t(y) * size_t(width); }
     bool At(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height && on[size_t(y) * width + x]; }
 };
 
@@ -171,9 +176,14 @@ bool ReadPgm(const fs::path& file, Bits& out)
         return false;
     std::vector<uint8_t> bytes(size_t(out.width) * size_t(out.height));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.on.assign(bytes.size(), 0);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        out.on[i] = bytes[i] * 2 < maxValue ? 1 : 0;
+    out.on.resize(bytes.size());
+    out.set = 0;
+    uint8_t* on = out.on.data();
+    const uint8_t* const end = bytes.data() + bytes.size();
+    for (const uint8_t* grey = bytes.data(); grey != end; ++grey, ++on) {
+        *on = *grey * 2 < maxValue ? 1 : 0;
+        out.set += *on;
+    }
     return bool(in);
 }
 
@@ -187,11 +197,16 @@ bool Have(const char* tool) { return Shell(std::string("command -v ") + tool + "
 int32_t FarDifferences(const Bits& a, const Bits& b)
 {
     const int32_t shift = b.height - a.height;
+    const int32_t width = std::min(a.width, b.width);
     int32_t n = 0;
-    for (int32_t y = 0; y < a.height; ++y)
-        for (int32_t x = 0; x < std::min(a.width, b.width); ++x) {
-            const int32_t by = y + shift;
-            if (by < 0 || by >= b.height || a.At(x, y) == b.At(x, by))
+    for (int32_t y = std::max(0, -shift); y < std::min(a.height, b.height - shift); ++y) {
+        const int32_t by = y + shift;
+        const uint8_t* rowA = a.Row(y);
+        const uint8_t* rowB = b.Row(by);
+        if (std::memcmp(rowA, rowB, size_t(width)) == 0)
+            continue;
+        for (int32_t x = 0; x < width; ++x) {
+            if (rowA[x] == rowB[x])
                 continue;
             bool near = false;
             for (int32_t dy = -1; dy <= 1 && !near; ++dy)
@@ -199,28 +214,25 @@ int32_t FarDifferences(const Bits& a, const Bits& b)
                     near = b.At(x + dx, by + dy) == a.At(x, y);
             n += near ? 0 : 1;
         }
+    }
     return n;
 }
 
-TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
-{
-    if (!Have("gerbv") || !Have("mogrify")) {
-        GTEST_SKIP() << "gerbv or ImageMagick is missing: the comparison with gerbv is skipped";
+// The bitmap each file writes beside gerbv's rendering of it: each agrees with gerbv, or its note
+// says what is not shown (only the files named noted have one).
+class GbrLayersBesideGerbv : public GbrLayers {
+protected:
+    void SetUp() override
+    {
+        if (!Have("gerbv") || !Have("mogrify"))
+            GTEST_SKIP() << "gerbv or ImageMagick is missing: the comparison with gerbv is skipped";
     }
+    void Compare(const std::vector<fs::path>& fixtures, std::string_view notedName);
+};
+
+void GbrLayersBesideGerbv::Compare(const std::vector<fs::path>& fixtures, std::string_view notedName)
+{
     constexpr double kDotsPerMm = 20.0;
-    // The hand-written fixtures (among them the ways of other tools: a '%' in a comment, a format
-    // and a unit in one block, regions of several contours, an image offset), layers of a board as
-    // pcb-rnd exported them, and a fabrication drawing that ships with gerbv (its arcs written for
-    // the single-quadrant default). Each agrees with gerbv or its note says what is not shown.
-    answers.SetUnexpectedHandler([](const YqQuestion&) {});
-    std::vector<fs::path> fixtures;
-    for (const char* name : {"flashes", "draws", "arcs", "regions", "macro", "off_circle_arc", "negative", "step_repeat",
-                             "eagle9_comment", "combined_blocks_inch", "region_contours", "transformed",
-                             "board/top_copper", "board/bottom_copper", "board/top_mask", "board/top_silk", "board/outline"})
-        fixtures.push_back(Fixture((std::string(name) + ".gbr").c_str()));
-    const fs::path assembly = "/usr/share/doc/gerbv/examples/nollezappare/AssemblyTop.gdo";
-    if (fs::exists(assembly))
-        fixtures.push_back(assembly);
     std::vector<std::string> names;
     std::vector<bool> noted;
     std::string files;
@@ -228,8 +240,13 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         SCOPED_TRACE(fixture.string());
         std::string name = fixture.parent_path().filename().string() + "-" + fixture.stem().string();
         names.push_back(name);
-        ASSERT_TRUE(layers.Load(fixture.u16string(), nullptr));
-        const CGbrImage& image = *layers.Image(0);
+        // Read and shown without the cached bitmaps of a load, which the written bitmap does not use.
+        auto loaded = std::make_unique<CGbrImage>();
+        std::u16string error;
+        ASSERT_TRUE(gbrLoadFile(fixture.u16string(), *loaded, error));
+        const CGbrImage& image = *loaded;
+        window->gerber->layers[0] = std::move(loaded);
+        window->gerber->layerCount = 1;
         noted.push_back(!image.NoteText().empty());
         const GbrRect e = image.GetExtents();
         // A frame of 1 millimetre about the extents, on whole millimetres. gerbv paints a negative
@@ -274,26 +291,59 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         // gerbv rounds the window's size its own way: a row or column more or less.
         ASSERT_LE(std::abs(a.width - b.width), 1);
         ASSERT_LE(std::abs(a.height - b.height), 1);
-        const auto set = std::count(a.on.begin(), a.on.end(), uint8_t{1});
-        EXPECT_GT(set, 0);
-        EXPECT_LT(set, static_cast<std::ptrdiff_t>(a.on.size()));
+        EXPECT_GT(a.set, 0);
+        EXPECT_LT(a.set, static_cast<int64_t>(a.on.size()));
         const int32_t far = FarDifferences(a, b) + FarDifferences(b, a);
         // Intersection over union of the set pixels, bottom rows together.
         int64_t both = 0;
         int64_t either = 0;
-        for (int32_t y = 0; y < a.height; ++y)
-            for (int32_t x = 0; x < std::min(a.width, b.width); ++x) {
-                const bool inA = a.At(x, y);
-                const bool inB = b.At(x, y + b.height - a.height);
-                both += inA && inB ? 1 : 0;
-                either += inA || inB ? 1 : 0;
+        const int32_t shift = b.height - a.height;
+        const int32_t width = std::min(a.width, b.width);
+        for (int32_t y = 0; y < a.height; ++y) {
+            const uint8_t* rowA = a.Row(y);
+            const bool rowInB = y + shift >= 0 && y + shift < b.height;
+            const uint8_t* rowB = rowInB ? b.Row(y + shift) : nullptr;
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t inB = rowB ? rowB[x] : 0;
+                both += rowA[x] & inB;
+                either += rowA[x] | inB;
             }
+        }
         const bool agrees = far <= a.width * a.height / 1000 && double(both) >= 0.95 * double(either);
-        // Only the offset image is noted: the others are held to gerbv's picture.
-        EXPECT_EQ(noted[k], name == "gerber-transformed");
+        EXPECT_EQ(noted[k], name == notedName);
         EXPECT_TRUE(agrees || noted[k]) << "pixels apart from gerbv's: " << far << ", intersection " << both
                                         << " of union " << either;
     }
+}
+
+// The hand-written fixtures, among them the ways of other tools: a '%' in a comment, a format and
+// a unit in one block, regions of several contours, an image offset. Only the offset image is
+// noted: the others are held to gerbv's picture.
+TEST_F(GbrLayersBesideGerbv, TheHandWrittenFilesAgree)
+{
+    std::vector<fs::path> fixtures;
+    for (const char* name : {"flashes", "draws", "arcs", "regions", "macro", "off_circle_arc", "negative", "step_repeat",
+                             "eagle9_comment", "combined_blocks_inch", "region_contours", "transformed"})
+        fixtures.push_back(Fixture((std::string(name) + ".gbr").c_str()));
+    Compare(fixtures, "gerber-transformed");
+}
+
+// Layers of a board as pcb-rnd exported them.
+TEST_F(GbrLayersBesideGerbv, TheBoardLayersAgree)
+{
+    std::vector<fs::path> fixtures;
+    for (const char* name : {"top_copper", "bottom_copper", "top_mask", "top_silk", "outline"})
+        fixtures.push_back(Fixture((std::string("board/") + name + ".gbr").c_str()));
+    Compare(fixtures, "");
+}
+
+// A fabrication drawing that ships with gerbv, its arcs written for the single-quadrant default.
+TEST_F(GbrLayersBesideGerbv, TheFabricationDrawingOfGerbvsExamplesAgrees)
+{
+    const fs::path assembly = "/usr/share/doc/gerbv/examples/nollezappare/AssemblyTop.gdo";
+    if (!fs::exists(assembly))
+        GTEST_SKIP() << assembly.string() << " is missing: its comparison with gerbv is skipped";
+    Compare({assembly}, "");
 }
 
 // Arcs of every kind, valid and with their ends off their circles, in both quadrant modes, as

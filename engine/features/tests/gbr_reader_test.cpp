@@ -83,7 +83,12 @@ TEST(GbrReader, ParameterBlocksSetTheFormatUnitsNamesAndLevels)
          [](const CGbrImage& i) {
              ASSERT_EQ(i.macros.size(), 1U);
              EXPECT_EQ(i.macros[0]->name, "DOT");
-             EXPECT_EQ(i.macros[0]->tokens.size(), 12U);
+             std::vector<std::string_view> tokens;
+             i.macros[0]->ForEachToken([&](std::string_view token) { tokens.push_back(token); });
+             EXPECT_EQ(tokens.size(), 12U);
+             EXPECT_EQ(tokens[0], "SOP");
+             EXPECT_EQ(tokens[6], "SOP");
+             EXPECT_EQ(tokens[9], "2");
          }},
         {"a level and its polarity in one block", "%LNtop*LPC*%",
          [](const CGbrImage& i) {
@@ -170,7 +175,6 @@ TEST(GbrReader, MacroPrimitivesCircleAndVectorLineWithRotation)
                         "%ADD10DONUT*%%ADD11BAR*%%ADD12SKIP*%");
     ASSERT_TRUE(l->ok) << std::string(l->error.begin(), l->error.end());
     ASSERT_EQ(l->image.macros.size(), 3U);
-    EXPECT_EQ(l->image.macros[0]->tokens.front(), "SOP");
     const CAperture& donut = *l->image.apertures[0];
     ASSERT_EQ(donut.outline.size(), 2U);
     EXPECT_TRUE(donut.outline[0].exposure);
@@ -203,7 +207,8 @@ TEST(GbrReader, MacroNamesAndStatementsThatAreRefused)
     EXPECT_TRUE(Load("%AM" + std::string(127, 'N') + "*1,1,1,0,0*%")->ok);
     const auto open = Load("%AMOPEN*1,1,1,0,0*1,1%");
     EXPECT_FALSE(open->ok);
-    EXPECT_EQ(open->image.macros.size(), 1U);
+    ASSERT_EQ(open->image.macros.size(), 1U);
+    EXPECT_EQ(open->image.macros[0]->statements, "1,1,1,0,0*");
 }
 
 CGePoint Centre(const CGbrShape& s) { return {(double(s.xmin) + s.xmax) / 2, (double(s.ymin) + s.ymax) / 2}; }
@@ -228,6 +233,14 @@ TEST(GbrReader, MacroValuesAreArithmeticAndWhatIsNotDrawnIsNoted)
         {"a rotation", "%IR90*%", GbrNote::ImageTransform},
         {"a mirror", "%MIA1B0*%", GbrNote::ImageTransform},
         {"the plain axes", "%ASAXBY*%", GbrNote::Count},
+        {"swapped axes", "%ASAYBX*%", GbrNote::ImageTransform},
+        {"a justification", "%IJALBL*%", GbrNote::ImageTransform},
+        {"a layer rotation", "%LR45*%", GbrNote::ImageTransform},
+        {"no layer rotation", "%LR0*%", GbrNote::Count},
+        {"a layer scale", "%LS0.5*%", GbrNote::ImageTransform},
+        {"a layer scale of one", "%LS1.0*%", GbrNote::Count},
+        {"a layer mirror", "%LMXY*%", GbrNote::ImageTransform},
+        {"no layer mirror", "%LMN*%", GbrNote::Count},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,8 +292,8 @@ TEST(GbrReader, EachContourOfARegionIsAFigureOfItsOwn)
     for (const CGbrShape& s : l->image.shapes) {
         EXPECT_NEAR(s.xmax - s.xmin, 4.0, 1e-6);
         EXPECT_NEAR(s.ymax - s.ymin, 4.0, 1e-6);
-        EXPECT_EQ(s.itemKinds.front(), kGbrItemBegin);
-        EXPECT_EQ(s.itemKinds.back(), kGbrItemEnd);
+        EXPECT_EQ(s.items.front().kind, kGbrItemBegin);
+        EXPECT_EQ(s.items.back().kind, kGbrItemEnd);
     }
     EXPECT_NEAR(Centre(l->image.shapes[1]).x, 4.0, 1e-6);
     EXPECT_NEAR(l->image.point.x, 10.0, 1e-9);
@@ -318,6 +331,32 @@ TEST(GbrReader, WhatIsNotDrawnIsNotedAndSoIsAnEmptyImage)
     EXPECT_EQ(Load(head + "D12*X0Y0D03*")->image.NoteText(),
               std::u16string(yqLangText(u"GBR_NOTE_EMPTY")) + u"\n\n" + std::u16string(yqLangText(u"GBR_NOTE_HEAD")) +
                   u"\n- " + std::u16string(yqLangText(u"GBR_NOTE_APERTURE")) + u" (1)");
+}
+
+// Hundreds of macros, the index growing among them: each aperture takes the first macro of its
+// name, a later macro of a name taken is not found, an unknown name fails its block.
+TEST(GbrReader, MacrosAreFoundByTheirNameTheFirstOfANameWinning)
+{
+    constexpr int kMacros = 300;
+    std::string text;
+    for (int k = 0; k < kMacros; ++k)
+        text += "%AMM" + std::to_string(k) + "*1,1," + std::to_string(k + 1) + ",0,0*%";
+    text += "%AMM7*1,1,1000,0,0*%";
+    for (int k = 0; k < kMacros; ++k)
+        text += "%ADD" + std::to_string(k + 10) + "M" + std::to_string(k) + "*%";
+    const auto l = Load(text);
+    ASSERT_TRUE(l->ok);
+    ASSERT_EQ(l->image.apertures.size(), static_cast<size_t>(kMacros));
+    for (int k = 0; k < kMacros; ++k) {
+        const CAperture& ap = *l->image.apertures[static_cast<size_t>(k)];
+        ASSERT_EQ(ap.outline.size(), 1U) << k;
+        EXPECT_DOUBLE_EQ(ap.outline[0].points[1].x - ap.outline[0].points[0].x, (k + 1) / 2.0) << k;
+        EXPECT_EQ(ap.macro, l->image.macros[static_cast<size_t>(k)].get()) << k;
+    }
+    EXPECT_EQ(l->image.FindMacro("M7"), l->image.macros[7].get());
+    EXPECT_EQ(l->image.FindMacro("M"), nullptr);
+    EXPECT_EQ(l->image.FindMacro("M300"), nullptr);
+    EXPECT_FALSE(Load("%AMM1*1,1,1,0,0*%%ADD10M2*%")->ok);
 }
 
 TEST(GbrReader, AperturesAreFoundByTheirDCodeTheFirstOfACodeWinning)
@@ -385,15 +424,42 @@ TEST(GbrReader, StepAndRepeatAndNegativeImagesAreDrawnAsTheFileMeans)
     EXPECT_NEAR(Centre(repeated->image.shapes[11]).x, 16.0 + 3.5, 1e-5);
     EXPECT_NEAR(Centre(repeated->image.shapes[11]).y, 6.0 + 3.0, 1e-5);
 
-    // A region of 4,000 corners repeated 100 by 100: copies stop at the image's size, noted.
+    // Blocks repeated 100 by 100: copies stop at the image's size in points or in shapes, noted.
+    // The image's bounds are lowered so that the copies stay few; the reader's are the same kind.
     std::string region = "%FSLAX25Y25*%%MOMM*%%SRX100Y100I1J1*%G36*X0Y0D02*";
-    for (int k = 1; k < 4000; ++k)
+    for (int k = 1; k < 400; ++k)
         region += "X" + std::to_string(k * 10) + "Y" + std::to_string(k % 2 * 1000) + "D01*";
-    const auto cut = Load(region + "G37*");
-    ASSERT_TRUE(cut->ok);
-    EXPECT_EQ(cut->image.notes[static_cast<size_t>(GbrNote::RepeatCut)], 1U);
-    EXPECT_LE(cut->image.ShapePointCount(), kGbrRepeatPointsMax + 4000);
-    EXPECT_GT(cut->image.shapes.size(), 1000U);
+    struct CutCase {
+        const char* name;
+        std::string text;
+        size_t pointsMax;
+        size_t shapesMax;
+        size_t blockShapes;
+    };
+    const CutCase cuts[] = {
+        {"points", region + "G37*", 40000, kGbrRepeatShapesMax, 1},
+        {"shapes", "%FSLAX25Y25*%%MOMM*%%ADD10C,0.5*%%SRX100Y100I1J1*%D10*X0Y0D03*X50000Y0D03*", kGbrRepeatPointsMax,
+         301, 2},
+    };
+    for (const CutCase& c : cuts) {
+        SCOPED_TRACE(c.name);
+        CGbrImage cut;
+        cut.repeatPointsMax = c.pointsMax;
+        cut.repeatShapesMax = c.shapesMax;
+        std::u16string error;
+        ASSERT_TRUE(gbrLoadBytes(Bytes(c.text), cut, error));
+        EXPECT_EQ(cut.notes[static_cast<size_t>(GbrNote::RepeatCut)], 1U);
+        ASSERT_GE(cut.shapes.size(), c.blockShapes);
+        size_t blockPoints = 0;
+        for (size_t k = 0; k < c.blockShapes; ++k)
+            blockPoints += cut.shapes[k].PointCount();
+        EXPECT_LE(cut.ShapePointCount(), c.pointsMax);
+        EXPECT_LE(cut.shapes.size(), c.shapesMax);
+        // Copies stopped only where the next would have passed the bound.
+        EXPECT_TRUE(cut.ShapePointCount() + blockPoints > c.pointsMax ||
+                    cut.shapes.size() + c.blockShapes > c.shapesMax);
+        EXPECT_GT(cut.shapes.size(), 10 * c.blockShapes);
+    }
 
     const auto negative = Load("%FSLAX25Y25*%%MOMM*%%IPNEG*%%ADD10C,2*%D10*X500000Y500000D03*X1500000Y500000D03*");
     ASSERT_EQ(negative->image.shapes.size(), 3U);
