@@ -1,6 +1,12 @@
 // The postprocessor's run: the machine script compiled and its main block run, then the contour
 // walk over the job drawing raising the script's events with their arguments, the kerf changes,
 // and the progress bar stepped once per entity.
+// The events, each looked up once per run and skipped when the script lacks it: OnPgmStart; per
+// contour OnRapidMoveON (when its start lies off the previous end by more than MinEntityDistance),
+// OnRapidMoveOFF, the kerf change, OnToolDown, OnLeadIn; per entity the kerf change and OnLine,
+// OnArcCW or OnArcCCW; at the contour's end OnLeadOut, OnToolUp and OnKerfOFF; then OnPgmEnd. A
+// run stopped by the bar or by the script engine's step budget raises EPpStopped with the output
+// list emptied, so nothing of it is written.
 #include "app/cam/cpost_processor.h"
 
 #include "app/cam/postprocessor.h"

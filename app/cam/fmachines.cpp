@@ -2,6 +2,7 @@
 // delete and the output folder.
 #include "app/cam/fmachines.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/cam/cam_output.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
@@ -200,8 +201,9 @@ bool fmPostTypedSettings(TDsTable& machines, int64_t machineId, const std::vecto
         reason = fmErrorText();
     }
     if (reason.empty()) return true;
-    const std::u16string whose = name.empty() ? std::u16string() : u" of \"" + name + u"\"";
-    ksMessageBox(owner, u"The settings" + whose + u" were not saved: " + reason, TfrmMachines::kCaption,
+    const std::u16string text = name.empty() ? ksTextWith(u"FM_SETTINGS_NOT_SAVED", {reason})
+                                             : ksTextWith(u"FM_SETTINGS_OF_NOT_SAVED", {name, reason});
+    ksMessageBox(owner, text, TfrmMachines::kCaption,
                  kKsMbOk | kKsMbIconError);
     return false;
 }
@@ -370,7 +372,7 @@ bool TfrmMachines::CopyCurrent()
 {
     if (!pp || dm.tblPostProcessors.IsEmpty()) return false;
     const std::u16string name = dm.tblPostProcessors.Field(kPpColName).AsString();
-    if (ksMessageBox(window, u"Copy Postprocessor \r\n" + name + u" ?", kCaption, kKsMbOkCancel | kKsMbIconQuestion) !=
+    if (ksMessageBox(window, ksTextWith(u"FM_COPY_PP", {name}), kCaption, kKsMbOkCancel | kKsMbIconQuestion) !=
         kKsIdOk)
         return false;
     try {
@@ -385,7 +387,7 @@ bool TfrmMachines::DeleteCurrent()
 {
     if (!pp || dm.tblPostProcessors.IsEmpty()) return false;
     const std::u16string name = dm.tblPostProcessors.Field(kPpColName).AsString();
-    if (ksMessageBox(window, u"Delete Postprocessor " + name + u" ?", kCaption, kKsMbOkCancel | kFmMbIconWarning) !=
+    if (ksMessageBox(window, ksTextWith(u"FM_DELETE_PP", {name}), kCaption, kKsMbOkCancel | kFmMbIconWarning) !=
         kKsIdOk)
         return false;
     try {

@@ -1,6 +1,7 @@
 // The settings: their sections, keys and defaults, the start's read and the exit's write.
 #include "app/shell/app_settings.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_password.h"
 #include "app/shell/ks_platform.h"
@@ -150,8 +151,8 @@ void KsSettingsInitialize()
         return;
     AppIni = std::make_unique<TKsIniFile>(SettingsFileName());
     AppIni->SetFailureReport([](std::u16string_view reason) {
-        ksMessageBox(0, std::u16string(reason) + u"\r\nThe settings stay in memory and are written again at the next change.",
-                     u"Kelvaro", kKsMbOk | kKsMbIconError);
+        ksMessageBox(0, ksTextWith(u"KS_SETTINGS_NOT_WRITTEN", {reason}), ksText(u"KS_CAPTION"),
+                     kKsMbOk | kKsMbIconError);
     });
     ReadSettings();
 }

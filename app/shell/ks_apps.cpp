@@ -1,6 +1,7 @@
 // The Apps menu's applications.
 #include "app/shell/ks_apps.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_platform.h"
 #include "app/shell/ks_script_run.h"
@@ -52,7 +53,7 @@ public:
     }
     KsScriptMessages(const KsScriptMessages&) = delete;
     KsScriptMessages& operator=(const KsScriptMessages&) = delete;
-    void ShowMessage(std::u16string_view text) override { ksMessageBox(owner, text, u"Kelvaro", kKsMbOk); }
+    void ShowMessage(std::u16string_view text) override { ksMessageBox(owner, text, ksText(u"KS_CAPTION"), kKsMbOk); }
 
 private:
     KsWindowRef owner;
@@ -126,6 +127,6 @@ bool ksExecScriptApp(std::u16string_view projectFile, KsWindowRef owner)
         const std::string what = error.what();
         failure = ksScriptAppErrorText(projectFile, {}, 0, 0, std::u16string(what.begin(), what.end()));
     }
-    ksMessageBox(owner, failure, u"Kelvaro", kKsMbOk | kKsMbIconError);
+    ksMessageBox(owner, failure, ksText(u"KS_CAPTION"), kKsMbOk | kKsMbIconError);
     return false;
 }

@@ -1,6 +1,7 @@
 // The document object and the registration.
 #include "app/shell/ks_document.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
@@ -59,7 +60,7 @@ std::u16string ksDrawingFileName(ZVHANDLE hZvDrw)
 
 void ksReportLayerNotAdded(std::u16string_view name)
 {
-    ksMessageBox(0, u"Cant add Layer " + std::u16string(name), u"", kKsMbOk);
+    ksMessageBox(0, ksTextWith(u"KS_LAYER_NOT_ADDED", {name}), u"", kKsMbOk);
 }
 
 TCADObject::TCADObject(KsWindowRef parent, std::u16string_view fileName, const KsRect& parentRect,

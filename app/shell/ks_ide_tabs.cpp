@@ -1,6 +1,7 @@
 // The IDE's editor tabs and the file commands of units and projects.
 #include "app/shell/ks_ide_tabs.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
 #include "platform/scripter/scerror.h"
@@ -19,7 +20,7 @@ std::u16string_view KsIdeUnitFilter(TScDialect dialect)
 
 bool KsIdeMayReplace(const fs::path& file)
 {
-    return ksMessageBox(0, u"The file \"" + file.u16string() + u"\" exists already. Replace it?", kKsIdeQuestionCaption,
+    return ksMessageBox(0, ksTextWith(u"KS_IDE_REPLACE_FILE", {file.u16string()}), kKsIdeQuestionCaption,
                         kKsMbYesNo | kKsMbIconQuestion) == kKsIdYes;
 }
 
@@ -177,7 +178,7 @@ bool TKsIdeTabs::QueryClose()
     error.clear();
     if (!project.IsOpen() || !project.Modified())
         return true;
-    const int32_t answer = ksMessageBox(0, u"Save the changes to the project \"" + project.Name() + u"\"?", kKsIdeQuestionCaption,
+    const int32_t answer = ksMessageBox(0, ksTextWith(u"KS_IDE_SAVE_PROJECT", {project.Name()}), kKsIdeQuestionCaption,
                                         kKsMbYesNoCancel | kKsMbIconQuestion);
     if (answer == kKsIdYes)
         return SaveAll();

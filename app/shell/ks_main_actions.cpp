@@ -2,6 +2,7 @@
 // picture, connection file, default template, template layer), the developer mode with its
 // password, the about box and the Apps menu with the script applications it runs.
 #include "app/shell/app_settings.h"
+#include "app/shell/ks_texts.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_main_form.h"
 #include "app/shell/ks_password.h"
@@ -172,7 +173,7 @@ void TKsMainForm::SetDefaultTemplate()
 void TKsMainForm::OpenCurrentTemplate()
 {
     if (DefaultTemplate.empty()) {
-        ksMessageBox(view.MainWindow(), u"Please choose a Templatefile first!", u"Kelvaro", kKsMbOk);
+        ksMessageBox(view.MainWindow(), ksText(u"KS_NO_TEMPLATE"), ksText(u"KS_CAPTION"), kKsMbOk);
         return;
     }
     // The file is tried in a drawing of its own first, so a template that does not load opens no tab.

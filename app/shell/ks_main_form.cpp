@@ -1,5 +1,6 @@
 // The main window's documents in tabs and its file actions.
 #include "app/shell/ks_main_form.h"
+#include "app/shell/ks_texts.h"
 #include "app/shell/ks_nc_text.h"
 
 #include "app/shell/app_settings.h"
@@ -350,7 +351,7 @@ void TKsMainForm::ResetAllDocuments()
 bool TKsMainForm::FormClose()
 {
     if (ksScriptRunActive()) {
-        ksMessageBox(view.MainWindow(), u"A script is running: press Stop in its box, then close the program.",
+        ksMessageBox(view.MainWindow(), ksText(u"KS_SCRIPT_RUNNING_CLOSE"),
                      StripFileExt(ksProgramFileName()), kKsMbOk | kKsMbIconError);
         return false;
     }

@@ -1,6 +1,7 @@
 // The password record and the password dialog's roles and checks.
 #include "app/shell/ks_password.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
@@ -151,7 +152,7 @@ TfrmPasword TfrmPasword::CreateRequestPassword()
 void TfrmPasword::Fail(std::u16string_view message)
 {
     // The system's message box has no box with Retry alone; OK stands for it.
-    ksMessageBox(0, message, u"Error", kKsMbOk | kKsMbIconError);
+    ksMessageBox(0, message, ksText(u"KS_ERROR"), kKsMbOk | kKsMbIconError);
     ModalResult = kKsMrRetry;
 }
 

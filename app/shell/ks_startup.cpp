@@ -1,6 +1,7 @@
 // The start-up order and the reverse finalisation.
 #include "app/shell/ks_startup.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_password.h"
@@ -51,7 +52,7 @@ private:
 // Ends the start with the error in a box.
 int32_t KsStartFailed(std::u16string_view error)
 {
-    ksMessageBox(0, error, u"Error", kKsMbOk | kKsMbIconError);
+    ksMessageBox(0, error, ksText(u"KS_ERROR"), kKsMbOk | kKsMbIconError);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The zip utility's actions over the archive library, with the program's German texts.
 #include "app/shell/ks_zip_form.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
@@ -408,9 +409,9 @@ void TfrmZip::DoConvert(bool toSfx)
         const fs::path target = fs::path(picker.fFolder) / name;
         std::error_code fault;
         if (fs::exists(fs::symlink_status(target, fault)) &&
-            ksMessageBox({}, u"Die Datei " + target.u16string() + u" existiert bereits. Ersetzen?", u"",
+            ksMessageBox({}, ksTextWith(u"KS_ZIP_REPLACE_TARGET", {target.u16string()}), u"",
                          kKsMbYesNo | kKsMbIconQuestion) != kKsIdYes) {
-            report.push_back(u"  " + target.u16string() + u": nicht ersetzt");
+            report.push_back(ksTextWith(u"KS_ZIP_NOT_REPLACED", {target.u16string()}));
             continue;
         }
         std::u16string error;

@@ -5,6 +5,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqcodepage.h"
 #include "engine/base/yqdynlib.h"
+#include "engine/base/yqenglish.h"
 #include "engine/runtime/api_state.h"
 
 #include <algorithm>
@@ -83,16 +84,16 @@ bool EcwBind(const EcwSymbolLookup& lookup)
     b.setView = EcwSymbol<EcwSetViewFn>(lookup, "NCSSetFileView");
     b.readLine = EcwSymbol<EcwReadLineFn>(lookup, "NCSReadViewLineBGR");
     const std::array<std::pair<bool, std::u16string_view>, 5> found{{
-        {b.open != nullptr, u"Can't find function 'NCSOpenFileView'"},
-        {b.close != nullptr, u"Can't find function 'NCSCloseFileViewEx'"},
-        {b.info != nullptr, u"Can't find function 'NCSGetViewFileInfo'"},
-        {b.setView != nullptr, u"Can't find function 'NCSSetFileView'"},
-        {b.readLine != nullptr, u"Can't find function 'NCSReadViewLineBGR'"},
+        {b.open != nullptr, u"NCSOpenFileView"},
+        {b.close != nullptr, u"NCSCloseFileViewEx"},
+        {b.info != nullptr, u"NCSGetViewFileInfo"},
+        {b.setView != nullptr, u"NCSSetFileView"},
+        {b.readLine != nullptr, u"NCSReadViewLineBGR"},
     }};
-    for (const auto& [present, message] : found)
+    for (const auto& [present, function] : found)
         if (!present) {
             const std::u16string caption = b.caption ? b.caption() : std::u16string(u"Zorvik");
-            yqMessageBox(0, message, caption, kMbOk | kMbIconError);
+            yqMessageBox(0, yqLangFormat(u"LIB_NOFUNC", {u"s"}, {function}), caption, kMbOk | kMbIconError);
             return false;
         }
     b.ready = true;

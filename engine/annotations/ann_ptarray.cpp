@@ -3,6 +3,7 @@
 #include "engine/annotations/ann_ptarray.h"
 
 #include "engine/base/progressbox.h"
+#include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_image.h"
 #include "engine/geometry/ge_plinelist.h"
@@ -71,7 +72,7 @@ bool ZvDbPtArray::LoadFile(std::u16string_view fileName, ProgressBox* progress)
         return false;
     GePointsFileStep step;
     if (progress) {
-        progress->SetText(u"Loading points array...");
+        progress->SetText(yqLangText(u"PTARR_LOADING"));
         // Equal ends: a counter that goes up by the step size.
         progress->SetRange(kPointsFileStepPoints, kPointsFileStepPoints);
         step = [progress](int32_t) { progress->Step(); };

@@ -6,6 +6,7 @@
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
 #include "engine/base/yqid.h"
+#include "engine/base/yqlang.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_layer.h"
@@ -24,7 +25,7 @@ void apiRefuseFullHandleTable()
 {
     ApiState& s = apiState();
     s.errorCode = CAD_ERR_INTERNAL;
-    s.customErrorText = u"The engine's handle table is full: no further entity can be added";
+    s.customErrorText = yqLangText(u"API_HANDLES_FULL");
 }
 
 void apiApplyFilling(ZvDbEntity& entity)

@@ -8,6 +8,7 @@
 #include "engine/api/api_text.h"
 #include "engine/base/progressbox.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
@@ -267,7 +268,7 @@ extern "C" ZVAPI double ZVCALL zvBlockGetJumpsLen(ZVHANDLE hBlock, ZVHANDLE hLay
             std::u16string text;
             block->Drawing().FormatLength(text, length);
             const std::u16string message =
-                yqFormatPrintf(u"Jumps Length = %s\nLayer: '%s'", {text, layer->GetDisplayName()});
+                yqLangFormat(u"API_JUMPS_LENGTH", {u"s", u"s"}, {text, layer->GetDisplayName()});
             yqMessageBox(static_cast<YqWindowRef>(hWnd), message, wndState().messageCaption,
                          kMbOk | kMbIconInformation);
         }

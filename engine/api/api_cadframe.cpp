@@ -2,6 +2,7 @@
 // topics, status-bar texts and the export walk.
 #include "engine/api/api_cadframe.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqformat.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
@@ -94,8 +95,8 @@ std::u16string cadFrameStatusNumber(double value)
 
 std::u16string cadFrameVisibleArea(double xmin, double ymin, double xmax, double ymax)
 {
-    return yqFormatPrintf(u"Visible area:  L=%.2f  B=%.2f  R=%.2f  T=%.2f   W=%.2f  H=%.2f ",
-                          {xmin, ymin, xmax, ymax, xmax - xmin, ymax - ymin});
+    return yqLangFormat(u"STATUS_VISIBLE_AREA", {u"f", u"f", u"f", u"f", u"f", u"f"},
+                        {xmin, ymin, xmax, ymax, xmax - xmin, ymax - ymin});
 }
 
 void CadFrameExport::Clear()

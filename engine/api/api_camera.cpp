@@ -7,6 +7,7 @@
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
 #include "engine/base/progressbox.h"
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_camera.h"
 #include "engine/window/wnd_state.h"
 
@@ -31,7 +32,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPtArray(ZVHANDLE hBlock, const ZVCHAR
             std::unique_ptr<ProgressBox> box;
             if (apiIsSystemWindow(reinterpret_cast<uintptr_t>(hWndOwner))) {
                 box = std::make_unique<ProgressBox>(apiMakeProgressView());
-                box->SetText(u"Loading the points...");
+                box->SetText(yqLangText(u"API_LOADING_POINTS"));
                 box->Create(kApiPointsProgressHeight, kApiPointsProgressWidth, static_cast<YqWindowHandle>(hWndOwner),
                             wndState().messageCaption);
             }

@@ -8,6 +8,7 @@
 #include "engine/api/api_guard.h"
 #include "engine/api/api_mru_window.h"
 #include "engine/api/api_text.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqfileutil.h"
 #include "engine/base/yqid.h"
 #include "engine/base/yqlang.h"
@@ -35,11 +36,6 @@ namespace {
 constexpr std::u16string_view kWordDialog = u"<Dialog>";
 constexpr std::u16string_view kWordRecent = u"<Recent>";
 constexpr std::u16string_view kWordOrigin = u"<Origin>";
-constexpr std::u16string_view kLoadingText = u"Loading the file...";
-constexpr std::u16string_view kSavingText = u"Saving the file...";
-constexpr std::u16string_view kMemoryLoadText = u"Can't load from memory";
-// The writer tells no reason of its own.
-constexpr std::u16string_view kSaveFailedText = u"Can not save the file\n%s";
 // The copy's memory is a little larger than the stream it holds.
 constexpr size_t kCopySlack = 40;
 
@@ -172,7 +168,7 @@ bool LoadBlock(ZvDbDrawing& drawing, const void* memory, intptr_t size, ZvWindow
     }
     if (!fits)
         drawing.InitNew();
-    apiState().customErrorText = kMemoryLoadText;
+    apiState().customErrorText = yqLangText(u"API_CANT_LOAD_MEMORY");
     StoreCodeUnlessSet(CAD_ERR_FILELOAD);
     ShowDrawing(window, drawing, false);
     return false;
@@ -239,7 +235,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
             apiMruRememberWindow(*window, window->View().visible, false);
             window->SetBlock(nullptr, true);
         }
-        FileProgress progress(window, owner, kLoadingText);
+        FileProgress progress(window, owner, yqLangText(u"API_LOADING_FILE"));
         std::u16string message;
         const bool loaded = drawing->Load(name, message, progress.Box());
         progress.Close();
@@ -303,7 +299,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwInsert(ZVHANDLE hDrw, const ZVCHAR* szFileN
                 apiState().errorCode = CAD_ERR_USERCANCEL;
             return 0;
         }
-        FileProgress progress(window, owner, kLoadingText);
+        FileProgress progress(window, owner, yqLangText(u"API_LOADING_FILE"));
         std::u16string message;
         const bool inserted = drawing->InsertFile(name, message, Overwrite, owner, progress.Box());
         progress.Close();
@@ -381,7 +377,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileNam
                 return 0;
             window = apiFindWindow(static_cast<ApiHandle>(hZvWnd));
         }
-        FileProgress progress(window, owner, kSavingText);
+        FileProgress progress(window, owner, yqLangText(u"API_SAVING_FILE"));
         if (!dbNameEqual(name, drawing->FileName()))
             engine.mru.AddFile(name, drawing->recentFile);
         else if (bBak)
@@ -399,7 +395,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileNam
             apiMruRememberWindow(*window, window->View().visible, true);
         progress.Close();
         if (!saved) {
-            yqMessageBox(owner, yqFormatPrintf(kSaveFailedText, {name}), wndState().messageCaption,
+            yqMessageBox(owner, yqLangFormat(u"API_CANT_SAVE_FILE", {u"s"}, {name}), wndState().messageCaption,
                          kMbOk | kMbIconError);
             StoreCodeUnlessSet(CAD_ERR_FILESAVE);
         }

@@ -1,26 +1,35 @@
 // The global error code and its texts.
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
+#include "engine/base/yqenglish.h"
+#include "engine/base/yqlang.h"
 #include "engine/runtime/api_state.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
-constexpr std::array<std::u16string_view, 12> kErrorTexts{
+// The language keys of the error codes' texts; none for 0 and 10.
+constexpr std::array<std::u16string_view, 12> kErrorKeys{
     u"",
-    u"Wrong type of object",
-    u"String tag is not found",
-    u"User cancelled operation",
-    u"Wrong filename",
-    u"Load error",
-    u"Save error",
-    u"Unresolved block reference",
-    u"Unresolved view reference",
-    u"Unresolved hatch assoc",
+    u"API_ERR_TYPE",
+    u"API_ERR_TAG",
+    u"API_ERR_CANCEL",
+    u"API_ERR_FILENAME",
+    u"API_ERR_LOAD",
+    u"API_ERR_SAVE",
+    u"API_ERR_BLOCKREF",
+    u"API_ERR_VIEWREF",
+    u"API_ERR_HATCHASSOC",
     u"",
-    u"Drawing is in use",
+    u"API_ERR_INUSE",
 };
+// A host asks for the text of an error at any time, before the language table is filled too.
+std::u16string_view ErrorText(std::u16string_view key)
+{
+    return yqLangFind(key) ? yqLangText(key) : yqEnglishText(key);
+}
+
 } // namespace
 
 extern "C" ZVAPI int32_t ZVCALL zvGetErrorCode(void)
@@ -33,8 +42,9 @@ extern "C" ZVAPI const ZVCHAR* ZVCALL zvGetErrorStr(void)
     return apiGuard<const ZVCHAR*>(nullptr, [] {
         ApiState& s = apiState();
         std::u16string_view text = s.customErrorText;
-        if (text.empty() && s.errorCode >= 1 && static_cast<size_t>(s.errorCode) < kErrorTexts.size())
-            text = kErrorTexts[static_cast<size_t>(s.errorCode)];
+        if (text.empty() && s.errorCode >= 1 && static_cast<size_t>(s.errorCode) < kErrorKeys.size() &&
+            !kErrorKeys[static_cast<size_t>(s.errorCode)].empty())
+            text = ErrorText(kErrorKeys[static_cast<size_t>(s.errorCode)]);
         auto& block = s.errorTextBlock;
         block.fill(0);
         const size_t n = std::min(text.size(), block.size() - 1);

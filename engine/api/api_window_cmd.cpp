@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr std::u16string_view kLoadFailedText = u"Could not load the file.";
-
 const ZVCHAR* Word(std::u16string_view word)
 {
     return reinterpret_cast<const ZVCHAR*>(word.data());
@@ -53,7 +51,7 @@ void ShowLoadFailure(ZvWindow& window)
     std::u16string text = error ? std::u16string(reinterpret_cast<const char16_t*>(error)) : std::u16string();
     if (!text.empty())
         text += u'\n';
-    text += kLoadFailedText;
+    text += yqLangText(u"API_LOAD_FAILED");
     window.AskMessageBox(text, wndState().messageCaption, kMbOk | kMbIconError);
     window.Focus();
 }

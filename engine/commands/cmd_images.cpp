@@ -71,7 +71,7 @@ bool CCmd_IMAGE::Start(int32_t /*param*/)
     int32_t w = 0;
     int32_t h = 0;
     if (!Pixels(w, h)) {
-        window->AskMessageBox(u"Invalid image", wndState().messageCaption, kMbOk | kMbIconError);
+        window->AskMessageBox(yqLangText(u"IMG_INVALID"), wndState().messageCaption, kMbOk | kMbIconError);
         window->Focus();
         return false;
     }

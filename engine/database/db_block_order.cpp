@@ -141,7 +141,7 @@ void ZvDbBlock::SortEntities(ProgressBox* progress, bool byLayers)
         bool opened = false;
         if (progress && n >= kRegroupProgressFrom) {
             opened = progress->Create(0, 0, YqWindowHandle{}, yqLangText(u"LAYERS_ORDER"));
-            progress->SetText(u"Sorting entities...");
+            progress->SetText(yqLangText(u"ORDER_SORTING"));
             progress->SetRange(0, 2 * n);
             progress->SetPosition(kRegroupProgressFrom);
         }
@@ -157,7 +157,7 @@ bool ZvDbBlock::SortTSP(const ZvDbLayer* layer, const ZvDbEntity* first, const Z
 {
     if (progress) {
         progress->Create(0, 0, YqWindowHandle{}, yqLangText(u"DG_TSP"));
-        progress->SetText(u"Adding items...");
+        progress->SetText(yqLangText(u"TSP_ADDING"));
     }
     CTravList list;
     int32_t count = 0;
@@ -165,7 +165,7 @@ bool ZvDbBlock::SortTSP(const ZvDbLayer* layer, const ZvDbEntity* first, const Z
     const bool measure = lengthBefore || lengthAfter || threshold > 0.0;
     const double before = measure ? geTravLength(list.items) : 0.0;
     if (progress)
-        progress->SetText(u"Sorting...");
+        progress->SetText(yqLangText(u"TSP_SORTING"));
     if (!geTspOrder(list, first, last, progress, kTspWeight))
         return false;
     const double after = measure ? geTravLength(list.items) : 0.0;
@@ -176,7 +176,7 @@ bool ZvDbBlock::SortTSP(const ZvDbLayer* layer, const ZvDbEntity* first, const Z
     if (threshold > 0.0 && !(before / after > threshold))
         return false;
     if (progress) {
-        progress->SetText(u"Update entities...");
+        progress->SetText(yqLangText(u"TSP_UPDATING"));
         progress->SetRange(0, 2 * count);
     }
     std::vector<uint64_t> order = dbListOrder(*this);

@@ -18,13 +18,13 @@ inline constexpr int32_t kZvdNewFirstVersion = 100;
 inline constexpr size_t kZvdSignatureBytes = 8;
 inline constexpr std::u16string_view kZvdExtension = u"zvd";
 
-// Load results of the signature check.
+// Load results of the signature check, and the language keys of their messages.
 inline constexpr int32_t kZvdLoadOldVersion = 101;
 inline constexpr int32_t kZvdLoadNotZvd = 102;
 inline constexpr int32_t kZvdLoadUnsupported = 103;
-inline constexpr std::u16string_view kZvdMsgOldVersion = u"Old file format version";
-inline constexpr std::u16string_view kZvdMsgNotZvd = u"Not Zorvik drawing";
-inline constexpr std::u16string_view kZvdMsgUnsupported = u"Unsupported file format version (%d)";
+inline constexpr std::u16string_view kZvdMsgOldVersion = u"ZVD_OLDVERSION";
+inline constexpr std::u16string_view kZvdMsgNotZvd = u"ZVD_NOTZVD";
+inline constexpr std::u16string_view kZvdMsgUnsupported = u"ZVD_UNSUPPORTED";
 
 // Capacities of the texts of the header, terminator included: the writer cuts a text to one unit
 // less, so that every drawing it writes reads back.

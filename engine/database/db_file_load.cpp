@@ -4,6 +4,7 @@
 // whose content the drawing loaded into takes over only when it has been read whole.
 #include "engine/database/db_file.h"
 
+#include "engine/base/yqlang.h"
 #include "engine/base/progressbox.h"
 #include "engine/base/yqcastmemo.h"
 #include "engine/base/yqpath.h"
@@ -26,7 +27,6 @@
 #include <utility>
 
 namespace {
-inline constexpr std::u16string_view kUpdatingText = u"Updating...";
 
 bool IsNative(std::u16string_view file, std::u16string& extension)
 {
@@ -149,7 +149,7 @@ bool ZvDbDrawing::Load(std::u16string_view file, std::u16string& message, Progre
             TakeContentFrom(imported);
     }
     loading = false;
-    dbProgressCallback(0, *this, 0, kUpdatingText);
+    dbProgressCallback(0, *this, 0, yqLangText(u"DB_UPDATING"));
     if (ok) {
         ok = AfterLoad();
         if (ok) {

@@ -3,6 +3,8 @@
 #include "engine/database/db_file.h"
 
 #include "engine/base/progressbox.h"
+#include "engine/base/yqenglish.h"
+#include "engine/base/yqlang.h"
 #include "engine/base/yqpath.h"
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
@@ -49,11 +51,11 @@ std::u16string dbZvdLoadMessage(int32_t loadResult, int32_t version)
 {
     switch (loadResult) {
     case kZvdLoadOldVersion:
-        return std::u16string(kZvdMsgOldVersion);
+        return std::u16string(yqLangText(kZvdMsgOldVersion));
     case kZvdLoadNotZvd:
-        return std::u16string(kZvdMsgNotZvd);
+        return std::u16string(yqLangText(kZvdMsgNotZvd));
     case kZvdLoadUnsupported: {
-        std::u16string text(kZvdMsgUnsupported);
+        std::u16string text(yqEnglishText(kZvdMsgUnsupported));
         std::u16string digits;
         for (int32_t v = version; v > 0 || digits.empty(); v /= 10)
             digits.insert(digits.begin(), static_cast<char16_t>(u'0' + v % 10));

@@ -4,8 +4,8 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqformat.h"
-#include "engine/base/yqprintf.h"
 #include "engine/base/yqlang.h"
+#include "engine/base/yqprintf.h"
 #include "engine/database/db_format.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/window/wnd_window.h"
@@ -26,12 +26,6 @@ constexpr int kDlgArrayDecimals = 5;
 // keeps giving the same refused fields would otherwise never end).
 constexpr int kDlgArrayAsksMax = 100;
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
-// The refusal's text: the built-in language table has no pair for DG_ARR_ERROR (it holds a fixed
-// set), so the English text stands here and a table that gains the key replaces it.
-constexpr std::u16string_view kArrayErrorKey = u"DG_ARR_ERROR";
-constexpr std::u16string_view kArrayErrorEnglish =
-    u"The values give no array: counts from 1 to 100000, finite numbers, an angle between items above 0";
-
 std::u16string Real(double value)
 {
     return yqFormatRealTrim(value, kDlgArrayDecimals);
@@ -159,7 +153,7 @@ int32_t RunArrayDialog(CBaseWnd& window, std::u16string_view name, Data& data,
 
 std::u16string_view dlgArrayErrorText()
 {
-    return yqLangFind(kArrayErrorKey) ? yqLangText(kArrayErrorKey) : kArrayErrorEnglish;
+    return yqLangText(u"DG_ARR_ERROR");
 }
 
 DlgPolarMethodFields dlgPolarMethodFields(int32_t method)

@@ -11,9 +11,9 @@
 #include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_fields.h"
-#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_file_host.h"
 #include "engine/dialogs/dlg_files.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_yesnoall.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -45,7 +45,7 @@ void AddBlocksFromFile(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& chosen)
     source.InitNew();
     std::u16string error;
     if (!source.Load(fileName, error, nullptr)) {
-        yqMessageBox(owner, dlgFormatText(u"APP_CANT_OPEN_FILE", u"Can't open file %s", {u"s"}, {fileName}),
+        yqMessageBox(owner, yqLangFormat(u"APP_CANT_OPEN_FILE", {u"s"}, {fileName}),
                      wndState().messageCaption, kMbOk | kMbIconError);
         return;
     }

@@ -93,23 +93,23 @@ bool dlgCreateBlockAccept(CBaseWnd& window, ZvBlockParams& params, int32_t selec
     const std::u16string quoted = dlgQuotedBlockName(params.name);
     switch (dlgCreateBlockRefusal(params, selectionCount, table)) {
     case DlgCreateBlockRefusal::NoName:
-        window.AskMessageBox(dlgFormatText(u"BLK_NONAME", u"You must specify a block name", {}, {}), caption,
+        window.AskMessageBox(yqLangFormat(u"BLK_NONAME", {}, {}), caption,
                              kMbOk | kMbIconWarning);
         return false;
     case DlgCreateBlockRefusal::NothingSelected:
-        window.AskMessageBox(dlgFormatText(u"BLK_NOTHING", u"Nothing selected for block\n%s", {u"s"}, {quoted}),
+        window.AskMessageBox(yqLangFormat(u"BLK_NOTHING", {u"s"}, {quoted}),
                              caption, kMbOk | kMbIconWarning);
         return false;
     case DlgCreateBlockRefusal::Exists: {
         ZvDbBlock* const existing = dlgFindBlock(table, params.name);
         // A layout or the model space is never redefined.
         if (!existing) {
-            window.AskMessageBox(dlgFormatText(u"DG_BLKS_DUPNAME", u"The specified block name already exist", {}, {}),
+            window.AskMessageBox(yqLangFormat(u"DG_BLKS_DUPNAME", {}, {}),
                                  caption, kMbOk | kMbIconWarning);
             return false;
         }
-        const std::u16string ask = dlgFormatText(
-            u"BLK_EXIST", u"Block %s already exist.\n Do you want to redefine it?", {u"s"}, {quoted});
+        const std::u16string ask = yqLangFormat(
+            u"BLK_EXIST", {u"s"}, {quoted});
         if (window.AskMessageBox(ask, caption, kMbYesNo | kMbIconWarning) != kIdYes)
             return false;
         params.existing = existing;
@@ -125,8 +125,8 @@ bool dlgCreateBlockAccept(CBaseWnd& window, ZvBlockParams& params, int32_t selec
 std::u16string dlgSelectionCountText(int32_t count)
 {
     if (count < 1)
-        return dlgFormatText(u"DG_BLK_NSEL0", u"No objects selected", {}, {});
-    return dlgFormatText(u"DG_BLK_NSEL", u"%d objects selected", {u"d"}, {count});
+        return yqLangFormat(u"DG_BLK_NSEL0", {}, {});
+    return yqLangFormat(u"DG_BLK_NSEL", {u"d"}, {count});
 }
 
 DlgInsertKept dlgKeepInsert(const ZvDbBlockRef& reference)

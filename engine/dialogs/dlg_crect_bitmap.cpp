@@ -83,19 +83,19 @@ bool CrbRender(ZvWindow& window, const ZvDbClipRect& rect, std::u16string_view f
 
 void CrbTooLong(ZvWindow& window, std::u16string_view file)
 {
-    window.ShowMessage(kMbIconError, dlgFormatText(u"CRBITMAPS_LONGNAME", u"The file name is too long:\n%s", {u"s"},
+    window.ShowMessage(kMbIconError, yqLangFormat(u"CRBITMAPS_LONGNAME", {u"s"},
                                                    {file}));
 }
 
 void CrbWritten(ZvWindow& window, std::u16string_view file)
 {
     window.ShowMessage(kMbIconInformation,
-                       dlgFormatText(u"RASTER_OK", u"Raster image was saved to the file\n%s", {u"s"}, {file}));
+                       yqLangFormat(u"RASTER_OK", {u"s"}, {file}));
 }
 
 std::u16string CrbReplaceText(std::u16string_view file)
 {
-    return dlgFormatText(u"CRBITMAPS_REPLACE", u"The file %s already exists.\nDo you want to replace it?", {u"s"},
+    return yqLangFormat(u"CRBITMAPS_REPLACE", {u"s"},
                          {file});
 }
 
@@ -163,7 +163,7 @@ std::optional<std::u16string> dlgCRectBitmapFile(std::u16string_view prefix, con
 std::u16string dlgCRectBitmapSizeText(double width, double height, double dotSize)
 {
     const ZvRasterSize size = wndRasterPixels({0.0, 0.0, width, height}, dotSize > 0.0 ? 1.0 / dotSize : 0.0);
-    return dlgFormatText(u"DG_CRB_SIZE", u"Bitmap size = %d x %d pixels", {u"d", u"d"}, {size.width, size.height});
+    return yqLangFormat(u"DG_CRB_SIZE", {u"d", u"d"}, {size.width, size.height});
 }
 
 bool dlgClipRectBitmap(ZvWindow& window)
@@ -179,7 +179,7 @@ bool dlgClipRectBitmap(ZvWindow& window)
     data.dotSize = dlgCRectBitmapDotSize();
     data.width = rect->Width();
     data.height = rect->Height();
-    data.sizeText = dlgFormatText(u"DG_CRB_SIZECR", u"ClipRect size = %s x %s mm", {u"s", u"s"},
+    data.sizeText = yqLangFormat(u"DG_CRB_SIZECR", {u"s", u"s"},
                                   {CrbLength(drawing, rect->Width()), CrbLength(drawing, rect->Height())});
     const std::u16string_view label = rect->Name();
     data.fileName = dlgCRectBitmapPrefix(drawing.FileName(), CrbCurrentFolder(), false);
@@ -268,7 +268,7 @@ bool WriteAllClipRectBitmaps(ZvWindow& window)
         ++written;
     }
     window.ShowMessage(kMbIconInformation,
-                       dlgFormatText(u"CRBITMAPS_OK", u"%d bitmap files have been saved as\n%s", {u"d", u"s"},
+                       yqLangFormat(u"CRBITMAPS_OK", {u"d", u"s"},
                                      {written, prefix + u"*"}));
     return written == static_cast<int32_t>(files.size());
 }

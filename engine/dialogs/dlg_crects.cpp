@@ -92,8 +92,7 @@ constexpr auto kDivideControls = std::to_array<DlgControl>({
     {kDlgIdCancel, K::Button, 156, 62, 50, 14, u"DG_CANCEL"},
 });
 
-std::u16string DivideCellText(const DlgDivideData& data, std::u16string_view key, std::u16string_view builtIn,
-                              double side, int32_t count)
+std::u16string DivideCellText(const DlgDivideData& data, std::u16string_view key, double side, int32_t count)
 {
     std::u16string value;
     const double cell = count > 0 ? side / count : side;
@@ -101,7 +100,7 @@ std::u16string DivideCellText(const DlgDivideData& data, std::u16string_view key
         data.drawing->FormatLength(value, cell);
     else
         value = dlgNumberText(cell);
-    return dlgFormatText(key, builtIn, {u"s"}, {value});
+    return yqLangFormat(key, {u"s"}, {value});
 }
 
 constexpr auto kEditCRectControls = std::to_array<DlgControl>({
@@ -162,12 +161,12 @@ const DlgLayout kDlgDivideLayout{kDlgDivideTemplate, u"DG_WF_DIVIDE", 0, 213, 83
 
 std::u16string dlgDivideWidthText(const DlgDivideData& data)
 {
-    return DivideCellText(data, u"DG_WFD_RW", u"Width  = %s", data.width, data.settings.columns);
+    return DivideCellText(data, u"DG_WFD_RW", data.width, data.settings.columns);
 }
 
 std::u16string dlgDivideHeightText(const DlgDivideData& data)
 {
-    return DivideCellText(data, u"DG_WFD_RH", u"Height = %s", data.height, data.settings.rows);
+    return DivideCellText(data, u"DG_WFD_RH", data.height, data.settings.rows);
 }
 
 int32_t dlgDivide(CBaseWnd& window)
@@ -327,7 +326,7 @@ bool dlgClipRectsDelete(CBaseWnd& window, DlgClipRectsData& data, YqWindowRef ow
     if (!row || !block)
         return false;
     const uint32_t number = row->number;
-    const std::u16string question = dlgFormatText(u"DG_CR_ASKDEL", u"Are you sure to delete the rectangle (ID=%d)",
+    const std::u16string question = yqLangFormat(u"DG_CR_ASKDEL",
                                                   {u"d"}, {static_cast<int32_t>(number)});
     const int32_t answer = wndModal(&window, [&] {
         return yqMessageBox(owner, question, wndState().messageCaption, kMbYesNo | kMbIconQuestion);

@@ -24,9 +24,10 @@ inline constexpr int32_t kDlgDimStylesHelp = 13;
 inline constexpr std::u16string_view kDlgDimStylesName = u"dlgDimStyles";
 inline constexpr std::u16string_view kDlgDimPreviewBlockName = u"*@# DimStyle Block #@*";
 inline constexpr size_t kDlgDimNameChars = 159;
-// The preview kinds, as the list shows them.
+// The language keys of the preview kinds, in the list's order.
 inline constexpr std::array<std::u16string_view, 6> kDlgDimPreviewKinds{
-    u"Preview: Mix", u"Preview: Linear", u"Preview: Angular", u"Preview: Radius", u"Preview: Ordinate", u"Preview: Leader"};
+    u"DG_DS_PREVIEW_MIX", u"DG_DS_PREVIEW_LINEAR", u"DG_DS_PREVIEW_ANGULAR", u"DG_DS_PREVIEW_RADIUS",
+    u"DG_DS_PREVIEW_ORDINATE", u"DG_DS_PREVIEW_LEADER"};
 
 class DlgDimStyles {
 public:

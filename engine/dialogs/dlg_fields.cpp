@@ -56,15 +56,5 @@ std::u16string dlgBadFieldMessage(std::u16string_view labelKey)
     std::u16string label(yqLangText(labelKey));
     while (!label.empty() && (label.back() == u':' || label.back() == u' '))
         label.pop_back();
-    return dlgFormatText(kDlgBadFieldKey, kDlgBadFieldText, {u"s"}, {label});
-}
-
-std::u16string dlgFormatText(std::u16string_view key, std::u16string_view builtIn,
-                             std::initializer_list<std::u16string_view> conversions,
-                             std::initializer_list<YqFmtArg> args)
-{
-    const CYqLangStr* entry = yqLangFind(key);
-    const std::u16string_view language = entry ? yqLangText(key) : builtIn;
-    const std::u16string_view format = yqFormatTakes(language, conversions) ? language : builtIn;
-    return yqFormatPrintf(format, args);
+    return yqLangFormat(u"DG_BADFIELD", {u"s"}, {label});
 }

@@ -1,8 +1,8 @@
 // What the dialogs show in their fields and read back: numbers and angles locale-free, fields
-// checked one by one (a field that does not read keeps its value and is named), and language
-// texts that are formats taken only with the conversions their built-in text has.
+// checked one by one (a field that does not read keeps its value and is named).
 #pragma once
 
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_settings.h"
 
@@ -69,13 +69,4 @@ std::optional<std::u16string_view> dlgReadFields(std::span<const DlgNumberField<
 }
 
 // The message that names a field whose text was refused; the label's colon is left out.
-inline constexpr std::u16string_view kDlgBadFieldKey = u"DG_BADFIELD";
-inline constexpr std::u16string_view kDlgBadFieldText = u"Not a valid value: %s";
 std::u16string dlgBadFieldMessage(std::u16string_view labelKey);
-
-// A language text used as a format: the key's text when its conversions are those of the built-in
-// text (one letter set per conversion), else the built-in text; then filled with the typed
-// arguments. A text read from a drawing is only ever an argument, never a format.
-std::u16string dlgFormatText(std::u16string_view key, std::u16string_view builtIn,
-                             std::initializer_list<std::u16string_view> conversions,
-                             std::initializer_list<YqFmtArg> args);

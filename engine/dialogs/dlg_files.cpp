@@ -2,8 +2,8 @@
 #include "engine/dialogs/dlg_files.h"
 
 #include "engine/base/yqdialogs.h"
-#include "engine/dialogs/dlg_file_host.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_file_host.h"
 #include "engine/dialogs/dlg_files_form.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_oneshot.h"
@@ -52,7 +52,7 @@ bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16strin
         const std::unique_ptr<IYqFileDialogHook> preview = dlgMakeOpenPreviewHook();
         const bool chosen = yqOpenFileDialog(folder, owner, types.empty() ? filter : std::u16string_view(shown.filter),
                                              types.empty() ? dlgDrawingExtension() : shown.defaultExt, data.fileName,
-                                             position, dlgFormatText(u"DG_OPENFILE", u"Select File", {}, {}),
+                                             position, yqLangFormat(u"DG_OPENFILE", {}, {}),
                                              preview.get());
         if (chosen)
             dlgStoreLastFileFolder(folder);
@@ -96,8 +96,8 @@ intptr_t dlgRecentFiles(std::u16string& fileName, int32_t flag, int32_t smallIco
     if (!answer) {
         const DlgFileHost& host = dlgFileHost();
         if (!host.recentFiles || host.recentFiles().empty()) {
-            yqMessageBox(owner, dlgFormatText(u"MRU_NORECENT", u"MRU files list is empty", {}, {}),
-                         dlgFormatText(u"MRU_MSGTITLE", u"MRU Files", {}, {}), kMbOk | kMbIconError);
+            yqMessageBox(owner, yqLangFormat(u"MRU_NORECENT", {}, {}),
+                         yqLangFormat(u"MRU_MSGTITLE", {}, {}), kMbOk | kMbIconError);
             return 0;
         }
         answer = dlgShowRecentFiles(owner, data.fileName);

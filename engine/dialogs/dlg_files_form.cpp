@@ -131,18 +131,18 @@ DlgRecentOutcome dlgRecentConfirm(const DlgRecentFile& file, YqWindowRef owner)
     const DlgRecentAction action = dlgRecentActionOf(file);
     if (action == DlgRecentAction::Take)
         return DlgRecentOutcome::End;
-    const std::u16string title = dlgFormatText(u"MRU_MSGTITLE", u"MRU Files", {}, {});
+    const std::u16string title = yqLangFormat(u"MRU_MSGTITLE", {}, {});
     const bool missing = action == DlgRecentAction::AskMissing;
     const std::u16string question =
-        missing ? dlgFormatText(u"MRU_NOTEXIST", u"File does not exist.\nRemove all missing files from the list?", {}, {})
-                : dlgFormatText(u"MRU_NOEXT", u"Unsupported file type.\nRemove all files of unsupported types from the list?",
+        missing ? yqLangFormat(u"MRU_NOTEXIST", {}, {})
+                : yqLangFormat(u"MRU_NOEXT",
                                 {}, {});
     if (yqMessageBox(owner, question, title, kMbYesNo | kMbIconError) != kIdYes)
         return DlgRecentOutcome::Stay;
     const DlgFileHost& host = dlgFileHost();
     const int32_t removed =
         host.removeRecent ? host.removeRecent(missing ? kDlgRecentRemoveMissing : kDlgRecentRemoveNotAllowed) : 0;
-    yqMessageBox(owner, dlgFormatText(u"MRU_NDELS", u"%d records have been removed", {u"d"}, {removed}), title,
+    yqMessageBox(owner, yqLangFormat(u"MRU_NDELS", {u"d"}, {removed}), title,
                  kMbOk | kMbIconInformation);
     return DlgRecentOutcome::Removed;
 }

@@ -5,6 +5,7 @@
 #include "engine/base/yqdialogs.h"
 #include "engine/base/yqdib.h"
 #include "engine/base/yqimagelib.h"
+#include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
@@ -236,11 +237,11 @@ bool dlgImagesAddFile(CBaseWnd& window, DlgImagesData& data, YqWindowRef owner)
     if (made && !made->IsLoaded()) {
         // A file that gives no picture leaves the table as it was.
         table.DeleteObject(made);
-        ImgError(owner, kDlgImagesAddError);
+        ImgError(owner, yqLangText(kDlgImagesAddError));
         return false;
     }
     if (!made) {
-        ImgError(owner, kDlgImagesAddError);
+        ImgError(owner, yqLangText(kDlgImagesAddError));
         return false;
     }
     ImgTakeNew(window, data, *made);
@@ -283,7 +284,7 @@ bool dlgImagesAddPicture(CBaseWnd& window, DlgImagesData& data, const CYqDib& pi
         }
     }
     if (!made) {
-        ImgError(owner, kDlgImagesAddError);
+        ImgError(owner, yqLangText(kDlgImagesAddError));
         return false;
     }
     ImgTakeNew(window, data, *made);

@@ -116,7 +116,7 @@ bool dlgImagesUnload(CBaseWnd& window, DlgImagesData& data);
 // Embed: a loaded image is kept in the drawing.
 bool dlgImagesEmbed(CBaseWnd& window, DlgImagesData& data);
 
-inline constexpr std::u16string_view kDlgImagesAddError = u"Error AddImage";
+inline constexpr std::u16string_view kDlgImagesAddError = u"DG_IMG_ADDERROR";
 // The base names of pictures from memory.
 inline constexpr std::u16string_view kDlgImagesClipBase = u"Clipboard";
 inline constexpr std::u16string_view kDlgImagesScanBase = u"Scan";

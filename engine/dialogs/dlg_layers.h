@@ -115,10 +115,7 @@ std::u16string dlgLayersCaption(const DlgLayersData& data, size_t rows);
 // Delete on the selected layers: a marked one is unmarked; layer "0", the current layer, a fixed
 // one (0x100) and one in use are refused; any other is marked. Priorities go to 0.
 DlgDeleteCount dlgLayersDelete(ZvDbDrawing& drawing, std::span<ZvDbLayer* const> selected);
-inline constexpr DlgNotDeletedTexts kDlgLayNotDeleted{u"DG_LAY_NODEL", u"The selected layer was not deleted.",
-                                                       u"DG_LAY_NODEL2",
-                                                       u"%d of the %d selected layers was not deleted.",
-                                                       u"DG_LAY_NODEL3"};
+inline constexpr DlgNotDeletedTexts kDlgLayNotDeleted{u"DG_LAY_NODEL", u"DG_LAY_NODEL2", u"DG_LAY_NODEL3"};
 // Makes the layer current: false for a marked or fixed one. A layer that is off is switched on
 // first when keepOn answers yes.
 bool dlgLayersMakeCurrent(ZvDbDrawing& drawing, ZvDbLayer& layer, const std::function<bool()>& switchOn);

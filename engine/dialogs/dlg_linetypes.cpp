@@ -7,8 +7,8 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_linetype.h"
-#include "engine/database/db_tables.h"
 #include "engine/database/db_record_edit.h"
+#include "engine/database/db_tables.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_resize.h"
@@ -412,7 +412,7 @@ DlgLoadLtResult dlgLoadLtApply(ZvDbDrawing& drawing, std::span<const DbLtFileDef
 std::u16string dlgLoadLtQuestion(std::u16string_view name)
 {
     const std::u16string quoted = u"\"" + std::u16string(name) + u"\"";
-    return dlgFormatText(u"DG_LLT_LOADED", u"Linetype %s is already loaded. Reload it?", {u"s"}, {quoted});
+    return yqLangFormat(u"DG_LLT_LOADED", {u"s"}, {quoted});
 }
 
 std::u16string& dlgLinetypeFile()

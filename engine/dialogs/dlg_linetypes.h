@@ -141,10 +141,7 @@ bool dlgLtTypeScale(ZvDbLinetype& linetype, std::u16string_view typed);
 // Delete on the selected linetypes: a marked one is unmarked; any other is marked unless it is
 // reserved, current, fixed (0x100) or used; marking and unmarking put its priority to 0.
 DlgDeleteCount dlgLtDelete(ZvDbDrawing& drawing, std::span<ZvDbLinetype* const> selected);
-inline constexpr DlgNotDeletedTexts kDlgLtNotDeleted{u"DG_LT_NODEL", u"The selected linetype was not deleted.",
-                                                      u"DG_LT_NODEL2",
-                                                      u"%d of the %d selected linetypes was not deleted.",
-                                                      u"DG_LT_NODEL3"};
+inline constexpr DlgNotDeletedTexts kDlgLtNotDeleted{u"DG_LT_NODEL", u"DG_LT_NODEL2", u"DG_LT_NODEL3"};
 // Makes the linetype current; false (nothing changed) for a marked or fixed one.
 bool dlgLtMakeCurrent(ZvDbDrawing& drawing, ZvDbLinetype& linetype);
 // OK of the manager: the marked linetypes no layer or entity uses are destroyed; how many.

@@ -2,6 +2,7 @@
 
 #include "engine/annotations/ann_rplan.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/dialogs/dlg_frame.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kArcRadiusDecimals = 5;
-constexpr std::u16string_view kArcRadiusPromptText = u"R min = %s";
 
 CGePoint ArcMiddle(const CGeArc& arc)
 {
@@ -34,7 +34,7 @@ double Distance(const CGePoint& a, const CGePoint& b)
 
 std::u16string dlgArcRadiusPrompt(std::u16string_view languageText, std::u16string_view smallest)
 {
-    const std::u16string_view format = yqFormatTakesOne(languageText, u"s") ? languageText : kArcRadiusPromptText;
+    const std::u16string_view format = yqFormatTakesOne(languageText, u"s") ? languageText : yqEnglishText(u"DG_ARAD_PROMPT");
     return yqFormatPrintf(format, {smallest});
 }
 

@@ -110,15 +110,15 @@ std::u16string dlgPrintDeviceName(std::span<const uint8_t> devNames)
 DlgPrintDeviceTexts dlgPrintDeviceTexts(const ZvPrinterSetup& setup)
 {
     const DlgPrintPaper p = dlgPrintPaperOf(setup);
-    const std::u16string mm = dlgFormatText(u"DG_PRN_MM", u"mm", {}, {});
+    const std::u16string mm = yqLangFormat(u"DG_PRN_MM", {}, {});
     const std::u16string turn =
-        p.landscape ? dlgFormatText(u"DG_PRN_ALBUM", u"Album", {}, {}) : dlgFormatText(u"DG_PRN_BOOK", u"Book", {}, {});
+        p.landscape ? yqLangFormat(u"DG_PRN_ALBUM", {}, {}) : yqLangFormat(u"DG_PRN_BOOK", {}, {});
     DlgPrintDeviceTexts texts;
     texts.name = setup.noPrinter ? std::u16string() : dlgPrintDeviceName(setup.dialog.devNames);
     texts.resolution = yqFormatPrintf(u"%d x %d dpi", {setup.caps.logPixelsX, setup.caps.logPixelsY});
     texts.paper = Fixed2(p.width) + u" x " + Fixed2(p.height) + u" " + mm + u",  " + turn;
     texts.printable = Fixed2(PrintableWidth(p)) + u" x " + Fixed2(PrintableHeight(p)) + u" " + mm;
-    texts.margins = dlgFormatText(u"DG_PRN_MARGINS2", u"L=%.2f  T=%.2f  R=%.2f  B=%.2f", {u"f", u"f", u"f", u"f"},
+    texts.margins = yqLangFormat(u"DG_PRN_MARGINS2", {u"f", u"f", u"f", u"f"},
                                   {p.left, p.top, p.right, p.bottom});
     return texts;
 }

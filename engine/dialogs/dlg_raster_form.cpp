@@ -66,7 +66,7 @@ ZvRasterSize DlgRasterForm::Size() const
 std::u16string DlgRasterForm::SizeText() const
 {
     const ZvRasterSize size = Size();
-    return dlgFormatText(u"DG_BMP_SIZE", u"Size = %d x %d pixels", {u"d", u"d"}, {size.width, size.height});
+    return yqLangFormat(u"DG_BMP_SIZE", {u"d", u"d"}, {size.width, size.height});
 }
 
 CGeRect DlgRasterForm::RegionRect() const

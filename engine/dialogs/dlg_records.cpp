@@ -6,8 +6,8 @@
 
 std::u16string dlgNotDeletedText(const DlgNotDeletedTexts& texts, int32_t refused, int32_t selected)
 {
-    std::u16string text = selected == 1 ? std::u16string(yqLangFind(texts.oneKey) ? yqLangText(texts.oneKey) : texts.one)
-                                        : dlgFormatText(texts.manyKey, texts.many, {u"d", u"d"}, {refused, selected});
+    std::u16string text = selected == 1 ? std::u16string(yqLangText(texts.oneKey))
+                                        : yqLangFormat(texts.manyKey, {u"d", u"d"}, {refused, selected});
     text += yqLangText(texts.listKey);
     return text;
 }

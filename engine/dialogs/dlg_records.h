@@ -21,9 +21,7 @@ struct DlgGridColumnDef {
 // refused and the selected count), and the list of what cannot be deleted that follows either.
 struct DlgNotDeletedTexts {
     std::u16string_view oneKey;
-    std::u16string_view one;
     std::u16string_view manyKey;
-    std::u16string_view many;
     std::u16string_view listKey;
 };
 std::u16string dlgNotDeletedText(const DlgNotDeletedTexts& texts, int32_t refused, int32_t selected);

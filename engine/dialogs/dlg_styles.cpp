@@ -11,10 +11,10 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_pntstyle.h"
+#include "engine/database/db_record_edit.h"
 #include "engine/database/db_table.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
-#include "engine/database/db_record_edit.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_fontlist.h"
 #include "engine/dialogs/dlg_frame.h"
@@ -372,12 +372,11 @@ DlgDeleteCount dlgMarkSelected(ZvDbSymbolTable& table, std::span<ZvDbTableRecord
     return count;
 }
 
-std::u16string dlgNotDeletedMessage(const DlgDeleteKeys& keys, const DlgDeleteCount& count)
+std::u16string dlgNotDeletedMessage(const DlgNotDeletedTexts& keys, const DlgDeleteCount& count)
 {
     if (count.refused <= 0)
         return {};
-    return dlgNotDeletedText({keys.one, dlgKeyText(keys.one), keys.some, keys.someBuiltIn, keys.list}, count.refused,
-                             count.selected);
+    return dlgNotDeletedText(keys, count.refused, count.selected);
 }
 
 DlgMakeCurrent dlgMakeCurrent(ZvDbSymbolTable& table, ZvDbTableRecord& record)

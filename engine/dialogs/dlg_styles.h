@@ -122,17 +122,9 @@ inline constexpr double kDlgPsNewSize = -3.0;
 DlgDeleteCount dlgMarkSelected(ZvDbSymbolTable& table, std::span<ZvDbTableRecord* const> selected);
 // The warning for what was not deleted (empty when all were): the one-style text below two
 // selected, else the count format of the language table (taken only as "%d of %d"), then the list.
-struct DlgDeleteKeys {
-    std::u16string_view one;
-    std::u16string_view some;
-    std::u16string_view someBuiltIn;
-    std::u16string_view list;
-};
-inline constexpr DlgDeleteKeys kDlgTsDeleteKeys{u"DG_TS_NODEL", u"DG_TS_NODEL2",
-                                                u"%d of the %d selected text styles was not deleted.", u"DG_TS_NODEL3"};
-inline constexpr DlgDeleteKeys kDlgPsDeleteKeys{u"DG_PS_NODEL", u"DG_PS_NODEL2",
-                                                u"%d of the %d selected point styles was not deleted.", u"DG_PS_NODEL3"};
-std::u16string dlgNotDeletedMessage(const DlgDeleteKeys& keys, const DlgDeleteCount& count);
+inline constexpr DlgNotDeletedTexts kDlgTsDeleteKeys{u"DG_TS_NODEL", u"DG_TS_NODEL2", u"DG_TS_NODEL3"};
+inline constexpr DlgNotDeletedTexts kDlgPsDeleteKeys{u"DG_PS_NODEL", u"DG_PS_NODEL2", u"DG_PS_NODEL3"};
+std::u16string dlgNotDeletedMessage(const DlgNotDeletedTexts& keys, const DlgDeleteCount& count);
 
 // Make current: refused (false) for a marked or fixed record; nothing on a read-only drawing.
 enum class DlgMakeCurrent { Made, Refused, ReadOnly };

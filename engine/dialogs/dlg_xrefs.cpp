@@ -169,7 +169,7 @@ bool DlgXrefs::ReloadFile(YqWindowRef owner)
         return false;
     // The new file replaces the drawing only once it was read; a failed read keeps the old one.
     if (!record->Load(chosen, XrefReader::user)) {
-        XreSay(owner, dlgFormatText(u"CANT_FILE_LOAD", u"Can not load the file\n%s", {u"s"}, {chosen}),
+        XreSay(owner, yqLangFormat(u"CANT_FILE_LOAD", {u"s"}, {chosen}),
                kMbOk | kMbIconError);
         return false;
     }
@@ -215,7 +215,7 @@ bool DlgXrefs::Delete(YqWindowRef owner)
     if (!XreCurrentInList())
         return false;
     const std::u16string path = dbXrefCurrent()->FileName();
-    const std::u16string ask = dlgFormatText(u"DG_XREF_ASKDEL", u"Are you sure to delete the external reference?\n%s",
+    const std::u16string ask = yqLangFormat(u"DG_XREF_ASKDEL",
                                              {u"s"}, {path});
     if (yqMessageBox(owner, ask, wndState().messageCaption, kMbYesNo | kMbIconQuestion) != kIdYes)
         return false;
@@ -227,7 +227,7 @@ bool DlgXrefs::Delete(YqWindowRef owner)
     // Still used elsewhere (another drawing, an immortal reference), the record stays listed.
     dbXrefRemove(record);
     window.Redraw();
-    XreSay(owner, dlgFormatText(u"DG_XREF_NDELS", u"%d Xref entities have been deleted", {u"d"}, {deleted}),
+    XreSay(owner, yqLangFormat(u"DG_XREF_NDELS", {u"d"}, {deleted}),
            kMbOk | kMbIconInformation);
     return true;
 }

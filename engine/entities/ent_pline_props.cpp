@@ -24,7 +24,7 @@ namespace {
 using Pl = ZvDbPolyline;
 
 // The text of a segment whose vertex has no target.
-constexpr std::u16string_view kPlineNoSegment = u"No segment";
+constexpr std::u16string_view kPlineNoSegment = u"PROP_PLINE_NOSEG";
 
 constexpr std::array<int32_t, 7> kPlineFitItems{kPlineFitBulge, kPlineFitQuad,  kPlineFitCubic,   kPlineFitBezier,
                                                 kPlineFitSpline, kPlineFitRound, kPlineFitLinQuad};
@@ -336,7 +336,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
      .shows = PlineFitIs<kPlineFitBulge>,
      .text = [](const Pl& p) {
          return PlineHasT(p) ? yqFormatPrintf(u"%d - %d", {PlineC(p)->GetIndex(), PlineT(p)->GetIndex()})
-                             : std::u16string(kPlineNoSegment);
+                             : std::u16string(yqLangText(kPlineNoSegment));
      },
      .hasText = PlineHasC},
     PlineVertexRow(kVerPropSegDx, u"PROP_PLINE_SEGDX", PlineFitIs<kPlineFitBulge>,

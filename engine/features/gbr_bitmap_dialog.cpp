@@ -140,7 +140,7 @@ void GbrBitmapForm::Follow(double dot)
     params.area = {cx - w / 2.0, cy - h / 2.0, cx + w / 2.0, cy + h / 2.0};
     const ZvRasterSize size = wndRasterPixels(params.area, params.resolution);
     const int64_t megabytes = (size.width / 8) * size.height / kGbrBmpMegabyte;
-    sizeText = dlgFormatText(u"DG_GBMP_SIZE", u"Bitmap size = %d x %d dots (%d Mb)", {u"d", u"d", u"d"},
+    sizeText = yqLangFormat(u"DG_GBMP_SIZE", {u"d", u"d", u"d"},
                              {size.width, size.height, megabytes});
 }
 
@@ -163,7 +163,7 @@ std::u16string GbrBitmapForm::DotSizeText() const
 std::u16string GbrBitmapForm::DrawingText() const
 {
     const GbrRect& e = extents;
-    return dlgFormatText(u"DG_GBMP_SIZE2", u"Drawing size = %s x %s mm", {u"s", u"s"},
+    return yqLangFormat(u"DG_GBMP_SIZE2", {u"s", u"s"},
                          {dlgNumberText(e.xmax - e.xmin, kGbrBmpDecimals), dlgNumberText(e.ymax - e.ymin, kGbrBmpDecimals)});
 }
 

@@ -81,7 +81,7 @@ bool CGbrLayerSet::Load(std::u16string_view fileName, ProgressBox* progress)
     image->progress = gbrProgress(progress);
     std::u16string error;
     if (!gbrLoadFile(fileName, *image, error)) {
-        Tell(viewer, error, kGbrLoadCaption);
+        Tell(viewer, error, yqLangText(kGbrLoadCaption));
         return false;
     }
     image->progress = nullptr;
@@ -98,7 +98,7 @@ bool CGbrLayerSet::Load(std::u16string_view fileName, ProgressBox* progress)
         window->ClearZoomHistory();
     }
     if (const std::u16string note = loaded.NoteText(); !note.empty())
-        Tell(viewer, note, kGbrLoadCaption, kMbIconInformation);
+        Tell(viewer, note, yqLangText(kGbrLoadCaption), kMbIconInformation);
     return true;
 }
 

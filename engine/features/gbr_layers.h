@@ -14,8 +14,8 @@ class ProgressBox;
 class WndCanvas;
 struct WndHooks;
 
-// Caption of the load's error box.
-inline constexpr std::u16string_view kGbrLoadCaption = u"Add Layer";
+// The language key of the caption of the load's boxes.
+inline constexpr std::u16string_view kGbrLoadCaption = u"GBR_ADDLAYER";
 // The second cached bitmap is made at this many times the dot size.
 inline constexpr double kGbrSecondBitmapFactor = 3.0;
 // A figure holds at most this many points; further points are dropped.

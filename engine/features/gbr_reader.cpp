@@ -3,6 +3,7 @@
 #include "engine/features/gbr_reader.h"
 
 #include "engine/base/yqcfile.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 
@@ -416,7 +417,7 @@ private:
         }
         if (c == '%') {
             if (inParam && !gbrParseParam(param, image)) {
-                error = u"Can not parse parameter:\n" + Widen(param);
+                error = yqLangFormat(u"GBR_BADPARAM", {u"s"}, {Widen(param)});
                 return GbrFeed::Failed;
             }
             inParam = !inParam;
@@ -431,7 +432,7 @@ private:
             data.clear();
         } else {
             if (data.size() >= kGbrDataBlockMax) {
-                error = u"Very long data block";
+                error = yqLangText(u"GBR_LONGDATA");
                 return GbrFeed::Failed;
             }
             data.push_back(c);
@@ -443,8 +444,7 @@ private:
     bool AppendParam(std::string_view text)
     {
         if (param.size() + text.size() > kGbrParamBlockMax) {
-            error = yqFormatPrintf(u"Very long parameter block (more than %u characters)",
-                                   {uint64_t{kGbrParamBlockMax}});
+            error = yqLangFormat(u"GBR_LONGPARAM", {u"u"}, {uint64_t{kGbrParamBlockMax}});
             return false;
         }
         param.append(text);
@@ -491,7 +491,7 @@ bool gbrLoadFile(std::u16string_view fileName, CGbrImage& image, std::u16string&
     image.Reset();
     YqCFile file = yqOpenCFile(fileName, false);
     if (!file) {
-        error = u"Can not load the file: \n" + std::u16string(fileName);
+        error = yqLangFormat(u"GBR_CANTLOAD", {u"s"}, {fileName});
         return false;
     }
     const int64_t size = yqCFileSize(file.get());

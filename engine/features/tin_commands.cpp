@@ -1,6 +1,7 @@
 // The terrain model's one-shot window commands and the keys of its step triangulation.
 #include "engine/features/tin_commands.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/features/tin_dialogs.h"
 
 #include "engine/base/yqanswer.h"
@@ -37,14 +38,6 @@ int32_t Message(ZvWindow& window, uint32_t style, std::u16string_view text, std:
         captionKey.empty() ? window.ShowMessage(style, text) : window.AskMessageBox(text, yqLangText(captionKey), style);
     window.Focus();
     return answer;
-}
-
-// The language text of a key used as a format of the given conversions, else the fallback.
-std::u16string Formatted(std::u16string_view key, std::u16string_view fallback,
-                         std::initializer_list<std::u16string_view> conversions, std::initializer_list<YqFmtArg> args)
-{
-    const std::u16string_view text = yqLangText(key);
-    return yqFormatPrintf(yqFormatTakes(text, conversions) ? text : fallback, args);
 }
 
 // The file the user chose, or none (error code 3) when the dialog was cancelled.
@@ -170,7 +163,7 @@ bool tinCmdLoad(std::u16string_view name, ZvWindow& window)
     CTinModel loaded;
     if (!tinLoadFile(file, loaded)) {
         Message(window, kMbOk | kMbIconError,
-                Formatted(u"TIN_LOADFAILED", u"The TIN file %s cannot be read", {u"s"}, {file}));
+                yqLangFormat(u"TIN_LOADFAILED", {u"s"}, {file}));
         return false;
     }
     CTinModel& model = tinModel();
@@ -216,7 +209,7 @@ int32_t tinCmdLoadPoints(std::u16string_view name, ZvWindow& window)
     const auto added = static_cast<int32_t>(model.PointCount() - before);
     if (added <= 0)
         return 0;
-    const std::u16string text = Formatted(u"TIN_PTADDED", u"%d points have been added\nCheck for duplicate points?",
+    const std::u16string text = yqLangFormat(u"TIN_PTADDED",
                                           {u"di"}, {added});
     if (Message(window, kMbYesNo | kMbIconInformation, text) == kIdYes)
         tinCmdDeleteDuplicates(window);
@@ -237,7 +230,7 @@ int32_t tinCmdDeleteDuplicates(ZvWindow& window)
     const int32_t deleted = tinModel().DeleteDupPoints(state.delta);
     if (deleted > 0)
         Message(window, kMbOk | kMbIconInformation,
-                Formatted(u"TIN_DUPPTDELETED", u"%d duplicate points have been deleted", {u"di"}, {deleted}));
+                yqLangFormat(u"TIN_DUPPTDELETED", {u"di"}, {deleted}));
     else
         Message(window, kMbOk | kMbIconInformation, yqLangText(u"TIN_NODUPPT"));
     window.Redraw();
@@ -285,11 +278,11 @@ std::u16string tinTriangulationSummary(bool done, bool cancelled, uint32_t point
                         : cancelled ? yqLangText(u"TIN_TRICANCELLED")
                                     : yqLangText(u"TIN_TRIFAILED"));
     text += u'\n';
-    text += Formatted(u"TIN_POINTS", u"Points: %d", {u"di"}, {points});
+    text += yqLangFormat(u"TIN_POINTS", {u"di"}, {points});
     text += u'\n';
-    text += Formatted(u"TIN_TRIANGLES", u"Triangles: %d", {u"di"}, {done ? triangles : 0u});
+    text += yqLangFormat(u"TIN_TRIANGLES", {u"di"}, {done ? triangles : 0u});
     text += u'\n';
-    text += Formatted(u"TIN_ELAPSEDTIME", u"Elapsed time: %d min  %02.2f sec", {u"di", u"f"}, {minutes, seconds});
+    text += yqLangFormat(u"TIN_ELAPSEDTIME", {u"di", u"f"}, {minutes, seconds});
     return text;
 }
 
@@ -358,8 +351,8 @@ bool tinCmdDeleteInBoundary(ZvWindow& window, bool triangles)
                kIdYes) {
         const int32_t count = triangles ? model.DeleteTrianglesInBoundary() : model.DeletePointsInBoundary();
         const std::u16string text = triangles
-                                        ? Formatted(u"TIN_NDELTRS", u"Number of deleted triangles: %d", {u"di"}, {count})
-                                        : Formatted(u"TIN_NDELPTS", u"Number of deleted points: %d", {u"di"}, {count});
+                                        ? yqLangFormat(u"TIN_NDELTRS", {u"di"}, {count})
+                                        : yqLangFormat(u"TIN_NDELPTS", {u"di"}, {count});
         Message(window, kMbOk | kMbIconInformation, text, triangles ? u"TIN_CMD_TRIDELB" : u"TIN_CMD_PNTDELB");
         done = true;
     }

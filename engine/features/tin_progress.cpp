@@ -2,6 +2,7 @@
 // the cancel flag of the window's Cancel button, and the three lines it shows.
 #include "engine/features/tin_progress.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/features/tin_triangulator.h"
@@ -17,14 +18,6 @@ void StoreLine(WndText& line, std::u16string_view text)
     line.fill(0);
     const size_t n = std::min(text.size(), kTinProgressLineMax);
     std::copy_n(text.begin(), n, line.begin());
-}
-
-std::u16string Format(std::u16string_view key, std::u16string_view fallback,
-                      std::initializer_list<std::u16string_view> conversions, std::initializer_list<YqFmtArg> args)
-{
-    const std::u16string_view text = yqLangText(key);
-    const std::u16string_view format = yqFormatTakes(text, conversions) ? text : fallback;
-    return yqFormatPrintf(format, args);
 }
 
 } // namespace
@@ -44,9 +37,9 @@ void tinProgressText(TinProgressRun& run, uint32_t points, uint32_t triangles)
 {
     WndTinProgress& r = *run.record;
     const uint32_t elapsed = r.pumpTick - r.startTick;
-    StoreLine(r.points, Format(u"TIN_POINTS", u"Points: %d", {u"di"}, {static_cast<int64_t>(points)}));
-    StoreLine(r.triangles, Format(u"TIN_TRIANGLES", u"Triangles: %d", {u"di"}, {static_cast<int64_t>(triangles)}));
-    StoreLine(r.elapsed, Format(u"TIN_ELAPSEDTIME2", u"Elapsed time: %d min  %02d sec", {u"di", u"di"},
+    StoreLine(r.points, yqLangFormat(u"TIN_POINTS", {u"di"}, {static_cast<int64_t>(points)}));
+    StoreLine(r.triangles, yqLangFormat(u"TIN_TRIANGLES", {u"di"}, {static_cast<int64_t>(triangles)}));
+    StoreLine(r.elapsed, yqLangFormat(u"TIN_ELAPSEDTIME2", {u"di", u"di"},
                                 {static_cast<int64_t>(elapsed / 60000), static_cast<int64_t>((elapsed / 1000) % 60)}));
     if (run.view)
         run.view->Invalidate(r);

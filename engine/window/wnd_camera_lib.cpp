@@ -4,6 +4,8 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqcodepage.h"
+#include "engine/base/yqenglish.h"
+#include "engine/base/yqlang.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_camera.h"
 
@@ -109,14 +111,14 @@ bool ZvCameraLib::BindSymbols(const CameraSymbolLookup& lookup)
         if (!address) {
             fn = {};
             const std::string_view name(entry.name);
-            CameraLibMessage(u"Can't find function '" + std::u16string(name.begin(), name.end()) + u"'");
+            CameraLibMessage(yqLangFormat(u"LIB_NOFUNC", {u"s"}, {std::u16string(name.begin(), name.end())}));
             return false;
         }
         entry.set(fn, address);
     }
     if (fn.initLibrary(nullptr) == 0) {
         fn = {};
-        CameraLibMessage(u"Can not initialize");
+        CameraLibMessage(yqLangText(u"LIB_CANTINIT"));
         return false;
     }
     initialised = true;

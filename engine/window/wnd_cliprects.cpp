@@ -4,6 +4,7 @@
 
 #include "engine/annotations/ann_crect.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
@@ -51,7 +52,7 @@ std::vector<const ZvDbClipRect*> SelectedClipRects(const ZvDbBlock& block)
 
 std::u16string wndClipRectsQuestion(std::u16string_view languageText, int32_t count)
 {
-    const std::u16string_view format = yqFormatTakesOne(languageText, u"diuxXo") ? languageText : kWndClipRectsAsk;
+    const std::u16string_view format = yqFormatTakesOne(languageText, u"diuxXo") ? languageText : yqEnglishText(kWndClipRectsAskKey);
     return yqFormatPrintf(format, {count});
 }
 

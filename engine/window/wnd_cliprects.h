@@ -7,8 +7,6 @@
 #include <string_view>
 
 inline constexpr std::u16string_view kWndClipRectsAskKey = u"CLRECT_ASKDEL";
-// The built-in question; its one conversion takes the number of rectangles.
-inline constexpr std::u16string_view kWndClipRectsAsk = u"Are you sure to delete %d rectangles";
 
 // The question with the count: the language text when it takes exactly that one integer,
 // otherwise the built-in text.

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr std::u16string_view kLayerWndNoClass = u"Can't register CLayerWnd window";
-constexpr std::u16string_view kLayerWndNoWindow = u"Can't create CLayerWnd window";
+constexpr std::u16string_view kLayerWndNoClass = u"LAYERWND_NOCLASS";
+constexpr std::u16string_view kLayerWndNoWindow = u"LAYERWND_NOWINDOW";
 
 // Rounds towards minus infinity, so a point above the window is a row above the first.
 int32_t FloorRow(int32_t y)
@@ -81,7 +81,7 @@ bool ZvLayerWnd::RegisterClass()
 {
     if (wndLayerWndView().RegisterWindowClass(wndPlatform().EngineModule()))
         return true;
-    Tell(kLayerWndNoClass, nullptr);
+    Tell(yqLangText(kLayerWndNoClass), nullptr);
     return false;
 }
 
@@ -102,7 +102,7 @@ bool ZvLayerWnd::Open(ZvWindow& owner)
     top = placed.top;
     handle = view.Create(*this, owner.view, placed, title);
     if (!handle) {
-        Tell(kLayerWndNoWindow, owner.view);
+        Tell(yqLangText(kLayerWndNoWindow), owner.view);
         return false;
     }
     YqPixelRect outer;

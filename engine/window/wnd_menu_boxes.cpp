@@ -2,6 +2,7 @@
 // through the answer seam, and the ECW and points-array file pickers.
 #include "engine/window/wnd_menu_boxes.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/runtime/api_state.h"
 
 #include "engine/annotations/ann_ecw.h"
@@ -105,15 +106,13 @@ std::optional<double> wndValueBoxRead(std::u16string_view text, int decimals)
 
 std::u16string wndFilletRadiusPrompt(std::u16string_view languageText, std::u16string_view maximum)
 {
-    const std::u16string_view format = yqFormatTakesOne(languageText, u"s") ? languageText : kWndFilletRadiusText;
+    const std::u16string_view format = yqFormatTakesOne(languageText, u"s") ? languageText : yqEnglishText(u"FILLET_RADIUS");
     return yqFormatPrintf(format, {maximum});
 }
 
 std::u16string wndEcwCantOpenText(std::u16string_view languageText, std::u16string_view path)
 {
-    if (!yqFormatTakesOne(languageText, u"s"))
-        return u"ECW_CANTOPEN";
-    return yqFormatPrintf(languageText, {path});
+    return yqFormatPrintf(yqFormatTakesOne(languageText, u"s") ? languageText : yqEnglishText(u"ECW_CANTOPEN"), {path});
 }
 
 bool ZvWindow::InputFilletRadius(double& value, YqWindowHandle /*window*/, bool fillet, double maximum)

@@ -9,8 +9,6 @@
 
 // A value box shows and accepts at most this many characters.
 inline constexpr size_t kWndValueBoxChars = 30;
-// The built-in text of "FILLET_RADIUS"; "ECW_CANTOPEN" has none.
-inline constexpr std::u16string_view kWndFilletRadiusText = u"Input Radius (Max=%s)";
 
 // The value with that many decimals, trailing zeros cut back to one digit after the point and
 // any comma made a point.
@@ -23,5 +21,5 @@ std::optional<double> wndValueBoxRead(std::u16string_view text, int decimals);
 // "FILLET_RADIUS" when it takes the one text the built-in text takes, else from the built-in.
 std::u16string wndFilletRadiusPrompt(std::u16string_view languageText, std::u16string_view maximum);
 // The message for an ECW file that did not open, from the language text of "ECW_CANTOPEN" when it
-// takes the one text (the path); else the key itself.
+// takes the one text (the path); else from the built-in.
 std::u16string wndEcwCantOpenText(std::u16string_view languageText, std::u16string_view path);

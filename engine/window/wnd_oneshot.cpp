@@ -4,6 +4,7 @@
 
 #include "engine/annotations/ann_actvport.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
@@ -175,7 +176,7 @@ bool SaveOriginalStrings(ZvWindow& window, int32_t /*param*/)
     langState().languageName = std::u16string(kWndOriginalStringsLanguage);
     const bool saved = yqLangSave(path);
     window.ShowMessage(kMbOk | (saved ? kMbIconInformation : kMbIconError),
-                       yqFormatPrintf(saved ? kWndOriginalStringsSaved : kWndOriginalStringsFailed, {path}));
+                       yqLangFormat(saved ? kWndOriginalStringsSaved : kWndOriginalStringsFailed, {u"s"}, {path}));
     window.Focus();
     return saved;
 }
@@ -295,13 +296,13 @@ void wndInstallOneShotCommands()
 
 std::u16string wndDelVersMessage(std::u16string_view languageText, int32_t removed, int32_t polylines)
 {
-    const std::u16string_view format = yqFormatTakes(languageText, {u"di", u"di"}) ? languageText : kWndDelVers;
+    const std::u16string_view format = yqFormatTakes(languageText, {u"di", u"di"}) ? languageText : yqEnglishText(kWndDelVersKey);
     return yqFormatPrintf(format, {removed, polylines});
 }
 
 std::u16string wndDelOuterMessage(std::u16string_view languageText, int32_t count)
 {
-    const std::u16string_view format = yqFormatTakes(languageText, {u"di"}) ? languageText : kWndDelOuter;
+    const std::u16string_view format = yqFormatTakes(languageText, {u"di"}) ? languageText : yqEnglishText(kWndDelOuterKey);
     return yqFormatPrintf(format, {count});
 }
 

@@ -25,9 +25,7 @@ void wndInstallOneShotCommands();
 // polylines; the deletion of outer contours how many went. A language text is a format only when
 // its conversions are those of the built-in text; any other shows the built-in text.
 inline constexpr std::u16string_view kWndDelVersKey = u"DELVERS_MSG";
-inline constexpr std::u16string_view kWndDelVers = u"%d vertices was removed in %d polylines";
 inline constexpr std::u16string_view kWndDelOuterKey = u"VARGO_DELOUTER";
-inline constexpr std::u16string_view kWndDelOuter = u"%d outer contours have been deleted";
 std::u16string wndDelVersMessage(std::u16string_view languageText, int32_t removed, int32_t polylines);
 std::u16string wndDelOuterMessage(std::u16string_view languageText, int32_t count);
 
@@ -35,8 +33,8 @@ std::u16string wndDelOuterMessage(std::u16string_view languageText, int32_t coun
 // this language, and reports the path in one of two messages.
 inline constexpr std::u16string_view kWndOriginalStringsFile = u"ZV_original.lng";
 inline constexpr std::u16string_view kWndOriginalStringsLanguage = u"English";
-inline constexpr std::u16string_view kWndOriginalStringsSaved = u"Original strings have been saved into the file\n%s";
-inline constexpr std::u16string_view kWndOriginalStringsFailed = u"Can not write the file\n%s";
+inline constexpr std::u16string_view kWndOriginalStringsSaved = u"SAVESTR_SAVED";
+inline constexpr std::u16string_view kWndOriginalStringsFailed = u"SAVESTR_FAILED";
 
 // The polyline points file picker.
 inline constexpr std::u16string_view kWndPointsFileFilter = u"Points  (*.txt)|*.txt|";

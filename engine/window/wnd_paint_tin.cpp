@@ -3,6 +3,7 @@
 // triangles and fronts. Only what touches the visible rectangle is drawn.
 #include "engine/window/wnd_paint_tin.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqformat.h"
 #include "engine/base/yqprintf.h"
 #include "engine/window/wnd_canvas.h"
@@ -296,8 +297,8 @@ void ZvWindow::PaintTin(WndTerrainModel& model, WndCanvas& canvas)
         wndTinWorkTriangles(*this, canvas, run, display);
         wndTinFronts(*this, canvas, run, display);
         wndDrawCaptionBox(canvas, *this, 3, 3, true,
-                          yqFormatPrintf(u"Generated Triangles: %d   Fronts: %d",
-                                         {static_cast<int32_t>(run.triangles.size()),
+                          yqLangFormat(u"TIN_GENERATED", {u"di", u"di"},
+                                       {static_cast<int32_t>(run.triangles.size()),
                                           static_cast<int32_t>(run.fronts.size())}));
     } else if (display.boundary) {
         wndTinBoundary(*this, canvas, model, display);

@@ -162,7 +162,7 @@ void ZvWindow::DrawEditFrame(WndCanvas& canvas)
         canvas.Polyline(frame);
     }
 
-    const std::u16string_view name = block->ShapeSource() ? kWndShapeEditCaption : std::u16string_view(block->Name());
+    const std::u16string_view name = block->ShapeSource() ? yqLangText(kWndShapeEditCaption) : std::u16string_view(block->Name());
     BlockCaption(canvas, u" " + std::u16string(name) + u"  ", kBlockCaptionRed);
 }
 

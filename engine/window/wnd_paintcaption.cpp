@@ -2,6 +2,7 @@
 // built-in text; a file that asks for texts or counts gets the built-in text.
 #include "engine/window/wnd_paintcaption.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqprintf.h"
 
 bool wndTakesOneReal(std::u16string_view format)
@@ -11,6 +12,6 @@ bool wndTakesOneReal(std::u16string_view format)
 
 std::u16string wndEmulatorCaption(std::u16string_view languageText, double speed)
 {
-    const std::u16string_view format = wndTakesOneReal(languageText) ? languageText : kWndEmulatorCaption;
+    const std::u16string_view format = wndTakesOneReal(languageText) ? languageText : yqEnglishText(kWndEmulatorCaptionKey);
     return yqFormatPrintf(format, {speed});
 }

@@ -5,12 +5,9 @@
 #include <string>
 #include <string_view>
 
-// The built-in emulator caption; its one conversion takes the speed.
-inline constexpr std::u16string_view kWndEmulatorCaption =
-    u"Emulation mode, <Esc> - exit, <PgUp>/<PgDow> - increase/decrease speed (%.3f)";
 inline constexpr std::u16string_view kWndEmulatorCaptionKey = u"EMUL_MODE";
-inline constexpr std::u16string_view kWndNeedlePlanCaption = u" Needle Plan ";
-inline constexpr std::u16string_view kWndShapeEditCaption = u"Edit Shape object";
+inline constexpr std::u16string_view kWndNeedlePlanCaption = u"WND_NEEDLEPLAN";
+inline constexpr std::u16string_view kWndShapeEditCaption = u"WND_SHAPEEDIT";
 inline constexpr std::u16string_view kWndClipRectsCaptionKey = u"CRECTS_MODE";
 
 // Whether the text holds one conversion and that of a real number, with no width or precision

@@ -150,7 +150,7 @@ void PaintCaptions(ZvWindow& window, WndCanvas& canvas)
     if (layers.hasNeedlePlan && layers.hasNeedlePlan(window.Block()->Drawing()) && layers.captionBox) {
         const WndPixel at{static_cast<int32_t>(window.View().viewWidth / 2) - kPaintNeedleCaptionLeft,
                           kPaintNeedleCaptionTop};
-        layers.captionBox(window, canvas, kWndNeedlePlanCaption, at);
+        layers.captionBox(window, canvas, yqLangText(kWndNeedlePlanCaption), at);
     }
     if (!layers.sliceCaption)
         return;

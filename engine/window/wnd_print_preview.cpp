@@ -1,6 +1,7 @@
 // The print preview's frames over the picture: the paper, the printable area and the print area
 // of the window's print parameters, with their caption; the preview's start and end, and the blink
 // of timer 349.
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_print.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr std::u16string_view kPreviewCaption = u" Print preview mode,  Esc - exit,  Enter - 'Print' dialog ";
 // The blink inverts the frames in a dark pen: a white one would leave every pixel as it is.
 constexpr YqColour kPreviewBlinkColour = 0x000000;
 
@@ -62,7 +62,7 @@ void CBaseWnd::PaintPreviewFrame(WndCanvas& canvas, bool withText)
     canvas.SetTextAlign(kWndTaBottom | kWndTaCenter);
     const CGeRect& paper = shown[0].rect;
     const WndPixel at = DrwToPixel((paper.left + paper.right) / 2.0, paper.top);
-    canvas.PutText(at.x, at.y - 5, kPreviewCaption);
+    canvas.PutText(at.x, at.y - 5, yqLangText(u"PREVIEW_CAPTION"));
 }
 
 void CBaseWnd::StartPrintPreview()

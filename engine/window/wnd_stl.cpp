@@ -5,7 +5,9 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdialogs.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqformat.h"
+#include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -61,7 +63,7 @@ double DefaultSliceZ(const CGe3dModel& model)
 
 std::u16string LoadedReport(const CGe3dModel& model)
 {
-    return yqFormatPrintf(kWndStlLoaded, {model.count, yqFormatRealTrim(model.minZ, kWndStlLoadDecimals),
+    return yqLangFormat(kWndStlLoaded, {u"di", u"s", u"s", u"s"}, {model.count, yqFormatRealTrim(model.minZ, kWndStlLoadDecimals),
                                           yqFormatRealTrim(model.maxZ, kWndStlLoadDecimals),
                                           yqFormatRealTrim(model.maxZ - model.minZ, kWndStlLoadDecimals)});
 }
@@ -91,7 +93,7 @@ bool ZvWindow::LoadStlModel()
         picked = false;
     }
     if (!picked) {
-        ShowMessage(kMbOk | kMbIconError, yqFormatPrintf(kWndStlCantLoad, {fileName}));
+        ShowMessage(kMbOk | kMbIconError, yqLangFormat(kWndStlCantLoad, {u"s"}, {fileName}));
         Focus();
         return false;
     }
@@ -152,14 +154,14 @@ bool ZvWindow::AskSliceZ()
     if (!block)
         return false;
     if (!stl.Loaded()) {
-        ShowMessage(kMbOk | kMbIconError, kWndStlNotLoaded);
+        ShowMessage(kMbOk | kMbIconError, yqLangText(kWndStlNotLoaded));
         Focus();
         return false;
     }
     const CGe3dModel& m = *stl.model;
     WndInputValueRecord asked;
-    asked.title = std::u16string(kWndSliceTitle);
-    asked.prompt = yqFormatPrintf(kWndSlicePrompt, {yqFormatRealTrim(m.minZ, kWndSliceDecimals),
+    asked.title = std::u16string(yqLangText(kWndSliceTitle));
+    asked.prompt = yqLangFormat(kWndSlicePrompt, {u"s", u"s"}, {yqFormatRealTrim(m.minZ, kWndSliceDecimals),
                                                     yqFormatRealTrim(m.maxZ, kWndSliceDecimals)});
     asked.text = yqFormatRealTrim(DefaultSliceZ(m), kWndSliceDecimals);
     asked.maxLength = kWndValueBoxChars;
@@ -248,7 +250,7 @@ std::u16string ZvWindow::SliceCaption() const
         return {};
     const CGe3dModel& m = *stl.model;
     const double percent = (m.sliceZ - m.minZ) / (m.maxZ - m.minZ) * 100.0;
-    return yqFormatPrintf(kWndSliceCaption, {yqFormatRealTrim(m.sliceZ, kWndSliceDecimals), percent});
+    return yqLangFormat(kWndSliceCaption, {u"s", u"f"}, {yqFormatRealTrim(m.sliceZ, kWndSliceDecimals), percent});
 }
 
 bool wndSliceKey(ZvWindow& window, uint32_t key)

@@ -10,13 +10,13 @@ struct WndHooks;
 
 inline constexpr std::u16string_view kWndStlFilter = u"3D model STL file  (*.stl)|*.stl|";
 inline constexpr std::u16string_view kWndStlExt = u"stl";
-inline constexpr std::u16string_view kWndStlCantLoad = u"Can not load 3D model\n%s";
-inline constexpr std::u16string_view kWndStlLoaded =
-    u"3D model has been loaded\nHas %d triangles\nZmin=%s  Zmax=%s  dZ=%s";
-inline constexpr std::u16string_view kWndStlNotLoaded = u"3D model is not loaded";
-inline constexpr std::u16string_view kWndSliceTitle = u"Slice 3d model by Z";
-inline constexpr std::u16string_view kWndSlicePrompt = u"Enter Z value (%s ... %s) :";
-inline constexpr std::u16string_view kWndSliceCaption = u"Z = %s (%.1f%%)";
+// The language keys of the model's messages and of the slice's box and caption.
+inline constexpr std::u16string_view kWndStlCantLoad = u"STL_CANTLOAD";
+inline constexpr std::u16string_view kWndStlLoaded = u"STL_LOADED";
+inline constexpr std::u16string_view kWndStlNotLoaded = u"STL_NOTLOADED";
+inline constexpr std::u16string_view kWndSliceTitle = u"STL_SLICETITLE";
+inline constexpr std::u16string_view kWndSlicePrompt = u"STL_SLICEPROMPT";
+inline constexpr std::u16string_view kWndSliceCaption = u"STL_SLICECAPTION";
 
 // The report of a load writes its heights with 4 decimals, the Z dialog and the caption with 5.
 inline constexpr int kWndStlLoadDecimals = 4;

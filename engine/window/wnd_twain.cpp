@@ -1,6 +1,7 @@
 // Scanner input through TWAIN: the application identity, the steps of a scan and their order.
 #include "engine/window/wnd_twain.h"
 
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_state.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ bool twainOpenManager(ZvTwain& twain, YqWindowRef window)
     const std::u16string path = twainManagerPath(twain);
     twain.entry = path.empty() ? TwainEntry{} : twainPlatform(twain).LoadManager(path);
     if (!twain.entry) {
-        yqMessageBox(window, kTwainManagerMissing, wndState().messageCaption, kMbOk | kMbIconError);
+        yqMessageBox(window, yqLangText(kTwainManagerMissing), wndState().messageCaption, kMbOk | kMbIconError);
         return false;
     }
     void* parent = twainWindowHandle(window);

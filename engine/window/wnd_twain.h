@@ -15,7 +15,7 @@
 // The manager's file, taken by full path from the Windows folder (never by the search order, which
 // would try the current folder first), and the message when it cannot be loaded.
 inline constexpr std::u16string_view kTwainManagerFile = u"TWAIN_32.DLL";
-inline constexpr std::u16string_view kTwainManagerMissing = u"The file TWAIN_32.DLL is not found";
+inline constexpr std::u16string_view kTwainManagerMissing = u"TWAIN_MISSING";
 // The message a window receives with each transferred image (WM_USER + 1).
 inline constexpr uint32_t kTwainImageMessage = 0x400 + 1;
 // A transferred handle below this counts as no image.

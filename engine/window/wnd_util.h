@@ -42,7 +42,7 @@ inline constexpr int32_t kWndPaintModeWindow = 0;
 inline constexpr int32_t kWndPaintModeMagnifier = 1;
 
 // The version box's text: caption, version, build date and the library's path.
-inline constexpr std::u16string_view kWndVersionFormat = u"%s  ver. %s\nCompiled at %s\nPath: %s";
+inline constexpr std::u16string_view kWndVersionFormat = u"WND_VERSION";
 // The picture file of the raster export, in the engine's default folder.
 inline constexpr std::u16string_view kWndPictureFileFormat = u"%s\\Image001.bmp";
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/base_state.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -87,7 +88,7 @@ void ZvWindow::ShowVersionBox()
     const WndUtilState& util = wndState().util;
     WndPlatform& platform = wndPlatform();
     const std::u16string text =
-        yqFormatPrintf(kWndVersionFormat, {wndState().messageCaption, util.versionText, windowUtilBuildDate(),
+        yqLangFormat(kWndVersionFormat, {u"s", u"s", u"s", u"s"}, {wndState().messageCaption, util.versionText, windowUtilBuildDate(),
                                            platform.ModuleFileName(platform.EngineModule())});
     AskMessageBox(text, wndState().messageCaption, kMbOk | kMbIconInformation);
     Redraw();

@@ -29,7 +29,7 @@ bool svgImportFile(ZVHANDLE drawing, std::u16string_view fileName, std::string& 
     // The reader's buffers are large: it lives on the heap for the import only.
     auto reader = std::make_unique<CXmlReader>();
     if (!reader->Load(fileName)) {
-        error = kSvgErrBrokenXml;
+        error = svgErrorText(kSvgErrBrokenXml);
         return false;
     }
     SvgImport import;

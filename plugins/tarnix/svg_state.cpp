@@ -11,6 +11,14 @@ namespace {
 
 constexpr size_t kSvgErrorBytes = 319;
 
+std::u16string EngineString(const ZVCHAR* text)
+{
+    std::u16string out;
+    for (const ZVCHAR* p = text; p && *p; ++p)
+        out += static_cast<char16_t>(*p);
+    return out;
+}
+
 bool AllFinite(SvgImport& import, std::initializer_list<double> values)
 {
     for (const double v : values)
@@ -30,19 +38,30 @@ ZVHANDLE Checked(SvgImport& import, ZVHANDLE made)
 
 } // namespace
 
-void SvgImport::Fail(std::string_view text)
+std::u16string svgEngineText(std::u16string_view key)
 {
-    if (error.empty())
-        error = text.empty() ? std::string(kSvgErrRefused) : std::string(text);
+    const std::u16string zeroEnded(key);
+    return EngineString(zvStrGet(reinterpret_cast<const ZVCHAR*>(zeroEnded.c_str())));
 }
 
-void SvgImport::FailEngine(std::string_view text)
+std::string svgErrorText(std::u16string_view key)
 {
-    const ZVCHAR* engineText = zvGetErrorStr();
-    std::u16string wide;
-    for (const ZVCHAR* p = engineText; p && *p; ++p)
-        wide += static_cast<char16_t>(*p);
-    Fail(wide.empty() ? text : std::string_view(yqWideToAnsi(wide, kSvgErrorBytes)));
+    return yqWideToAnsi(svgEngineText(key), kSvgErrorBytes);
+}
+
+void SvgImport::Fail(std::u16string_view key)
+{
+    if (error.empty())
+        error = svgErrorText(key);
+}
+
+void SvgImport::FailEngine(std::u16string_view key)
+{
+    const std::u16string engine = EngineString(zvGetErrorStr());
+    if (engine.empty())
+        Fail(key);
+    else if (error.empty())
+        error = yqWideToAnsi(engine, kSvgErrorBytes);
 }
 
 bool SvgImport::Charge(int64_t items)
@@ -72,15 +91,15 @@ std::u16string SvgImport::Note() const
 {
     std::u16string note;
     if (!notImported.empty()) {
-        note = u"Not imported:";
+        note = svgEngineText(u"SVG_NOTIMPORTED");
         for (size_t i = 0; i < notImported.size(); ++i)
             note += yqFormatPrintf(i == 0 ? u" %d %s" : u", %d %s", {notImported[i].second, notImported[i].first});
-        note += notImported.size() == 1 && notImported[0].second == 1 ? u" element." : u" elements.";
+        note += svgEngineText(notImported.size() == 1 && notImported[0].second == 1 ? u"SVG_ELEMENT" : u"SVG_ELEMENTS");
     }
     if (skippedAttributes > 0)
         note += yqFormatPrintf(note.empty() ? u"%d %s" : u" %d %s",
-                               {skippedAttributes, skippedAttributes == 1 ? u"attribute too long to read was left out."
-                                                                          : u"attributes too long to read were left out."});
+                               {skippedAttributes, svgEngineText(skippedAttributes == 1 ? u"SVG_ATTRSKIPPED"
+                                                                                     : u"SVG_ATTRSSKIPPED")});
     return note;
 }
 

@@ -63,9 +63,9 @@ struct SvgImport {
 
     bool Failed() const { return !error.empty(); }
     // Records the failure unless one is recorded already.
-    void Fail(std::string_view text);
-    // A refused engine call: the engine's own error text, or text when it has none.
-    void FailEngine(std::string_view text);
+    void Fail(std::u16string_view key);
+    // A refused engine call: the engine's own error text, or the key's text when it has none.
+    void FailEngine(std::u16string_view key);
     void NoteNotImported(std::u16string_view elementName);
     // Takes items from the budget; false, with the import failed, when it is spent.
     bool Charge(int64_t items);
@@ -73,14 +73,17 @@ struct SvgImport {
     std::u16string Note() const;
 };
 
-// Error texts of the import.
-inline constexpr std::string_view kSvgErrBrokenXml = "The file is no readable SVG file: its XML structure is broken.";
-inline constexpr std::string_view kSvgErrTooDeep = "The SVG file nests its elements too deeply.";
-inline constexpr std::string_view kSvgErrTooManyTransforms = "The SVG file nests too many transforms.";
-inline constexpr std::string_view kSvgErrRange = "The SVG file holds a coordinate out of range.";
-inline constexpr std::string_view kSvgErrRefused = "The engine refused an entity of the SVG file.";
-inline constexpr std::string_view kSvgErrTooLarge =
-    "The SVG file draws more than a file of its size may: the import stopped and nothing was changed.";
+// The language keys of the import's error texts (the engine's table holds them).
+inline constexpr std::u16string_view kSvgErrBrokenXml = u"SVG_ERR_BROKENXML";
+inline constexpr std::u16string_view kSvgErrTooDeep = u"SVG_ERR_TOODEEP";
+inline constexpr std::u16string_view kSvgErrTooManyTransforms = u"SVG_ERR_TRANSFORMS";
+inline constexpr std::u16string_view kSvgErrRange = u"SVG_ERR_RANGE";
+inline constexpr std::u16string_view kSvgErrRefused = u"SVG_ERR_REFUSED";
+inline constexpr std::u16string_view kSvgErrTooLarge = u"SVG_ERR_TOOLARGE";
+// A text of the engine's language table (the plug-in holds none of its own), and an error text as
+// the host's error buffer takes it.
+std::u16string svgEngineText(std::u16string_view key);
+std::string svgErrorText(std::u16string_view key);
 
 // Checked engine calls: each records the failure in the import and returns 0 when the engine
 // refuses (or a value is not finite, which is never handed to the engine).

@@ -82,7 +82,7 @@ extern "C" int32_t ZVCALL ZvPlug_Import(int32_t iface, ZVHANDLE hDrw, const ZVCH
     try {
         const std::u16string name = HostText(fileName);
         if (name.empty())
-            error = "No SVG file name was given.";
+            error = svgErrorText(u"SVG_ERR_NONAME");
         else
             ok = svgImportFile(hDrw, name, error, &note);
         // A success hands the host the note on what was left out, which it tells the user.
@@ -90,7 +90,7 @@ extern "C" int32_t ZVCALL ZvPlug_Import(int32_t iface, ZVHANDLE hDrw, const ZVCH
             error = yqWideToAnsi(note, ZV_PLUG_ERRTEXT_SIZE - 1);
     } catch (const std::exception&) {
         ok = false;
-        error = "The SVG import ran out of memory.";
+        error = svgErrorText(u"SVG_ERR_MEMORY");
     }
     tarnixPutText(errorText, ZV_PLUG_ERRTEXT_SIZE, error);
     return ok ? 1 : 0;

@@ -1,6 +1,7 @@
 // The editor's commands over its view.
 #include "tools/parlune/lng_editor.h"
 
+#include "tools/parlune/lng_texts.h"
 #include "tools/parlune/lng_title.h"
 
 #include "engine/base/yqdialogs.h"
@@ -24,15 +25,16 @@ void LngEditor::ShowError(std::u16string_view format, std::u16string_view path) 
 void LngEditor::SetStringTitle()
 {
     view.SetColumnTitle(kLngColumnString,
-                        languageName.empty() ? u"String" : yqFormatPrintf(u"String (%s)", {languageName}));
+                        languageName.empty() ? std::u16string(lngText(u"LNG_COLUMN_STRING"))
+                                             : yqFormatPrintf(lngText(u"LNG_COLUMN_STRING_OF"), {languageName}));
 }
 
 void LngEditor::ShowSample()
 {
     view.DeleteAllRows();
     auto row = std::make_unique<CLngRow>(this, 1, u"TAG");
-    row->SetEscapedText(u"Translated string", true);
-    row->SetEscapedText(u"Original string", false);
+    row->SetEscapedText(lngText(u"LNG_SAMPLE_TRANSLATED"), true);
+    row->SetEscapedText(lngText(u"LNG_SAMPLE_ORIGINAL"), false);
     view.AddRow(std::move(row));
     view.ShowRows(kLngColumnString);
 }
@@ -41,7 +43,7 @@ bool LngEditor::OpenOriginal(std::u16string_view path)
 {
     LngList list;
     if (!lngFileLoad(path, list)) {
-        ShowError(u"Can not load the file\n%s", path);
+        ShowError(lngText(u"LNG_CANT_LOAD"), path);
         return false;
     }
     view.DeleteAllRows();
@@ -49,7 +51,7 @@ bool LngEditor::OpenOriginal(std::u16string_view path)
     redefinedCount = 0;
     if (list.entries.Empty()) {
         view.Refresh();
-        ShowError(u"The file is empty\n%s", path);
+        ShowError(lngText(u"LNG_EMPTY_FILE"), path);
         return false;
     }
     for (const CYqObject* item = list.entries.First(); item; item = item->Next()) {
@@ -61,7 +63,8 @@ bool LngEditor::OpenOriginal(std::u16string_view path)
     view.ShowRows(kLngColumnTag);
     originalPath = path;
     view.SetColumnTitle(kLngColumnOriginal,
-                        list.name.empty() ? u"Original" : yqFormatPrintf(u"Original (%s)", {list.name}));
+                        list.name.empty() ? std::u16string(lngText(u"LNG_COLUMN_ORIGINAL"))
+                                          : yqFormatPrintf(lngText(u"LNG_COLUMN_ORIGINAL_OF"), {list.name}));
     languageName.clear();
     SetStringTitle();
     view.Refresh();
@@ -72,7 +75,7 @@ bool LngEditor::OpenTranslation(std::u16string_view path)
 {
     LngList list;
     if (!lngFileLoad(path, list)) {
-        ShowError(u"Can not load the file\n%s", path);
+        ShowError(lngText(u"LNG_CANT_LOAD"), path);
         return false;
     }
     modified = false;
@@ -105,7 +108,7 @@ bool LngEditor::OpenTranslation(std::u16string_view path)
 bool LngEditor::ChooseFile(bool translated)
 {
     if (translated && tagCount == 0) {
-        yqMessageBox(view.Owner(), u"You have to load original strings first", kLngAppTitle, kMbOk | kMbIconError);
+        yqMessageBox(view.Owner(), lngText(u"LNG_LOAD_ORIGINAL_FIRST"), kLngAppTitle, kMbOk | kMbIconError);
         return false;
     }
     // Either file replaces the texts typed so far.
@@ -139,7 +142,8 @@ void LngEditor::Clear()
 
 bool LngEditor::AskLanguageName()
 {
-    LngInputData data{view.Owner(), std::u16string(kLngAppTitle), u"Language name :", languageName};
+    LngInputData data{view.Owner(), std::u16string(kLngAppTitle), std::u16string(lngText(u"LNG_LANGUAGE_NAME")),
+                      languageName};
     if (!lngGetInputText(data))
         return false;
     std::u16string name = data.text.substr(0, kLngNameChars);
@@ -172,12 +176,12 @@ bool LngEditor::Save()
         lngListAdd(list, row->Tag(), row->GetUnescapedText());
     if (!lngFileSave(list, path)) {
         // The modified flag stays, and a path that could not be written is not taken.
-        ShowError(u"Can not save the file\n%s", path);
+        ShowError(lngText(u"LNG_CANT_SAVE"), path);
         return false;
     }
     translatedPath = path;
     UpdateTitle();
-    yqMessageBox(view.Owner(), yqFormatPrintf(u"Strings have been saved to\n%s", {path}), kLngAppTitle,
+    yqMessageBox(view.Owner(), yqFormatPrintf(lngText(u"LNG_SAVED"), {path}), kLngAppTitle,
                  kMbOk | kMbIconInformation);
     modified = false;
     return true;
@@ -188,7 +192,7 @@ bool LngEditor::ConfirmSave()
     if (!modified)
         return true;
     const std::u16string shown = translatedPath.empty() ? std::u16string(kLngNoName) : translatedPath;
-    switch (yqMessageBox(view.Owner(), yqFormatPrintf(u"Save changes to the file?\n%s", {shown}), kLngPromptTitle,
+    switch (yqMessageBox(view.Owner(), yqFormatPrintf(lngText(u"LNG_SAVE_CHANGES"), {shown}), kLngPromptTitle,
                          kMbYesNoCancel | kMbIconQuestion)) {
     case kIdYes:
         return Save();
@@ -203,7 +207,7 @@ bool LngEditor::TypeTranslation(CLngRow& row, std::u16string_view display)
 {
     if (lngUnescape(display).size() > kLngTextUnits) {
         yqMessageBox(view.Owner(),
-                     yqFormatPrintf(u"The text is longer than %d characters and is not taken",
+                     yqFormatPrintf(lngText(u"LNG_TEXT_TOO_LONG"),
                                     {static_cast<int32_t>(kLngTextUnits)}),
                      kLngAppTitle, kMbOk | kMbIconError);
         return false;

@@ -1,6 +1,7 @@
 // The main window's title and path parts.
 #include "tools/parlune/lng_title.h"
 
+#include "tools/parlune/lng_texts.h"
 #include "engine/base/yqprintf.h"
 
 namespace {
@@ -12,11 +13,11 @@ size_t LastSeparator(std::u16string_view path) { return path.find_last_of(u"\\/"
 std::u16string lngTitle(std::u16string_view translatedPath, int32_t tagCount, int32_t redefinedCount)
 {
     if (!translatedPath.empty())
-        return yqFormatPrintf(u"%s [%s]   Tags: %d   Redefined: %d",
+        return yqFormatPrintf(lngText(u"LNG_TITLE_FILE"),
                               {kLngAppTitle, lngFileNameOfPath(translatedPath), tagCount, redefinedCount});
     if (tagCount != 0)
-        return yqFormatPrintf(u"%s [file is not loaded]   Tags: %d", {kLngAppTitle, tagCount});
-    return yqFormatPrintf(u"%s [file is not loaded]", {kLngAppTitle});
+        return yqFormatPrintf(lngText(u"LNG_TITLE_TAGS"), {kLngAppTitle, tagCount});
+    return yqFormatPrintf(lngText(u"LNG_TITLE_EMPTY"), {kLngAppTitle});
 }
 
 std::u16string lngDirOfPath(std::u16string_view path)

@@ -2,6 +2,7 @@
 // left, the result view on the right, a progress bar along the bottom. The editors are bound to
 // the current machine row through the binding table of fmachines.h; the behaviour is TfrmMachines'.
 #include "app/cam/fmachines.h"
+#include "app/shell/ks_texts.h"
 #include "app/cam/cam_script_box.h"
 #include "app/cam/fmachines_debug.h"
 #include "app/cam/win32/cam_list_view.h"
@@ -620,7 +621,7 @@ private:
             if (!ending) ShowScript();
         });
         if (!fresh) {
-            ksMessageBox(reinterpret_cast<KsWindowRef>(window), u"Generate a program first: the debugger opens on its script.",
+            ksMessageBox(reinterpret_cast<KsWindowRef>(window), ksText(u"FM_GENERATE_FIRST"),
                          TfrmMachines::kCaption, kKsMbOk);
             return;
         }

@@ -1,5 +1,6 @@
 // The about box: the program's version and the engine's, modal over the main window.
 #include "app/shell/ks_startup.h"
+#include "app/shell/ks_texts.h"
 #include "app/shell/ks_verinfo.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
@@ -67,7 +68,7 @@ private:
         } catch (const KsVerInfoError& error) {
             ksMessageBox(reinterpret_cast<KsWindowRef>(hwnd),
                          std::u16string(error.what(), error.what() + std::char_traits<char>::length(error.what())),
-                         u"Kelvaro", kKsMbOk | kKsMbIconError);
+                         ksText(u"KS_CAPTION"), kKsMbOk | kKsMbIconError);
         }
         const ZVCHAR* engine = zvPropGetStr(0, CAD_PROP_G_VERSION);
         const std::u16string engineVersion = engine ? ksU(reinterpret_cast<const wchar_t*>(engine)) : std::u16string();

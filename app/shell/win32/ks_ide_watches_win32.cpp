@@ -4,6 +4,7 @@
 // variable refuses told in a message box and nothing changed.
 #include "app/shell/win32/ks_ide_win32.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_zip_dialogs.h"
 #include "app/shell/win32/ks_win32.h"
@@ -174,8 +175,8 @@ void TKsIdeWindow::EditVariable()
     std::u16string error;
     const bool set = global ? session->SetGlobal(variable.name, *text, error) : session->SetVariable(variable.name, *text, error);
     if (!set)
-        ksMessageBox(reinterpret_cast<KsWindowRef>(window), u"The value of " + variable.name + u" is left as it was: " + error,
-                     u"Edit Value", kKsMbOk | kKsMbIconError);
+        ksMessageBox(reinterpret_cast<KsWindowRef>(window), ksTextWith(u"KS_IDE_VALUE_KEPT", {variable.name, error}),
+                     ksText(u"KS_IDE_EDIT_VALUE"), kKsMbOk | kKsMbIconError);
     // The variables and the watches show the new value at once.
     ShowPause();
     SendMessageW(list, LB_SETCURSEL, at, 0);

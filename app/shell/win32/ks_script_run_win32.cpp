@@ -2,6 +2,7 @@
 // a script runs (input only to the box and the run's own window; painting, timers and the rest to
 // every window).
 #include "app/shell/ks_script_run.h"
+#include "app/shell/ks_texts.h"
 #include "app/shell/win32/ks_win32.h"
 
 #include <optional>
@@ -24,15 +25,15 @@ public:
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         RECT rect{0, 0, 360, 110};
         AdjustWindowRectEx(&rect, style, FALSE, WS_EX_TOPMOST | WS_EX_DLGMODALFRAME);
-        box = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kKsClassStopBox, L"Kelvaro", style, CW_USEDEFAULT,
+        box = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kKsClassStopBox, ksW(std::u16string(ksText(u"KS_CAPTION"))), style, CW_USEDEFAULT,
                               CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
         if (!box)
             return;
         input.emplace(box);
-        const std::u16string text = u"\"" + std::u16string(title) + u"\" is running.";
+        const std::u16string text = ksTextWith(u"KS_STOP_BOX_TEXT", {title});
         ksAddControl(box, L"STATIC", ksW(text), SS_LEFT, 16, 16, 328, 36, kKsIdStopBoxText, font.Font());
-        ksAddControl(box, L"BUTTON", L"Stop", WS_TABSTOP | BS_DEFPUSHBUTTON, 136, 64, 88, 28, IDCANCEL, font.Font());
+        ksAddControl(box, L"BUTTON", ksW(std::u16string(ksText(u"KS_STOP_BOX_BUTTON"))), WS_TABSTOP | BS_DEFPUSHBUTTON, 136, 64, 88, 28, IDCANCEL, font.Font());
         ksCentreWindow(box);
         ShowWindow(box, SW_SHOW);
         UpdateWindow(box);

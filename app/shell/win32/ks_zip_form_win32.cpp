@@ -4,6 +4,7 @@
 // thread and lets the messages through between blocks, so "Abbruch" and the refused close reach it.
 #include "app/shell/ks_zip_form.h"
 
+#include "app/shell/ks_texts.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/win32/ks_folder_tree_win32.h"
 #include "app/shell/win32/ks_zip_ids.h"
@@ -397,7 +398,7 @@ private:
         ReadOptions();
         form.onProgress = [this] { Pump(); };
         form.askOverwrite = [this](const std::u16string& file) {
-            return ksMessageBox(reinterpret_cast<KsWindowRef>(window), u"Datei " + file + u" ersetzen?", u"Zip",
+            return ksMessageBox(reinterpret_cast<KsWindowRef>(window), ksTextWith(u"KS_ZIP_REPLACE_FILE", {file}), ksText(u"KS_ZIP_CAPTION"),
                                 kKsMbYesNo | kKsMbIconQuestion) == kKsIdYes;
         };
         form.Start();

@@ -6,12 +6,13 @@
 #include "engine/annotations/ann_ptarray.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/base/progressviews.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlist.h"
-#include "engine/geometry/ge_pointsfile.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_image.h"
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_pointlist.h"
+#include "engine/geometry/ge_pointsfile.h"
 #include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 
@@ -249,6 +250,7 @@ TEST_F(PtArrayTest, AddingReportsOnceOrLeavesNothing)
 
 TEST_F(PtArrayTest, AProgressBoxCountsThePointsAsTheyAreRead)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     std::string text;
     for (int32_t i = 0; i < 2 * kPointsFileStepPoints + 500; ++i)
         text += std::to_string(i % 97) + " " + std::to_string(i / 97) + " " + std::to_string(i) + "\n";

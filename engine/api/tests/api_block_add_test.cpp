@@ -3,12 +3,13 @@
 // with their alignments, the scratch polyline and tangent lines against their own construction.
 #include "api_block_support.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqid.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_filling.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_arrow.h"
 #include "engine/entities/ent_attrib.h"
-#include "engine/database/db_blockref.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_ellipse.h"
 #include "engine/entities/ent_face.h"
@@ -722,6 +723,7 @@ private:
 // text, reports nothing and keeps nothing; with slots free again the same call adds it.
 TEST_F(ApiBlockTest, EveryAddExportRefusesANewEntityWhenTheHandleTableIsFull)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     for (const AddRow& row : AddRows()) {
         SCOPED_TRACE(row.name);
         eventLog().seen.clear();

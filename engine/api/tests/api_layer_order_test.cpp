@@ -3,6 +3,7 @@
 #include "engine/api/tests/api_window_test_support.h"
 
 #include "engine/api/api_layer_order.h"
+#include "engine/base/yqenglish.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_state.h"
@@ -36,6 +37,7 @@ protected:
 
 TEST_F(ApiLayerOrder, LayerordOpensTheWindowForTheWindowAndClosesItTheNextTime)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_LAYERORD, 0), 1);
     EXPECT_TRUE(wndLayerWnd().IsOpen());
     EXPECT_EQ(wndLayerWnd().window, &Window());

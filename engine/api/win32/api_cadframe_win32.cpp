@@ -1,10 +1,11 @@
 // The frame-window exports (zv2_*): start and stop with the frame's event procedure, frames made,
 // laid out and deleted, their files and commands, the export walk and the clipboard copies.
+#include "engine/annotations/ann_crect.h"
 #include "engine/api/api_cadframe.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/win32/cadframe_win32.h"
-#include "engine/annotations/ann_crect.h"
+#include "engine/base/yqenglish.h"
 #include "engine/database/db_block.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_plineset.h"
@@ -71,7 +72,7 @@ void ShowView(const CCadFrame& frame)
 {
     const ZVHANDLE window = frame.DrawingWindow();
     const std::u16string pixel =
-        u"Pixel size: " + cadFrameStatusNumber(zvPropGetFloat(window, CAD_PROP_WND_PIXELSIZE)) + u" mm";
+        yqLangFormat(u"STATUS_PIXEL_SIZE", {u"s"}, {cadFrameStatusNumber(zvPropGetFloat(window, CAD_PROP_WND_PIXELSIZE))});
     const std::u16string area =
         cadFrameVisibleArea(zvPropGetFloat(window, CAD_PROP_WND_XMIN), zvPropGetFloat(window, CAD_PROP_WND_YMIN),
                             zvPropGetFloat(window, CAD_PROP_WND_XMAX), zvPropGetFloat(window, CAD_PROP_WND_YMAX));

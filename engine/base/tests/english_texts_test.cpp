@@ -1,7 +1,7 @@
 // The built-in English table: its keys, its fixed texts and how yqLangAddDefaults installs it.
-#include "zv_test_paths.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
+#include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ protected:
 TEST_F(EnglishTexts, TableHoldsEveryKeyInOrderWithItsFixedText)
 {
     const std::vector<Row> expected = ExpectedRows();
-    ASSERT_EQ(expected.size(), 2020u);
+    ASSERT_EQ(expected.size(), 2103u);
     yqLangAddDefaults();
     const std::vector<const CYqLangStr*> entries = TableEntries();
     ASSERT_EQ(entries.size(), expected.size());
@@ -235,32 +235,67 @@ TEST_F(EnglishTexts, SecondCallDiscardsChangedTextsAndAddedPairs)
     EXPECT_EQ(Narrow(yqLangText(u"PROP_BLKATT")), "Block Attributes");
     EXPECT_EQ(yqLangFind(u"MY_KEY"), nullptr);
     EXPECT_TRUE(langState().languageFile.empty());
-    EXPECT_EQ(TableEntries().size(), 2020u);
+    EXPECT_EQ(TableEntries().size(), 2103u);
 }
 
 TEST_F(EnglishTexts, HookRunsOnceAfterTheDefaultsWhenSet)
 {
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 0);
-    EXPECT_EQ(TableEntries().size(), 2020u);
+    EXPECT_EQ(TableEntries().size(), 2103u);
 
     langState().addStrHook = CountingHook;
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 1);
-    EXPECT_EQ(entriesSeenByHook, 2020u);
-    EXPECT_EQ(TableEntries().size(), 2021u);
+    EXPECT_EQ(entriesSeenByHook, 2103u);
+    EXPECT_EQ(TableEntries().size(), 2104u);
     EXPECT_EQ(Narrow(yqLangText(u"HOST_KEY")), "Added by the host");
     EXPECT_EQ(Narrow(yqLangText(u"DG_OK")), "Fine");
 
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 2);
-    EXPECT_EQ(TableEntries().size(), 2021u);
+    EXPECT_EQ(TableEntries().size(), 2104u);
 
     langState().addStrHook = nullptr;
     yqLangAddDefaults();
     EXPECT_EQ(hookCalls, 2);
     EXPECT_EQ(Narrow(yqLangText(u"DG_OK")), "OK");
     EXPECT_EQ(yqLangFind(u"HOST_KEY"), nullptr);
+}
+
+// A language text is a format only with the conversions of the key's built-in English text, so
+// a language file cannot make a format read past its arguments.
+TEST_F(EnglishTexts, ALanguageTextIsAFormatOnlyWithTheBuiltInConversionsElseTheBuiltInShows)
+{
+    ASSERT_EQ(Narrow(yqEnglishText(u"DG_WFD_RW")), "Width  = %s");
+    const struct {
+        std::u16string_view language; // empty: the key is missing
+        std::u16string_view shown;
+    } cases[] = {
+        {u"Breite = %s!", u"Breite = 2.5!"},
+        {u"", u"Width  = 2.5"},
+        {u"%s%s%n", u"Width  = 2.5"},
+        {u"%d", u"Width  = 2.5"},
+        {u"no conversion", u"Width  = 2.5"},
+        {u"%s and %s", u"Width  = 2.5"},
+        {u"100%% = %s", u"100% = 2.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.language));
+        yqLangClear();
+        if (!c.language.empty())
+            yqLangAdd(u"DG_WFD_RW", c.language);
+        EXPECT_EQ(Narrow(yqLangFormat(u"DG_WFD_RW", {u"s"}, {u"2.5"})), Narrow(c.shown));
+    }
+    // Missing and extra arguments of the built-in text itself write nothing of them.
+    yqLangClear();
+    EXPECT_EQ(Narrow(yqLangFormat(u"DG_TS_NODEL2", {u"d", u"d"}, {3})),
+              "3 of the  selected text styles was not deleted.");
+    EXPECT_EQ(Narrow(yqLangFormat(u"DG_WFD_RW", {u"s"}, {u"2.5", 4})), "Width  = 2.5");
+    // A text of the drawing is an argument and shows as it is.
+    EXPECT_EQ(Narrow(yqLangFormat(u"DG_WFD_RW", {u"s"}, {u"50%s%n%d"})), "Width  = 50%s%n%d");
+    // A key of no built-in text shows nothing rather than a text of its own.
+    EXPECT_EQ(Narrow(yqLangFormat(u"NO_SUCH_KEY", {u"s"}, {u"x"})), "");
 }
 
 } // namespace

@@ -2,12 +2,13 @@
 // broken and truncated files that leave the drawing as it was, saves that fail without harming
 // the old file, and custom entities that keep their code and data.
 #include "engine/base/progressbox.h"
-#include "engine/database/tests/db_file_test_support.h"
+#include "engine/base/yqenglish.h"
 #include "engine/database/db_custom.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_file_parts.h"
 #include "engine/database/db_marker.h"
 #include "engine/database/tests/db_block_test_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "support/files/tests/zv_file_size_limit.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,7 @@ TEST_F(DbFile, PreviewIsStoredCompressedAndSkippedWhenRead)
 
 TEST_F(DbFile, SignatureGivesTheThreeLoadResultsWithTheirMessages)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     struct Case {
         const char* signature;
         int32_t result;

@@ -3,6 +3,7 @@
 // the check boxes, order and method that Cancel keeps; the command reaching both through the
 // window's hooks once the engine start installed them.
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_table.h"
 #include "engine/dialogs/dlg_array.h"
@@ -187,6 +188,7 @@ protected:
 
 TEST_F(ArrayDialogs, RefusedFieldsShowTheErrorAndTheDialogStaysOpenUntilTheyAreMended)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     ZvArrayParams p;
     std::u16string shownColumns;
     answers.ExpectDialog(kIdOk, [&](void* data) {

@@ -1,11 +1,11 @@
 // The dialog frame without windows: number and angle fields, the entry sequence on the scripted
 // answerer, the Help event, the layouts, placement, language formats, and the keyboard-move and
 // question dialogs' decisions.
+#include "engine/annotations/ann_register.h"
 #include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
-#include "engine/annotations/ann_register.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_format.h"
 #include "engine/dialogs/dlg_fields.h"
@@ -386,43 +386,6 @@ TEST(DlgPlace, ResizableDialogsKeepHelpCancelAndOkAtTheBottomRightAndTheirMinimu
         EXPECT_EQ(kept.right, c.kept.right);
         EXPECT_EQ(kept.bottom, c.kept.bottom);
     }
-}
-
-class DlgLanguage : public ::testing::Test {
-protected:
-    ~DlgLanguage() override
-    {
-        yqLangClear();
-        yqLangAddDefaults();
-    }
-};
-
-TEST_F(DlgLanguage, ALanguageTextIsAFormatOnlyWithTheBuiltInConversionsElseTheBuiltInShows)
-{
-    const struct {
-        std::u16string_view language; // empty: the key is missing
-        std::u16string_view shown;
-    } cases[] = {
-        {u"R min = %s!", u"R min = 2.5!"},
-        {u"", u"R min = 2.5"},
-        {u"%s%s%n", u"R min = 2.5"},
-        {u"%d", u"R min = 2.5"},
-        {u"no conversion", u"R min = 2.5"},
-        {u"%s and %s", u"R min = 2.5"},
-        {u"100%% = %s", u"100% = 2.5"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.language.begin(), c.language.end()));
-        yqLangClear();
-        if (!c.language.empty())
-            yqLangAdd(u"DG_TEST_FMT", c.language);
-        EXPECT_EQ(dlgFormatText(u"DG_TEST_FMT", u"R min = %s", {u"s"}, {u"2.5"}), c.shown);
-    }
-    // Missing and extra arguments of the built-in text itself write nothing of them.
-    EXPECT_EQ(dlgFormatText(u"DG_NONE", u"%d of %d", {u"d", u"d"}, {3}), u"3 of ");
-    EXPECT_EQ(dlgFormatText(u"DG_NONE", u"%d", {u"d"}, {3, 4, u"x"}), u"3");
-    // A text of the drawing is an argument and shows as it is.
-    EXPECT_EQ(dlgFormatText(u"DG_NONE", u"Block: %s", {u"s"}, {u"50%s%n%d"}), u"Block: 50%s%n%d");
 }
 
 class DlgKbMoveFixture : public DlgRunFixture {};

@@ -212,7 +212,7 @@ TEST_F(DlgImageManager, AFileThatGivesNoPictureLeavesTheTable)
     std::ofstream(scratch / "text.bmp") << "not a bitmap";
     PickFile(scratch / "text.bmp");
     EXPECT_FALSE(dlgImagesAddFile(*window, data, 0));
-    EXPECT_EQ(LastMessage(), kDlgImagesAddError);
+    EXPECT_EQ(LastMessage(), yqLangText(kDlgImagesAddError));
     EXPECT_EQ(drawing.Images().FirstRecord(), nullptr);
 
     CYqDib dib;

@@ -149,7 +149,7 @@ struct BlocksRun {
                 SendMessageW(list, LB_SETCURSEL, k, 0);
         }
         ShowChosen(dialog);
-        const std::u16string caption = dlgFormatText(u"DG_BLOCKS", u"Blocks", {}, {}) + u"  (" +
+        const std::u16string caption = yqLangFormat(u"DG_BLOCKS", {}, {}) + u"  (" +
                                        BlkCountText(static_cast<int32_t>(rows.size())) + u")";
         SetWindowTextW(dialog, yqW(caption.c_str()));
     }
@@ -158,13 +158,13 @@ struct BlocksRun {
     {
         if (!chosen)
             return;
-        const std::u16string caption = dlgFormatText(u"DG_BLKS_RENAMEBLK", u"Rename Block", {}, {});
-        const std::u16string prompt = dlgFormatText(u"DG_BLKS_NEWNAME", u"Enter new name:", {}, {});
+        const std::u16string caption = yqLangFormat(u"DG_BLKS_RENAMEBLK", {}, {});
+        const std::u16string prompt = yqLangFormat(u"DG_BLKS_NEWNAME", {}, {});
         std::u16string name = chosen->Name();
         while (dlgInputValueOver(reinterpret_cast<YqWindowRef>(dialog), -1, -1, caption, prompt, name, kRecordNameMax)) {
             if (drawing.Blocks().FindByName(name)) {
                 yqMessageBox(reinterpret_cast<YqWindowRef>(dialog),
-                             dlgFormatText(u"DG_BLKS_DUPNAME", u"The specified block name already exist", {}, {}),
+                             yqLangFormat(u"DG_BLKS_DUPNAME", {}, {}),
                              caption, kMbOk | kMbIconWarning);
                 continue;
             }
@@ -396,7 +396,7 @@ intptr_t dlgDeleteBlock(YqWindowRef manager, ZvDbDrawing& drawing, ZvDbBlock*& c
         return result < 0 ? kDlgIdCancel : result;
     if (unused) {
         const int32_t marked = dlgDeleteUnusedBlocks(drawing);
-        yqMessageBox(manager, dlgFormatText(u"DG_BLKS_NUMDELETED", u"%d blocks have been deleted", {u"d"}, {marked}),
+        yqMessageBox(manager, yqLangFormat(u"DG_BLKS_NUMDELETED", {u"d"}, {marked}),
                      wndState().messageCaption, kMbOk | kMbIconInformation);
     } else {
         chosen->flags |= kRecFlagDeleted;

@@ -119,9 +119,9 @@ struct ColorWindow {
         return std::nullopt;
     }
 
-    void Tell(HWND dialog, std::u16string_view key, std::u16string_view builtIn, std::u16string_view file) const
+    void Tell(HWND dialog, std::u16string_view key, std::u16string_view file) const
     {
-        const std::u16string text = dlgFormatText(key, builtIn, {u"s"}, {file});
+        const std::u16string text = yqLangFormat(key, {u"s"}, {file});
         yqMessageBox(reinterpret_cast<YqWindowRef>(dialog), text, wndState().messageCaption, kMbOk | kMbIconWarning);
     }
 
@@ -137,10 +137,10 @@ struct ColorWindow {
         std::u16string file;
         if (chosen == kMenuSave) {
             if (dlgSavePaletteFile(owner, file) == DlgPaletteFile::Done)
-                Tell(dialog, u"DG_COL_PALSAVE2", u"Color palette has been saved to the file\n%s", file);
+                Tell(dialog, u"DG_COL_PALSAVE2", file);
         } else if (chosen == kMenuLoad) {
             if (dlgLoadPaletteFile(owner, file) == DlgPaletteFile::Done)
-                Tell(dialog, u"DG_COL_PALLOAD2", u"Color palette has been loaded from the file\n%s", file);
+                Tell(dialog, u"DG_COL_PALLOAD2", file);
         } else if (chosen == kMenuDefault) {
             // The text asks whether to restore: only Yes restores the built-in palette.
             if (yqMessageBox(owner, dlgKeyText(u"DG_COL_PALDEF2"), wndState().messageCaption,

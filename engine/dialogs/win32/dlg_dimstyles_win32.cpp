@@ -96,7 +96,7 @@ private:
         preview.Create(dialog, kDlgDsPreviewId, false, true);
         HWND kinds = GetDlgItem(dialog, kDlgDsKindId);
         for (const std::u16string_view kind : kDlgDimPreviewKinds)
-            SendMessageW(kinds, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(std::u16string(kind).c_str())));
+            SendMessageW(kinds, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(std::u16string(yqLangText(kind)).c_str())));
         SendMessageW(kinds, CB_SETCURSEL, static_cast<WPARAM>(styles.PreviewKind()), 0);
         FillList();
         ShowPreview();

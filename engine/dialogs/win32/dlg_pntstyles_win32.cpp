@@ -3,6 +3,7 @@
 // chosen style with its label in a private drawing. The picker's preview always draws the symbol
 // 0.9 units large in a view two units square.
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_pntstyle.h"
@@ -137,7 +138,7 @@ protected:
     {
         SetWindowTextW(GetDlgItem(dialog, kDlgStyPreviewGroupId), L"Preview");
         SetWindowTextW(GetDlgItem(dialog, kDlgStyUpdateId), L"Preview");
-        SetWindowTextW(GetDlgItem(dialog, kDlgStyPointTypeId), L"Point Type");
+        dlgSetItemText(dialog, kDlgStyPointTypeId, yqLangText(u"DG_PS_POINTTYPE"));
         dlgSetItemText(dialog, kDlgStyPreviewTextId, dlgPsLabelText());
         preview.preview.Open(dialog, kDlgStyPreviewId);
         if (!HostGrid(dlgPsColumns(), dlgSavedLayout(kDlgLayoutPointStyles), kDlgPsColDescr))

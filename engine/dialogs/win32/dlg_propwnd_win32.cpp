@@ -516,7 +516,7 @@ void PropWndWindows::PaintPropertyRow(HDC dc, const ZvPropRow& row, int top, int
         ExtTextOutW(dc, valueX + side + 4, top + 2, ETO_CLIPPED, &valueClip, text, static_cast<UINT>(n), nullptr);
         break;
     }
-    case 10: Text(dc, valueX, top + 2, valueClip, u"Click here"); break;
+    case 10: Text(dc, valueX, top + 2, valueClip, yqLangText(u"PROP_CLICKHERE")); break;
     case kPropEditList: {
         const RECT cell{divider + 1, top, width - 1, bottom};
         PaintComboValue(dc, cell, row, row.intValue, false, false);

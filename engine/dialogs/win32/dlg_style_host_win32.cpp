@@ -1,13 +1,13 @@
 // The grid in place of its placeholder and the preview drawing window of the style dialogs.
 #include "engine/dialogs/win32/dlg_style_host_win32.h"
 
+#include "engine/base/win32/wide_cast.h"
+#include "engine/base/yqanswer.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_table.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/win32/dlg_frame_win32.h"
-#include "engine/base/win32/wide_cast.h"
-#include "engine/base/yqanswer.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_state.h"
 
@@ -161,7 +161,7 @@ void DlgPreview::Close()
 }
 
 DlgStyleManager::DlgStyleManager(CBaseWnd& shownFor, ZvDbDrawing& shown, ZvDbSymbolTable& records,
-                                 const DlgDeleteKeys& keys, std::u16string_view noCurrentKey)
+                                 const DlgNotDeletedTexts& keys, std::u16string_view noCurrentKey)
     : window(&shownFor), drawing(&shown), table(&records), deleteKeys(&keys), refusedCurrent(noCurrentKey)
 {
 }

@@ -71,7 +71,7 @@ private:
 // painted again when its control is; each manager fills its rows and shows its own lines.
 class DlgStyleManager {
 public:
-    DlgStyleManager(CBaseWnd& shownFor, ZvDbDrawing& shown, ZvDbSymbolTable& records, const DlgDeleteKeys& keys,
+    DlgStyleManager(CBaseWnd& shownFor, ZvDbDrawing& shown, ZvDbSymbolTable& records, const DlgNotDeletedTexts& keys,
                     std::u16string_view noCurrentKey);
     virtual ~DlgStyleManager() = default;
     DlgStyleManager(const DlgStyleManager&) = delete;
@@ -107,7 +107,7 @@ private:
     bool Command(int id, int code);
 
     ZvDbSymbolTable* table;
-    const DlgDeleteKeys* deleteKeys;
+    const DlgNotDeletedTexts* deleteKeys;
     std::u16string_view refusedCurrent;
     double previewZoom = 1.0;
 };

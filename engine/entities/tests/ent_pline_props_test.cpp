@@ -352,6 +352,7 @@ TEST_F(PlineProps, ResolutionTextsBothWays)
 
 TEST_F(PlineProps, TheCurrentVertexAndItsSegment)
 {
+    yqLangAddDefaults();
     std::vector<PropsV> five = PropsSquare();
     five.push_back({-5, 5});
     ZvDbPolyline* p = Make(kPlineFitBulge, false, five);

@@ -62,7 +62,7 @@ TEST_F(GbrLayers, ASecondLoadReplacesTheFirstAndABadFileKeepsIt)
     EXPECT_FALSE(layers.Load(bad.u16string(), nullptr));
     ASSERT_EQ(answers.Questions().size(), 1U);
     EXPECT_EQ(answers.Questions()[0].text, u"Can not parse parameter:\nADD10O,0.5X0.3*");
-    EXPECT_EQ(answers.Questions()[0].caption, kGbrLoadCaption);
+    EXPECT_EQ(answers.Questions()[0].caption, yqLangText(kGbrLoadCaption));
     EXPECT_EQ(window->gerber->layerCount, 1);
     EXPECT_EQ(layers.Image(0), shown);
 
@@ -88,7 +88,7 @@ TEST_F(GbrLayers, WhatIsNotShownAndAnEmptyFileAreToldAfterTheLoad)
         ASSERT_EQ(answers.Questions().size(), 1U);
         const YqQuestion& told = answers.Questions()[0];
         EXPECT_NE(told.text.find(yqLangText(c.key)), std::u16string::npos);
-        EXPECT_EQ(told.caption, kGbrLoadCaption);
+        EXPECT_EQ(told.caption, yqLangText(kGbrLoadCaption));
         EXPECT_EQ(told.style & kMbIconInformation, kMbIconInformation);
     }
 }

@@ -1,6 +1,7 @@
 // The Gerber reader: parameter and data blocks as tables of cases, the error texts, cancelling,
 // and numbers and blocks too long for the reader's buffers.
 #include "engine/base/tests/fuzz_seed_support.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/features/gbr_reader.h"
 #include "zv_test_paths.h"
@@ -569,6 +570,7 @@ TEST(GbrReader, LongNumbersSaturateWithoutOverflow)
 
 TEST(GbrReader, LongBlocksEndTheReadWithTheirMessage)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     struct Case {
         std::string text;
         bool ok;

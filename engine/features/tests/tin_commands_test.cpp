@@ -319,7 +319,7 @@ TEST_F(TinCommandsTest, SavingThePartNeedsABoundary)
 {
     TinFill(tinModel(), TinGridPoints(3, 3));
     EXPECT_FALSE(tinCmdSave(Path("part.tin"), *window, true));
-    EXPECT_EQ(LastMessage(), u"TIN_NOBNDR2");
+    EXPECT_EQ(LastMessage(), u"The boundary has fewer than 3 points");
     EXPECT_FALSE(std::filesystem::exists(folder / "part.tin"));
     EXPECT_TRUE(tinCmdSave(Path("whole.tin"), *window, false));
     EXPECT_TRUE(std::filesystem::exists(folder / "whole.tin"));

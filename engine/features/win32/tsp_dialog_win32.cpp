@@ -17,7 +17,7 @@
 namespace {
 
 // The first item of the pattern list: no pattern layer.
-constexpr std::u16string_view kTspNoPattern = u"< Pattern is not used >";
+constexpr std::u16string_view kTspNoPattern = u"TSP_NOPATTERN";
 
 DlgKeptLayout& TspKept()
 {
@@ -50,7 +50,7 @@ intptr_t tspShowDialog(CBaseWnd& window, TspDlgData& data)
     part.fill = [&data](HWND dialog) {
         const HWND layers = GetDlgItem(dialog, kDlgTspLayersId);
         const HWND patterns = GetDlgItem(dialog, kDlgTspPatternsId);
-        AddTspItem(patterns, kTspNoPattern);
+        AddTspItem(patterns, yqLangText(kTspNoPattern));
         SendMessageW(patterns, CB_SETCURSEL, 0, 0);
         for (size_t i = 0; i < data.layers.size(); ++i) {
             AddTspItem(layers, data.layers[i]->Name());

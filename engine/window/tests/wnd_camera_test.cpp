@@ -6,6 +6,7 @@
 
 #include "engine/base/yqcompress.h"
 #include "engine/base/yqdib.h"
+#include "engine/base/yqenglish.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_painters.h"
 
@@ -77,6 +78,7 @@ TEST_F(WndCamera, BindingLooksTheFunctionsUpInOrderAndNamesTheFirstMissing)
 
 TEST_F(WndCamera, AFailedInitialisationIsToldOnceAndLeavesEveryCallFailing)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     Fake().initResult = 0;
     EXPECT_FALSE(scope.Bind());
     ASSERT_EQ(scope.answers.Questions().size(), 1u);

@@ -4,6 +4,7 @@
 #include "engine/window/tests/wnd_block_test_support.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
@@ -344,6 +345,7 @@ TEST_F(LayerWndTest, ADestroyedWindowLetsGoOfItsHandleAndItsDrawingWindow)
 
 TEST_F(LayerWndTest, AClassOrWindowThatCannotBeMadeIsReportedAndLeavesItClosed)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     struct Case {
         bool failRegister;
         std::u16string_view text;

@@ -125,13 +125,13 @@ TEST(WndValueBoxText, HostileLanguageTextsAreNoFormats)
     };
     const Case cases[] = {
         {u"Max radius %s", u"Max radius 4.0", u"Max radius C:\\a.ecw"},
-        {u"%s and %s", u"Input Radius (Max=4.0)", u"ECW_CANTOPEN"},
-        {u"%n", u"Input Radius (Max=4.0)", u"ECW_CANTOPEN"},
-        {u"%d", u"Input Radius (Max=4.0)", u"ECW_CANTOPEN"},
-        {u"%*s", u"Input Radius (Max=4.0)", u"ECW_CANTOPEN"},
-        {u"no conversion", u"Input Radius (Max=4.0)", u"ECW_CANTOPEN"},
+        {u"%s and %s", u"Input Radius (Max=4.0)", u"Can not open the image\nC:\\a.ecw"},
+        {u"%n", u"Input Radius (Max=4.0)", u"Can not open the image\nC:\\a.ecw"},
+        {u"%d", u"Input Radius (Max=4.0)", u"Can not open the image\nC:\\a.ecw"},
+        {u"%*s", u"Input Radius (Max=4.0)", u"Can not open the image\nC:\\a.ecw"},
+        {u"no conversion", u"Input Radius (Max=4.0)", u"Can not open the image\nC:\\a.ecw"},
         {u"100%% of %s", u"100% of 4.0", u"100% of C:\\a.ecw"},
-        {u"ECW_CANTOPEN", u"Input Radius (Max=4.0)", u"ECW_CANTOPEN"},
+        {u"ECW_CANTOPEN", u"Input Radius (Max=4.0)", u"Can not open the image\nC:\\a.ecw"},
     };
     int seed = 200;
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "engine/window/tests/wnd_fuzz_seed_support.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/window/tests/wnd_window_test_access.h"
@@ -183,7 +184,7 @@ TEST_F(PaintDrawingFixture, InEmulatorModeOnlyTheSceneAndItsCaptionArePainted)
     AddLine({10, 10}, {100, 100});
     window->SetEmulatorMode(true);
     window->emuSpeed = 12.5;
-    const PaintLangText text(kWndEmulatorCaptionKey, kWndEmulatorCaption);
+    const PaintLangText text(kWndEmulatorCaptionKey, yqEnglishText(kWndEmulatorCaptionKey));
     window->PaintDrawing(canvas, kWndPaintModeWindow);
     EXPECT_EQ(Log(), std::vector<std::string>{"emulatorScene"});
     const std::vector<const WndCanvasOp*> texts = PaintTexts(canvas);
@@ -197,7 +198,7 @@ TEST_F(PaintDrawingFixture, InEmulatorModeOnlyTheSceneAndItsCaptionArePainted)
 
 TEST(WndPaintCaption, TheEmulatorCaptionTakesALanguageTextOnlyWithItsOneReal)
 {
-    const std::u16string builtIn = yqFormatPrintf(kWndEmulatorCaption, {2.5});
+    const std::u16string builtIn = yqFormatPrintf(yqEnglishText(kWndEmulatorCaptionKey), {2.5});
     struct Case {
         std::u16string text;
         std::u16string caption;
@@ -233,7 +234,7 @@ TEST(WndPaintCaption, AnyLanguageTextGivesACaptionWithoutReadingPastItsArguments
     // Texts of conversion characters at random: run under the sanitizers, none may read or write
     // past anything, and a refused text always shows the built-in caption.
     const std::u16string alphabet = u"%%%sdnfeEgGlL.*-+ #0123456789xpc";
-    const std::u16string builtIn = yqFormatPrintf(kWndEmulatorCaption, {7.0});
+    const std::u16string builtIn = yqFormatPrintf(yqEnglishText(kWndEmulatorCaptionKey), {7.0});
     std::mt19937 random(44);
     for (int i = 0; i < 2000; ++i) {
         std::u16string text;
@@ -404,6 +405,7 @@ TEST_F(PaintDrawingFixture, APaintInsideAPaintGivesTheOuterOneItsContextBack)
 
 TEST_F(PaintDrawingFixture, TheNeedlePlanCaptionHangsLeftOfTheMiddleOnlyWithAPlan)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     for (const bool plan : {false, true}) {
         SCOPED_TRACE(plan);
         std::vector<std::pair<std::u16string, WndPixel>> captions;

@@ -243,7 +243,7 @@ TEST_F(StlWindow, SliceAsksForAHeightStrictlyInsideTheModelUntilOneIsGivenOrCanc
     answers.Clear();
     EXPECT_FALSE(window->AskSliceZ());
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].text, kWndStlNotLoaded);
+    EXPECT_EQ(Messages()[0].text, yqLangText(kWndStlNotLoaded));
     EXPECT_EQ(Messages()[0].style, kMbOk | kMbIconError);
     EXPECT_TRUE(asked.empty());
 
@@ -251,7 +251,7 @@ TEST_F(StlWindow, SliceAsksForAHeightStrictlyInsideTheModelUntilOneIsGivenOrCanc
     typed = {u"2", u"12.0", u"x", u"1e400", u" 4,5 "};
     EXPECT_TRUE(window->AskSliceZ());
     ASSERT_EQ(asked.size(), 5u) << "each refused value asks again";
-    EXPECT_EQ(asked[0].title, kWndSliceTitle);
+    EXPECT_EQ(asked[0].title, yqLangText(kWndSliceTitle));
     EXPECT_EQ(asked[0].prompt, u"Enter Z value (2.0 ... 12.0) :");
     EXPECT_EQ(asked[0].text, u"7.0") << "the middle while nothing was sliced";
     EXPECT_EQ(window->stl.model->sliceZ, 4.5);

@@ -5,6 +5,7 @@
 #include "engine/window/tests/wnd_twain_drive.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_twain.h"
 
@@ -229,6 +230,7 @@ TEST_F(TwainSteps, AFailedEndOfTransferCountsAsNonePending)
 // Missing, it is told once with the engine's caption and the error icon, and nothing is called.
 TEST_F(TwainSteps, TheManagerComesFromTheWindowsFolderAndAMissingOneIsTold)
 {
+    yqLangAddDefaults(); // the texts it shows are the built-in English ones
     manager.results[{kTwDatIdentity, kTwMsgUserSelect}] = kTwrcCancel;
     EXPECT_FALSE(twainAcquire(twain, kTwainTestWindow));
     twain.managerFolder = u"D:\\scanners\\";

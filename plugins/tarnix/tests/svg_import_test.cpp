@@ -35,11 +35,12 @@ protected:
 TEST_F(SvgImportTest, ABrokenFileLeavesTheDrawingAsItWas)
 {
     ASSERT_THAT(Drawn("<line x2='1'/>"), ElementsAre("line 0 0 1 0"));
+    ASSERT_EQ(svgErrorText(kSvgErrBrokenXml), "The file is no readable SVG file: its XML structure is broken.");
     const std::u16string before = FileName();
     for (const char* broken : {"<svg><line x2=\"5\"/>", "<svg><!-- open", "<svg"}) {
         std::string error;
         EXPECT_FALSE(Import(broken, &error)) << broken;
-        EXPECT_EQ(error, kSvgErrBrokenXml);
+        EXPECT_EQ(error, svgErrorText(kSvgErrBrokenXml));
         EXPECT_THAT(svgtest::DescribeBlock(Block()), ElementsAre("line 0 0 1 0")) << broken;
         EXPECT_EQ(FileName(), before);
     }
@@ -62,7 +63,7 @@ TEST_F(SvgImportTest, FailuresInsideTheWalkEndTheImportWithTheirReason)
 {
     const struct {
         std::string svg;
-        std::string_view error;
+        std::u16string_view error;
     } cases[] = {
         {"<svg><line x1='1e308' transform='scale(10)'/></svg>", kSvgErrRange},
         {"<svg>" + Repeated("<g>", 300) + "<line x2='1'/>" + Repeated("</g>", 300) + "</svg>", kSvgErrTooDeep},
@@ -77,7 +78,7 @@ TEST_F(SvgImportTest, FailuresInsideTheWalkEndTheImportWithTheirReason)
                 ch = '"';
         std::string error;
         EXPECT_FALSE(Import(svg, &error));
-        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(error, svgErrorText(c.error));
     }
 }
 
@@ -123,7 +124,7 @@ TEST_F(SvgImportTest, TheImportExportReadsTheFileOrSaysWhyNot)
     EXPECT_THAT(svgtest::DescribeBlock(Block()), ElementsAre("circle 0 0 2"));
     const std::u16string broken = testfiles::Write("broken.svg", "<svg>");
     EXPECT_EQ(ZvPlug_Import(0, drawing, reinterpret_cast<const ZVCHAR*>(broken.c_str()), nullptr, error.data()), 0);
-    EXPECT_EQ(std::string(error.data()), kSvgErrBrokenXml);
+    EXPECT_EQ(std::string(error.data()), svgErrorText(kSvgErrBrokenXml));
     EXPECT_EQ(ZvPlug_Import(0, drawing, nullptr, nullptr, error.data()), 0);
     EXPECT_EQ(ZvPlug_GetPreview(nullptr, nullptr, 0), 0);
     EXPECT_EQ(ZvPlug_Export(0, drawing, nullptr, nullptr, 0, nullptr, error.data()), 0);
@@ -166,7 +167,7 @@ TEST_F(SvgImportTest, AFileDrawsNoMoreThanItsSizeAllows)
         curves += "C0 100 100 100 100 0 ";
     std::string error;
     EXPECT_FALSE(Import("<svg><g transform='scale(100)'><path d='M0 0" + curves + "'/></g></svg>", &error));
-    EXPECT_EQ(error, kSvgErrTooLarge);
+    EXPECT_EQ(error, svgErrorText(kSvgErrTooLarge));
     // Curves at their own size are drawn.
     ASSERT_TRUE(Import("<svg><path d='M0 0" + curves.substr(0, 210) + "'/></svg>", &error)) << error;
 }
@@ -183,7 +184,7 @@ TEST_F(SvgImportTest, UsesOfUsesDrawNoMoreThanTheFilesSizeAllows)
         bomb += "</g>";
     }
     EXPECT_FALSE(Import(bomb + "</defs><use href='#u10'/></svg>", &error));
-    EXPECT_EQ(error, kSvgErrTooLarge);
+    EXPECT_EQ(error, svgErrorText(kSvgErrTooLarge));
 }
 
 TEST_F(SvgImportTest, TheDocumentsSizeAndViewBoxGiveMillimetres)

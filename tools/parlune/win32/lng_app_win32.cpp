@@ -1,6 +1,7 @@
 // Parlune's start-up: the version text, the configuration read with its bounds, the main window,
 // the message loop, and the configuration written whole when the loop has ended.
 #include "tools/parlune/lng_title.h"
+#include "tools/parlune/lng_texts.h"
 #include "tools/parlune/win32/lng_ids.h"
 #include "tools/parlune/win32/lng_window.h"
 
@@ -98,7 +99,7 @@ int lngWinMain(HINSTANCE instance, int show)
     LngMainWindow main(instance, config, version);
     main.Editor().dialogFolder = programFolder;
     if (!main.Create(show)) {
-        yqMessageBox(0, u"Can not initialize application", kLngAppTitle, kMbOk | kMbIconError);
+        yqMessageBox(0, lngText(u"LNG_CANT_INIT"), kLngAppTitle, kMbOk | kMbIconError);
         return 0;
     }
     const HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(LNG_IDR_MENU));

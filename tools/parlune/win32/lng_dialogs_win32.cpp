@@ -1,6 +1,7 @@
 // Parlune's two dialogs: the one-line input (1971), opened at the mouse, and the about box (27900),
 // centred on the screen.
 #include "tools/parlune/lng_editor.h"
+#include "tools/parlune/lng_texts.h"
 #include "tools/parlune/lng_title.h"
 #include "tools/parlune/win32/lng_ids.h"
 #include "tools/parlune/win32/lng_window.h"
@@ -71,10 +72,10 @@ INT_PTR CALLBACK lngAboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
                      reinterpret_cast<LPARAM>(LoadIconW(instance, MAKEINTRESOURCEW(LNG_IDI_SMALL))));
         SetWindowTextW(dialog, yqW(std::u16string(kLngAppTitle).c_str()));
         const std::u16string lines[] = {
-            yqFormatPrintf(u"%s  ver. %s", {kLngAppTitle, data->version}),
-            u"The language-file editor of the Zorvik engine",
-            u"Translates the engine's texts key by key",
-            u"Copyright \u00a9 the Zorvik developers",
+            yqFormatPrintf(lngText(u"LNG_ABOUT_VERSION"), {kLngAppTitle, data->version}),
+            std::u16string(lngText(u"LNG_ABOUT_WHAT")),
+            std::u16string(lngText(u"LNG_ABOUT_DOES")),
+            std::u16string(lngText(u"LNG_ABOUT_COPYRIGHT")),
         };
         for (int id = LNG_IDC_ABOUT_FIRST; id <= LNG_IDC_ABOUT_LAST; ++id)
             SetDlgItemTextW(dialog, id, yqW(lines[id - LNG_IDC_ABOUT_FIRST].c_str()));

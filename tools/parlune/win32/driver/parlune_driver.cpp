@@ -441,9 +441,9 @@ bool LargeRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND main = WaitOwn(program, L"ParluneWindow", nullptr);
     if (!main)
         return Fail("no main window on the large run");
-    // The engine's table holds some two thousand texts (the title counts what the file gave,
-    // beside the name of the translation last opened).
-    if (!OpenWithin(program, main, LNG_CMD_OPEN_ORIGINAL, original, L"Tags: 20"))
+    // The engine's table holds over two thousand texts (the title counts what the file gave,
+    // beside the name of the translation last opened); the fresh window's title counts none.
+    if (!OpenWithin(program, main, LNG_CMD_OPEN_ORIGINAL, original, L"Tags: "))
         return false;
     const std::wstring title = Text(main);
     const long tags = std::wcstol(title.c_str() + title.find(L"Tags: ") + 6, nullptr, 10);
