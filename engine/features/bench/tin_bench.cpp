@@ -146,7 +146,7 @@ CTinModel& Model(int64_t set)
     return *m;
 }
 
-std::vector<std::pair<double, double>> Points(int64_t set)
+[[maybe_unused]] std::vector<std::pair<double, double>> Points(int64_t set)
 {
     std::vector<std::pair<double, double>> out;
     const CTinModel& m = Model(set);
