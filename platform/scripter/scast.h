@@ -242,8 +242,8 @@ struct TScNumCompare : TScExpr {
     bool EvalBool(TScExec& x) const override;
 };
 
-// The fast operators, specialised for the operator and for where each operand is read (a
-// local, a global, a literal or an expression).
+// The fast operators, specialised for the operator and for where the operands are read (a
+// local, a literal on the right or an expression); the general node serves the other pairs.
 std::unique_ptr<TScIntOp> ScNewIntOp(TScBinOp op, const TScOperand& a, const TScOperand& b);
 std::unique_ptr<TScRealOp> ScNewRealOp(TScBinOp op, const TScOperand& a, const TScOperand& b);
 std::unique_ptr<TScNumCompare> ScNewNumCompare(TScBinOp op, bool whole, const TScOperand& a, const TScOperand& b);

@@ -141,27 +141,28 @@ namespace {
 
 using TFrom = TScOperand::TFrom;
 
-// Operands read where the resolver found them; the specialised nodes below know it at compile time.
-template <TFrom F>
+// Where the specialised nodes below read an operand, known at compile time. Operands in a global
+// go to the general node, as do the pairs of places no node is made for.
+using TPlace = TFrom;
+
+template <TPlace P>
 inline int64_t IntAt(const TScOperand& o, TScExec& x)
 {
-    if constexpr (F == TFrom::Local)
+    if constexpr (P == TPlace::Local)
         return x.frame.slots[o.index].RawInt();
-    else if constexpr (F == TFrom::Global)
-        return x.globals[static_cast<size_t>(o.index)].RawInt();
-    else if constexpr (F == TFrom::Const)
+    else if constexpr (P == TPlace::Const)
         return o.wholeValue;
     else
         return o.expr->EvalInt(x);
 }
 
-template <TFrom F>
+template <TPlace P>
 inline double RealAt(const TScOperand& o, TScExec& x)
 {
-    if constexpr (F == TFrom::Local || F == TFrom::Global) {
-        const TScValue& v = F == TFrom::Local ? x.frame.slots[o.index] : x.globals[static_cast<size_t>(o.index)];
+    if constexpr (P == TPlace::Local) {
+        const TScValue& v = x.frame.slots[o.index];
         return o.whole ? static_cast<double>(v.RawInt()) : v.RawReal();
-    } else if constexpr (F == TFrom::Const) {
+    } else if constexpr (P == TPlace::Const) {
         return o.realValue;
     } else {
         return o.expr->EvalReal(x);
@@ -263,20 +264,18 @@ inline int64_t DivideByLiteral(int64_t n, const TScOperand& d)
     return n < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r);
 }
 
-template <TScBinOp Op, TFrom A, TFrom B>
+template <TScBinOp Op, TPlace A, TPlace B>
 inline int64_t WholeOf(const TScOperand& a, const TScOperand& b, TScExec& x, const TScNode& site)
 {
-    if constexpr (B == TFrom::Const && (Op == TScBinOp::IntDiv || Op == TScBinOp::Mod)) {
-        const int64_t l = IntAt<A>(a, x);
+    const int64_t l = IntAt<A>(a, x);
+    if constexpr (B == TPlace::Const && (Op == TScBinOp::IntDiv || Op == TScBinOp::Mod)) {
         if (b.reciprocal != 0 && l == static_cast<int32_t>(l))
             return DivideByLiteral<Op>(l, b);
-        return CombineWhole<Op>(l, b.wholeValue, site);
-    } else {
-        return CombineWhole<Op>(IntAt<A>(a, x), IntAt<B>(b, x), site);
     }
+    return CombineWhole<Op>(l, IntAt<B>(b, x), site);
 }
 
-template <TScBinOp Op, bool Whole, TFrom A, TFrom B>
+template <TScBinOp Op, bool Whole, TPlace A, TPlace B>
 inline bool CompareOf(const TScOperand& a, const TScOperand& b, TScExec& x)
 {
     if constexpr (Whole)
@@ -285,13 +284,13 @@ inline bool CompareOf(const TScOperand& a, const TScOperand& b, TScExec& x)
         return CompareNumbers<Op>(RealAt<A>(a, x), RealAt<B>(b, x));
 }
 
-template <TScBinOp Op, TFrom A, TFrom B>
+template <TScBinOp Op, TPlace A, TPlace B>
 struct TIntOpAt final : TScIntOp {
     int64_t EvalInt(TScExec& x) const override { return WholeOf<Op, A, B>(a, b, x, *this); }
 };
 
 // A whole-number operation stored into a local declared as a whole number, in one node.
-template <TScBinOp Op, TFrom A, TFrom B>
+template <TScBinOp Op, TPlace A, TPlace B>
 struct TStoreWholeAt final : TScAssign {
     TScOperand a, b;
     const TScNode* site = nullptr;  // the operation, where its errors are placed
@@ -303,77 +302,90 @@ struct TStoreWholeAt final : TScAssign {
 };
 
 // An if whose condition compares two numbers, in one node.
-template <TScBinOp Op, bool Whole, TFrom A, TFrom B>
+template <TScBinOp Op, bool Whole, TPlace A, TPlace B>
 struct TIfCompareAt final : TScIf {
     TScOperand a, b;
+    bool negate = false;
     TScFlow Exec(TScExec& x) const override
     {
-        if (CompareOf<Op, Whole, A, B>(a, b, x))
+        if (CompareOf<Op, Whole, A, B>(a, b, x) != negate)
             return thenPart ? thenPart->Exec(x) : TScFlow::Normal;
         return elsePart ? elsePart->Exec(x) : TScFlow::Normal;
     }
 };
 
-template <TScBinOp Op, TFrom A, TFrom B>
+template <TScBinOp Op, TPlace A, TPlace B>
 struct TRealOpAt final : TScRealOp {
     double EvalReal(TScExec& x) const override { return CombineReal<Op>(RealAt<A>(a, x), RealAt<B>(b, x), *this); }
 };
 
-template <TScBinOp Op, bool Whole, TFrom A, TFrom B>
+template <TScBinOp Op, bool Whole, TPlace A, TPlace B>
 struct TCompareAt final : TScNumCompare {
-    bool EvalBool(TScExec& x) const override { return CompareOf<Op, Whole, A, B>(a, b, x); }
+    bool negate = false;
+    bool EvalBool(TScExec& x) const override { return CompareOf<Op, Whole, A, B>(a, b, x) != negate; }
 };
 
-template <class F>
-auto WithFrom(TFrom from, F&& make)
-{
-    switch (from) {
-    case TFrom::Local: return make(std::integral_constant<TFrom, TFrom::Local>{});
-    case TFrom::Global: return make(std::integral_constant<TFrom, TFrom::Global>{});
-    case TFrom::Const: return make(std::integral_constant<TFrom, TFrom::Const>{});
-    default: return make(std::integral_constant<TFrom, TFrom::Expr>{});
-    }
-}
+template <TScBinOp... Ops>
+struct TOps {};
 
-// Calls make with the operator as a compile-time constant; an operator no fast node has gives null.
-template <class Node, class F>
-std::unique_ptr<Node> WithOp(TScBinOp op, F&& make)
+using TWholeOps = TOps<TScBinOp::Add, TScBinOp::Sub, TScBinOp::Mul, TScBinOp::IntDiv, TScBinOp::Mod>;
+using TRealOps = TOps<TScBinOp::Add, TScBinOp::Sub, TScBinOp::Mul, TScBinOp::Divide>;
+using TCompareOps = TOps<TScBinOp::Eq, TScBinOp::Lt, TScBinOp::Le>;
+
+// A comparison as one of TCompareOps, and whether its outcome is negated (a NaN orders as equal,
+// so a > b is exactly not a <= b).
+struct TCompareForm {
+    TScBinOp op;
+    bool negate;
+};
+
+TCompareForm CompareForm(TScBinOp op)
 {
-#define ZV_SC_OP(name) \
-    case TScBinOp::name: return make(std::integral_constant<TScBinOp, TScBinOp::name>{});
     switch (op) {
-        ZV_SC_OP(Add) ZV_SC_OP(Sub) ZV_SC_OP(Mul) ZV_SC_OP(Divide) ZV_SC_OP(IntDiv) ZV_SC_OP(Mod) ZV_SC_OP(Shl)
-        ZV_SC_OP(Shr) ZV_SC_OP(Eq) ZV_SC_OP(Ne) ZV_SC_OP(Lt) ZV_SC_OP(Le) ZV_SC_OP(Gt) ZV_SC_OP(Ge)
-    default: return nullptr;
+    case TScBinOp::Ne: return {TScBinOp::Eq, true};
+    case TScBinOp::Gt: return {TScBinOp::Le, true};
+    case TScBinOp::Ge: return {TScBinOp::Lt, true};
+    default: return {op, false};
     }
-#undef ZV_SC_OP
 }
 
-}  // namespace
+template <TPlace P>
+using TPlaceConstant = std::integral_constant<TPlace, P>;
 
-namespace {
-
-// Builds the node `Make` chooses for the operator and the operands' places as compile-time
-// constants; null where it has none.
-template <class Base, class Make>
-std::unique_ptr<Base> ForOperands(TScBinOp op, const TScOperand& a, const TScOperand& b, Make&& make)
+// Builds the node `make` chooses for the operator (one of `Ops`) and the operands' places as
+// compile-time constants. Null for another operator and for the pairs of places where a node of
+// its own would not pay: a global, a literal on the left, two expressions.
+template <class Base, TScBinOp... Ops, class Make>
+std::unique_ptr<Base> ForOperands(TOps<Ops...>, TScBinOp op, const TScOperand& a, const TScOperand& b, Make&& make)
 {
-    return WithOp<Base>(op, [&](auto o) {
-        return WithFrom(a.from, [&](auto fa) {
-            return WithFrom(b.from, [&](auto fb) -> std::unique_ptr<Base> { return make(o, fa, fb); });
-        });
-    });
+    using TLocal = TPlaceConstant<TPlace::Local>;
+    using TConst = TPlaceConstant<TPlace::Const>;
+    using TExpr = TPlaceConstant<TPlace::Expr>;
+    std::unique_ptr<Base> r;
+    const auto withPlaces = [&](auto o) {
+        if (a.from == TFrom::Local) {
+            if (b.from == TFrom::Local)
+                r = make(o, TLocal{}, TLocal{});
+            else if (b.from == TFrom::Const)
+                r = make(o, TLocal{}, TConst{});
+            else if (b.from == TFrom::Expr)
+                r = make(o, TLocal{}, TExpr{});
+        } else if (a.from == TFrom::Expr) {
+            if (b.from == TFrom::Local)
+                r = make(o, TExpr{}, TLocal{});
+            else if (b.from == TFrom::Const)
+                r = make(o, TExpr{}, TConst{});
+        }
+    };
+    static_cast<void>(((op == Ops && (withPlaces(std::integral_constant<TScBinOp, Ops>{}), true)) || ...));
+    return r;
 }
 
-constexpr bool IsWholeOp(TScBinOp op)
+template <class Node>
+std::unique_ptr<Node> Negated(std::unique_ptr<Node> r, TCompareForm form)
 {
-    return op == TScBinOp::Add || op == TScBinOp::Sub || op == TScBinOp::Mul || op == TScBinOp::IntDiv ||
-           op == TScBinOp::Mod || op == TScBinOp::Shl || op == TScBinOp::Shr;
-}
-
-constexpr bool IsRealOp(TScBinOp op)
-{
-    return op == TScBinOp::Add || op == TScBinOp::Sub || op == TScBinOp::Mul || op == TScBinOp::Divide;
+    r->negate = form.negate;
+    return r;
 }
 
 // The operator and operands of a fast node; the general node where no specialised one exists.
@@ -388,19 +400,14 @@ std::unique_ptr<Node> Completed(std::unique_ptr<Node> r, TScBinOp op, const TScO
     return r;
 }
 
-}  // namespace
-
-namespace {
-
-// A fast operator node: `Node` where the operator has one (`Has`), else the general `Base`.
-template <class Base, template <TScBinOp, TFrom, TFrom> class Node, bool (*Has)(TScBinOp)>
+// A fast operator node: `Node` for the operators `Ops`, else the general `Base`.
+template <class Base, template <TScBinOp, TPlace, TPlace> class Node, class Ops>
 std::unique_ptr<Base> NewFastOp(TScBinOp op, const TScOperand& a, const TScOperand& b)
 {
-    return Completed(ForOperands<Base>(op, a, b, [](auto o, auto fa, auto fb) -> std::unique_ptr<Base> {
-                         if constexpr (Has(o.value))
-                             return std::make_unique<Node<o.value, fa.value, fb.value>>();
-                         return nullptr;
-                     }),
+    return Completed(ForOperands<Base>(Ops{}, op, a, b,
+                                       [](auto o, auto pa, auto pb) -> std::unique_ptr<Base> {
+                                           return std::make_unique<Node<o.value, pa.value, pb.value>>();
+                                       }),
                      op, a, b);
 }
 
@@ -408,41 +415,40 @@ std::unique_ptr<Base> NewFastOp(TScBinOp op, const TScOperand& a, const TScOpera
 
 std::unique_ptr<TScIntOp> ScNewIntOp(TScBinOp op, const TScOperand& a, const TScOperand& b)
 {
-    return NewFastOp<TScIntOp, TIntOpAt, IsWholeOp>(op, a, b);
+    return NewFastOp<TScIntOp, TIntOpAt, TWholeOps>(op, a, b);
 }
 
 std::unique_ptr<TScRealOp> ScNewRealOp(TScBinOp op, const TScOperand& a, const TScOperand& b)
 {
-    return NewFastOp<TScRealOp, TRealOpAt, IsRealOp>(op, a, b);
+    return NewFastOp<TScRealOp, TRealOpAt, TRealOps>(op, a, b);
 }
 
 std::unique_ptr<TScNumCompare> ScNewNumCompare(TScBinOp op, bool whole, const TScOperand& a, const TScOperand& b)
 {
-    auto r = ForOperands<TScNumCompare>(op, a, b, [&](auto o, auto fa, auto fb) -> std::unique_ptr<TScNumCompare> {
-        if constexpr (o.value >= TScBinOp::Eq) {
-            if (whole)
-                return std::make_unique<TCompareAt<o.value, true, fa.value, fb.value>>();
-            return std::make_unique<TCompareAt<o.value, false, fa.value, fb.value>>();
-        }
-        return nullptr;
-    });
-    r = Completed(std::move(r), op, a, b);
+    const TCompareForm form = CompareForm(op);
+    const auto make = [&](auto o, auto pa, auto pb) -> std::unique_ptr<TScNumCompare> {
+        std::unique_ptr<TScNumCompare> r;
+        if (whole)
+            r = Negated(std::make_unique<TCompareAt<o.value, true, pa.value, pb.value>>(), form);
+        else
+            r = Negated(std::make_unique<TCompareAt<o.value, false, pa.value, pb.value>>(), form);
+        return r;
+    };
+    auto r = Completed(ForOperands<TScNumCompare>(TCompareOps{}, form.op, a, b, make), op, a, b);
     r->whole = whole;
     return r;
 }
 
 std::unique_ptr<TScAssign> ScNewStoreWhole(const TScIntOp& value)
 {
-    return ForOperands<TScAssign>(value.op, value.a, value.b, [&](auto o, auto fa, auto fb) -> std::unique_ptr<TScAssign> {
-        if constexpr (IsWholeOp(o.value)) {
-            auto r = std::make_unique<TStoreWholeAt<o.value, fa.value, fb.value>>();
-            r->a = value.a;
-            r->b = value.b;
-            r->site = &value;
-            return r;
-        }
-        return nullptr;
-    });
+    return ForOperands<TScAssign>(TWholeOps{}, value.op, value.a, value.b,
+                                  [&](auto o, auto pa, auto pb) -> std::unique_ptr<TScAssign> {
+                                      auto r = std::make_unique<TStoreWholeAt<o.value, pa.value, pb.value>>();
+                                      r->a = value.a;
+                                      r->b = value.b;
+                                      r->site = &value;
+                                      return r;
+                                  });
 }
 
 namespace {
@@ -450,7 +456,7 @@ namespace {
 template <bool Whole, class O, class A, class B>
 std::unique_ptr<TScIf> IfCompare(const TScNumCompare& cond, O, A, B)
 {
-    auto r = std::make_unique<TIfCompareAt<O::value, Whole, A::value, B::value>>();
+    auto r = Negated(std::make_unique<TIfCompareAt<O::value, Whole, A::value, B::value>>(), CompareForm(cond.op));
     r->a = cond.a;
     r->b = cond.b;
     return r;
@@ -460,11 +466,10 @@ std::unique_ptr<TScIf> IfCompare(const TScNumCompare& cond, O, A, B)
 
 std::unique_ptr<TScIf> ScNewIfCompare(const TScNumCompare& cond)
 {
-    return ForOperands<TScIf>(cond.op, cond.a, cond.b, [&](auto o, auto fa, auto fb) -> std::unique_ptr<TScIf> {
-        if constexpr (o.value >= TScBinOp::Eq)
-            return cond.whole ? IfCompare<true>(cond, o, fa, fb) : IfCompare<false>(cond, o, fa, fb);
-        return nullptr;
-    });
+    return ForOperands<TScIf>(TCompareOps{}, CompareForm(cond.op).op, cond.a, cond.b,
+                              [&](auto o, auto pa, auto pb) -> std::unique_ptr<TScIf> {
+                                  return cond.whole ? IfCompare<true>(cond, o, pa, pb) : IfCompare<false>(cond, o, pa, pb);
+                              });
 }
 
 int64_t TScIntOp::EvalInt(TScExec& x) const

@@ -34,6 +34,13 @@ void AddPair(std::u16string& body, const std::u16string& fast, const std::u16str
     AddStatements(body, u"Print(" + fast + u");", u"Print(" + general + u");");
 }
 
+// A comparison as an if's condition, which the fast path fuses with the if.
+void AddIfPair(std::u16string& body, const std::u16string& fast, const std::u16string& general)
+{
+    for (const std::u16string* c : {&fast, &general})
+        body += u"  try if " + *c + u" then Print('then') else Print('else'); except on E: Exception do Print(E.Message); end;\n";
+}
+
 TEST(ScriptFastPath, TypedAndVariantArithmeticAgree)
 {
     std::mt19937_64 rng(7);
@@ -60,9 +67,14 @@ TEST(ScriptFastPath, TypedAndVariantArithmeticAgree)
                 AddPair(body, conv + u"(A " + o + u" B)", conv + u"(VA " + o + u" VB)");
                 AddPair(body, conv + u"(A " + o + u" 3)", conv + u"(VA " + o + u" 3)");
             }
-            for (const char16_t* op : cmpOps)
-                AddPair(body, u"BoolToStr(A " + std::u16string(op) + u" B, True)",
-                        u"BoolToStr(VA " + std::u16string(op) + u" VB, True)");
+            for (const char16_t* op : cmpOps) {
+                const std::u16string o(op);
+                AddPair(body, u"BoolToStr(A " + o + u" B, True)", u"BoolToStr(VA " + o + u" VB, True)");
+                if (turn % 6 == 0) {
+                    AddIfPair(body, u"A " + o + u" B", u"VA " + o + u" VB");
+                    AddIfPair(body, u"A div 2 " + o + u" 3", u"VA div 2 " + o + u" 3");
+                }
+            }
             AddPair(body, u"IntToStr(-A)", u"IntToStr(-VA)");
             AddStatements(body, u"C := A * 2 + B; Print(IntToStr(C));", u"VC := VA * 2 + VB; Print(IntToStr(VC));");
         }
@@ -89,6 +101,8 @@ TEST(ScriptFastPath, TypedAndVariantArithmeticAgree)
                 const std::u16string o(op);
                 AddPair(body, u"BoolToStr(X " + o + u" Y, True)", u"BoolToStr(VX " + o + u" VY, True)");
                 AddPair(body, u"BoolToStr(A " + o + u" Y, True)", u"BoolToStr(VA " + o + u" VY, True)");
+                AddIfPair(body, u"X " + o + u" Y", u"VX " + o + u" VY");
+                AddIfPair(body, u"X * 2 " + o + u" 1", u"VX * 2 " + o + u" 1");
             }
             AddPair(body, u"FloatToStr(Sqrt(X) - Y)", u"FloatToStr(Sqrt(VX) - VY)");
             AddStatements(body, u"Z := X * Y - A; Print(FloatToStr(Z));", u"VZ := VX * VY - VA; Print(FloatToStr(VZ));");
