@@ -15,6 +15,7 @@
 #include "engine/database/db_block_ask.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_state.h"
+#include "engine/database/db_xref_list.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_file.h"
 #include "engine/database/tests/db_event_test_support.h"
@@ -84,6 +85,9 @@ protected:
         if (!yqLangFind(u"CANT_FILE_LOAD"))
             yqLangAddDefaults();
         ResetEvents();
+        // The process's list of external drawings keeps what other tests' drawings named; a load
+        // into a window reads that list again and tells of each it cannot.
+        dbXrefUnloadUnused();
         savedMru = apiEngine().mru.SaveBytes();
         apiEngine().mru.Clear();
         hDrw = zvCreateDrawing();

@@ -7,6 +7,7 @@
 #include "engine/base/win32/tests/idle_guard.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/commands/cmd_draw.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/database/db_block_table.h"
@@ -74,7 +75,8 @@ protected:
     void SetUp() override
     {
         // The engine is not started here: the entity classes and the command classes join their
-        // tables by hand.
+        // tables by hand, and the texts its boxes show are the built-in English ones.
+        yqLangAddDefaults();
         annRegisterClasses();
         cmdRegisterCommands();
         pumpScope.emplace(wndMakePump());

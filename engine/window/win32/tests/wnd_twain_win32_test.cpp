@@ -5,6 +5,7 @@
 #include "engine/base/win32/tests/window_test_support.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/window/tests/wnd_twain_drive.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_twain.h"
@@ -103,6 +104,7 @@ class TwainWin32 : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        yqLangAddDefaults(); // the boxes show the built-in English texts
         scratch = fs::temp_directory_path() /
                   ("zv-twain-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::error_code ignored;
