@@ -80,8 +80,8 @@ bool ZvDbLinetype::Load(CYqStream& stream)
             const char16_t code = stream.ReadU16();
             if (code != 0)
                 e.SetResolvedShape(code);
-            else if (const std::optional<std::u16string_view> name = parsedShapeName(i))
-                e.SetText(*name);
+            else if (const std::optional<std::u16string_view> shapeName = parsedShapeName(i))
+                e.SetText(*shapeName);
         } else {
             std::u16string text;
             stream.ReadString(text, kLtElemTextMax + 1);
