@@ -22,6 +22,8 @@ constexpr int kLtGlyphSegments = 4;
 // the outline is full.
 bool AddGlyph(const CYqGlyph& glyph, const YqGlyphPlace& place, ZvLtElem& e, size_t& used)
 {
+    e.outline.resize(kLtOutlinePointsMax);
+    e.outlineCounts.resize(kLtOutlinePolylinesMax);
     for (uint32_t n = 0; n < glyph.ContourCount(); ++n) {
         if (static_cast<size_t>(e.outlineCount) >= kLtOutlinePolylinesMax || used >= kLtOutlinePointsMax)
             return false;

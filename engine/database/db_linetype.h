@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CYqFont;
 
@@ -88,10 +89,11 @@ struct ZvLtElem {
     uint8_t absRotation = 0;
     double x = 0.0;
     double y = 0.0;
-    // Built by ZvDbLinetype::BindComplex; not stored.
+    // Built by ZvDbLinetype::BindComplex; not stored. The room for the points and polylines is
+    // taken by the first glyph bound, so that an element without one stays small.
     int32_t outlineCount = 0;
-    std::array<int32_t, kLtOutlinePolylinesMax> outlineCounts{};
-    std::array<CGePoint, kLtOutlinePointsMax> outline{};
+    std::vector<int32_t> outlineCounts;
+    std::vector<CGePoint> outline;
     double outlineMaxX = 0.0;
     // The painter's font of a shape element, opened by the first paint that lays it (null when
     // it could not be opened: the shape paints as a dot); kept until the element changes, so

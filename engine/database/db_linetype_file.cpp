@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -54,12 +55,18 @@ bool ZvDbLinetype::Load(CYqStream& stream)
         stream.SetError();
     if (stream.Error())
         return false;
-    // Unresolved shapes take their names from the definition they were parsed from.
-    std::array<ZvLtElem, kLtElemMax> parsed{};
+    // Unresolved shapes take their names from the definition they were parsed from; it is parsed
+    // only for the first of them (the elements are large: most records have no such shape).
+    std::optional<std::array<ZvLtElem, kLtElemMax>> parsed;
     size_t parsedCount = 0;
-    if (!dbLtParseDefinition(definition, parsed, parsedCount))
-        parsedCount = 0;
-    elements = {};
+    const auto parsedShapeName = [&](size_t i) -> std::optional<std::u16string_view> {
+        if (!parsed && !dbLtParseDefinition(definition, parsed.emplace(), parsedCount))
+            parsedCount = 0;
+        if (i < parsedCount && !(*parsed)[i].isText)
+            return (*parsed)[i].Text();
+        return std::nullopt;
+    };
+    std::ranges::fill(elements, ZvLtElem{});
     for (size_t i = 0; i < count && !stream.Error(); ++i) {
         ZvLtElem& e = elements[i];
         e.length = stream.ReadDouble();
@@ -73,8 +80,8 @@ bool ZvDbLinetype::Load(CYqStream& stream)
             const char16_t code = stream.ReadU16();
             if (code != 0)
                 e.SetResolvedShape(code);
-            else if (i < parsedCount && !parsed[i].isText)
-                e.SetText(parsed[i].Text());
+            else if (const std::optional<std::u16string_view> shapeName = parsedShapeName(i))
+                e.SetText(*shapeName);
         } else {
             std::u16string text;
             stream.ReadString(text, kLtElemTextMax + 1);

@@ -41,6 +41,8 @@ bool CYqTtReader::Outline(char16_t code)
     pointCount = 0;
     if (!face)
         return false;
+    contourPoints.resize(kTtMaxContours);
+    points.resize(kTtMaxPoints);
     polygons.clear();
     const bool have = face->Outline(code, lastMetrics, polygons);
     width = static_cast<uint16_t>(lastMetrics.blackBoxX + static_cast<uint32_t>(lastMetrics.originX));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 inline constexpr size_t kTtMaxContours = 200;
 inline constexpr size_t kTtMaxPoints = 2000;
@@ -36,8 +37,9 @@ public:
     uint16_t advance = 0; // absolute cell advance
     int16_t originY = 0;
     uint16_t contourCount = 0;
-    std::array<uint16_t, kTtMaxContours> contourPoints{};
-    std::array<YqTtPoint, kTtMaxPoints> points{};
+    // Sized to their limits by the first outline read, so that a reader that reads none stays small.
+    std::vector<uint16_t> contourPoints;
+    std::vector<YqTtPoint> points;
     uint16_t pointCount = 0;
     YqTtCharMetrics lastMetrics;
 
