@@ -3,16 +3,15 @@
 #pragma once
 
 #include "engine/base/yqprintf.h"
+#include "support/text/zv_text_table.h"
 
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 
-struct YqTextPair {
-    std::u16string_view key;
-    std::u16string_view text;
-};
+// A key and its text: the pair every table of texts is made of, the programs' too.
+using YqTextPair = ZvTextPair;
 
 // Every built-in (key, text) pair in table order, each key once.
 std::span<const YqTextPair> yqEnglishTexts();
