@@ -414,7 +414,8 @@ function(zv_add_test_program name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} "${PROJECT_SOURCE_DIR}/cmake/zv_test_temp.cpp")
+  set_source_files_properties("${PROJECT_SOURCE_DIR}/cmake/zv_test_temp.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(CMAKE_CROSSCOMPILING AND ARG_DIR MATCHES "/win32/tests$")
     # The programs that drive windows park the display's cursor as they start; the others never
     # open the display.
