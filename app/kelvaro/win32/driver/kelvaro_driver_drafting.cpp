@@ -173,7 +173,9 @@ bool OpenDialogPreview(HWND main, const Program& program, const std::wstring& ar
         return Fail("the open dialog has no file list or no name box");
     PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(24, 8));
     PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(24, 8));
-    for (int step = 0; step < 8 && !WaitUntil([&] { return Text(name) == L"sample.zvd"; }); ++step) {
+    // The list's order is the folder's: each item is given a moment to reach the name box.
+    constexpr DWORD kItemMs = 2000;
+    for (int step = 0; step < 8 && !WaitUntil([&] { return Text(name) == L"sample.zvd"; }, 50, kItemMs); ++step) {
         PostMessageW(list, WM_KEYDOWN, VK_DOWN, 1);
         PostMessageW(list, WM_KEYUP, VK_DOWN, 1);
     }

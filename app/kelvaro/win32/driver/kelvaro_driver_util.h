@@ -18,11 +18,32 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
 
 inline constexpr DWORD kWaitMs = 60000;
+
+// A wait of more than a few seconds is printed with the line that waited: a run's time goes to
+// the waits that end by their time-out, and a slow program shows where it is slow.
+class WaitWatch {
+public:
+    explicit WaitWatch(const std::source_location& where) : where_(where), start_(GetTickCount64()) {}
+    ~WaitWatch()
+    {
+        const ULONGLONG took = GetTickCount64() - start_;
+        if (took >= kLongWaitMs)
+            std::printf("driver: waited %llu ms at %s:%u\n", took, where_.file_name(), static_cast<unsigned>(where_.line()));
+    }
+    WaitWatch(const WaitWatch&) = delete;
+    WaitWatch& operator=(const WaitWatch&) = delete;
+
+private:
+    static constexpr ULONGLONG kLongWaitMs = 3000;
+    std::source_location where_;
+    ULONGLONG start_;
+};
 
 struct Program {
     PROCESS_INFORMATION info{};
@@ -125,8 +146,10 @@ inline std::string NotShown(const Program& program, const std::string& what)
 
 // Waits for a visible top-level window of the program with the class (and caption, when given);
 // null when none comes or the program ends first.
-inline HWND WaitFor(const wchar_t* className, const wchar_t* caption, const Program& program)
+inline HWND WaitFor(const wchar_t* className, const wchar_t* caption, const Program& program,
+                    const std::source_location& where = std::source_location::current())
 {
+    const WaitWatch watch(where);
     for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
         if (const HWND window = OwnWindow(className, caption, program))
             return window;
@@ -138,8 +161,9 @@ inline HWND WaitFor(const wchar_t* className, const wchar_t* caption, const Prog
 }
 
 // Waits until no window of the class is left, of any process.
-inline bool WaitGone(const wchar_t* className)
+inline bool WaitGone(const wchar_t* className, const std::source_location& where = std::source_location::current())
 {
+    const WaitWatch watch(where);
     for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
         if (!FindWindowW(className, nullptr))
             return true;
@@ -149,8 +173,10 @@ inline bool WaitGone(const wchar_t* className)
 }
 
 // Waits until the program has no window of the class left, shown or hidden.
-inline bool WaitGone(const wchar_t* className, const Program& program)
+inline bool WaitGone(const wchar_t* className, const Program& program,
+                     const std::source_location& where = std::source_location::current())
 {
+    const WaitWatch watch(where);
     for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
         if (!OwnWindow(className, nullptr, program, false) || Ended(program))
             return true;
@@ -161,8 +187,9 @@ inline bool WaitGone(const wchar_t* className, const Program& program)
 
 // Whether the window's thread takes a message within the time: it is not busy or hung, and has
 // handled the message it was on.
-inline bool Answers(HWND window, DWORD ms = 2000)
+inline bool Answers(HWND window, DWORD ms = 2000, const std::source_location& where = std::source_location::current())
 {
+    const WaitWatch watch(where);
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, ms, &result) != 0;
 }
@@ -178,8 +205,9 @@ inline bool Start(const std::wstring& folder, Program& program)
     return true;
 }
 
-inline bool EndsWithZero(const Program& program)
+inline bool EndsWithZero(const Program& program, const std::source_location& where = std::source_location::current())
 {
+    const WaitWatch watch(where);
     if (WaitForSingleObject(program.info.hProcess, kWaitMs) != WAIT_OBJECT_0)
         return Fail("Kelvaro.exe does not end");
     DWORD code = 1;
@@ -189,10 +217,13 @@ inline bool EndsWithZero(const Program& program)
     return true;
 }
 
-// Asks `done` every `paceMs` (a person answering boxes asks every 10) until it holds or the wait ends.
-inline bool WaitUntil(const std::function<bool()>& done, DWORD paceMs = 50)
+// Asks `done` every `paceMs` (a person answering boxes asks every 10) until it holds or `limitMs`
+// have passed.
+inline bool WaitUntil(const std::function<bool()>& done, DWORD paceMs = 50, DWORD limitMs = kWaitMs,
+                      const std::source_location& where = std::source_location::current())
 {
-    for (DWORD waited = 0; waited < kWaitMs; waited += paceMs) {
+    const WaitWatch watch(where);
+    for (DWORD waited = 0; waited < limitMs; waited += paceMs) {
         if (done())
             return true;
         Sleep(paceMs);
