@@ -414,8 +414,13 @@ function(zv_add_test_program name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} "${PROJECT_SOURCE_DIR}/cmake/zv_test_temp.cpp")
-  set_source_files_properties("${PROJECT_SOURCE_DIR}/cmake/zv_test_temp.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${name} ${srcs})
+  # Every test program's temporary folder is its own; compiled once for them all.
+  if(NOT TARGET zv_test_temp)
+    add_library(zv_test_temp OBJECT "${PROJECT_SOURCE_DIR}/cmake/zv_test_temp.cpp")
+    zv_project_options(zv_test_temp)
+  endif()
+  target_link_libraries(${name} PRIVATE zv_test_temp)
   if(CMAKE_CROSSCOMPILING AND ARG_DIR MATCHES "/win32/tests$")
     # The programs that drive windows park the display's cursor as they start; the others never
     # open the display.
