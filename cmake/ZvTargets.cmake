@@ -408,10 +408,15 @@ endfunction()
 option(ZV_TEST_PER_SUITE "Natively, ctest entries of several test suites instead of one per test" ON)
 set(ZV_SUITES_PER_ENTRY 6 CACHE STRING "Test suites per ctest entry of a test program natively")
 set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
-# The command prefix that runs a Wine program on a display and a Wine prefix of its own (the
-# prefix's folder comes next): for the entries that drive windows by the focus, the real cursor or
-# the clipboard, which then run beside every other entry.
-set(ZV_OWN_DESKTOP sh "${PROJECT_SOURCE_DIR}/cmake/win32/own_desktop.sh")
+# The command prefix that runs a Wine program on a display and a Wine prefix of its own, its cursor
+# parked (the prefix's folder comes next): for the entries that drive windows by the focus, the real
+# cursor or the clipboard, which then run beside every other entry.
+if(CMAKE_CROSSCOMPILING)
+  add_executable(zv_park_cursor "${PROJECT_SOURCE_DIR}/cmake/win32/zv_park_cursor.cpp")
+  target_link_options(zv_park_cursor PRIVATE ${ZV_STATIC_RUNTIME})
+  zv_project_options(zv_park_cursor)
+  set(ZV_OWN_DESKTOP sh "${PROJECT_SOURCE_DIR}/cmake/win32/own_desktop.sh" "$<TARGET_FILE:zv_park_cursor>")
+endif()
 function(zv_add_test_program name)
   cmake_parse_arguments(ARG "" "DIR;SHARDS;ALONE" "LIBS;PATHS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")

@@ -1,13 +1,15 @@
 #!/bin/sh
-# own_desktop.sh <folder> <command> [arguments]: runs the command on a display and a Wine prefix of
-# its own, made in <folder> from the prefix in $WINEPREFIX, and exits with the command's code.
+# own_desktop.sh <parker> <folder> <command> [arguments]: runs the command on a display and a Wine
+# prefix of its own, made in <folder> from the prefix in $WINEPREFIX, with the display's cursor
+# parked by the Wine program <parker>, and exits with the command's code.
 # Programs driven by their windows (focus, the cursor, the clipboard, pixels read off the screen)
 # then run beside each other and beside the test programs: each has its own Wine server, desktop
 # and X display. The prefix's libraries are hard links (Wine only reads them once its prefix is
 # made); its registry, settings and user folders are copies, the temporary folder empty.
 set -u
-own=$1
-shift
+parker=$1
+own=$2
+shift 2
 base=${WINEPREFIX:?the Wine prefix to copy is not set}
 if [ ! -f "$base/system.reg" ]; then
   echo "own_desktop.sh: $base is no Wine prefix" >&2
@@ -61,7 +63,7 @@ wineserver -p >/dev/null 2>&1
 mkfifo "$own/.keeper"
 wine cmd.exe <"$own/.keeper" >/dev/null 2>&1 &
 exec 5>"$own/.keeper"
-wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+wine "$parker" </dev/null >/dev/null 2>&1
 "$@" 5>&-
 result=$?
 exec 5>&-
