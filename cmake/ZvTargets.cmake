@@ -408,15 +408,6 @@ endfunction()
 option(ZV_TEST_PER_SUITE "Natively, ctest entries of several test suites instead of one per test" ON)
 set(ZV_SUITES_PER_ENTRY 6 CACHE STRING "Test suites per ctest entry of a test program natively")
 set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
-# The command prefix that runs a Wine program on a display and a Wine prefix of its own, its cursor
-# parked (the prefix's folder comes next): for the entries that drive windows by the focus, the real
-# cursor or the clipboard, which then run beside every other entry.
-if(CMAKE_CROSSCOMPILING)
-  add_executable(zv_park_cursor "${PROJECT_SOURCE_DIR}/cmake/win32/zv_park_cursor.cpp")
-  target_link_options(zv_park_cursor PRIVATE ${ZV_STATIC_RUNTIME})
-  zv_project_options(zv_park_cursor)
-  set(ZV_OWN_DESKTOP sh "${PROJECT_SOURCE_DIR}/cmake/win32/own_desktop.sh" "$<TARGET_FILE:zv_park_cursor>")
-endif()
 function(zv_add_test_program name)
   cmake_parse_arguments(ARG "" "DIR;SHARDS;ALONE" "LIBS;PATHS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
@@ -478,11 +469,8 @@ function(zv_add_test_program name)
     set(filter "")
     if(ARG_ALONE)
       set(filter "--gtest_filter=-${ARG_ALONE}")
-      # On a display and a Wine prefix of their own, where no other program's window comes.
-      add_test(NAME ${name}_alone
-               COMMAND ${ZV_OWN_DESKTOP} "${CMAKE_BINARY_DIR}/scratch/${name}_alone.prefix"
-                       ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_brief=1 "--gtest_filter=${ARG_ALONE}")
-      set_tests_properties(${name}_alone PROPERTIES TIMEOUT 1200)
+      add_test(NAME ${name}_alone COMMAND ${name} --gtest_brief=1 "--gtest_filter=${ARG_ALONE}")
+      set_tests_properties(${name}_alone PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
     endif()
     if(shards LESS_EQUAL 1)
       add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${filter})
