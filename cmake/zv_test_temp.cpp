@@ -50,10 +50,12 @@ public:
         if (!std::filesystem::create_directories(own, error) || !SetTemp(own))
             return;
         dir_ = own;
+        owner_ = ProcessId();
     }
     ~PrivateTemp()
     {
-        if (dir_.empty())
+        // A forked child that ends through exit() leaves its parent's folder alone.
+        if (dir_.empty() || ProcessId() != owner_)
             return;
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -63,6 +65,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    int owner_ = 0;
 };
 
 const PrivateTemp gPrivateTemp;
