@@ -30,7 +30,6 @@ bool CTinTriangulator::AddFrontEdge(int32_t from, int32_t to)
     if (from == to || from < 0 || to < 0 || from >= n || to >= n)
         return false;
     ring.push_back({from, to});
-    Append(from, to);
     return true;
 }
 

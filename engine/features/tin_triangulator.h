@@ -24,8 +24,8 @@ class CTinTriangulator {
 public:
     void Reserve(size_t n) { vertices.reserve(n); }
     void AddVertex(CTinPoint* p, double x, double y);
-    // Appends a ring edge (inside on its right) unless both ends are one vertex or either is out
-    // of range.
+    // Appends a ring edge (inside on its right; the step mode's front is made from the ring by
+    // Begin) unless both ends are one vertex or either is out of range.
     bool AddFrontEdge(int32_t from, int32_t to);
 
     // The whole mesh in one call: a limit above 0 leaves out the triangles with a longer edge.
