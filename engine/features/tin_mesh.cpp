@@ -3,8 +3,9 @@
 //
 // What each step guarantees:
 // - Order: every point given becomes a vertex or is merged into the earliest point at exactly
-//   its place; the vertices follow a Hilbert curve over square cells of the points' box (a
-//   crowded cell by medians), in time linear in the count but for crowded cells.
+//   its place; the vertices are numbered along a Hilbert curve over square cells of the
+//   points' box (a crowded cell by medians) and inserted in rounds of growing size (a random
+//   half last), each along the curve; in time linear in the count but for crowded cells.
 // - Build: the Delaunay triangulation of the vertices, the same mesh whatever the order, as
 //   points on one circle are settled by the earliest (OnCircle). False when every point lies
 //   on one line, when goOn says no, or when a walk went round (the build is then lost).
@@ -26,14 +27,15 @@
 //
 // Storage is reused because the mesh's arrays are most of a triangulation's memory and time:
 // room for 2n triangles is reserved once, Inside writes the kept triangles over the mesh's own
-// and hands that array out, its walk's list takes the storage of vtri (no longer asked), the
-// triangles' sides of the ring live in their first corner's flags, and the crowded cells of the
-// order share one scratch.
+// (one copy, sorted along the curve, is handed out), its walk's list takes the storage of vtri
+// (no longer asked), the triangles' sides of the ring live in their first corner's flags, and
+// the crowded cells of the order share one scratch.
 #include "engine/features/tin_mesh.h"
 
 #include "engine/geometry/ge_exact.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -175,6 +177,47 @@ void MeshRadixSort(std::vector<uint64_t>& keys)
             other[count[(k >> shift) & ((1u << kBits) - 1)]++] = k;
         keys.swap(other);
     }
+}
+
+// The insertion's rounds: the last takes about half the points, the one before a quarter, and so
+// on down to a first round of at least this many points, at most kMeshRoundsMax rounds.
+constexpr size_t kMeshFirstRound = 1000;
+constexpr int kMeshRoundsMax = 24;
+
+// The vertices (numbered along the curve) in rounds of growing size, each along the curve and
+// every other one backwards, so that a round starts where the one before ended. The round of a
+// vertex comes from a hash of its number, the same on every run. Each round falls among the
+// points of the rounds before, spread over the whole set: few edges have to be flipped and the
+// walks stay short, even where the curve leaves a thin shape such as a road and comes back far
+// along it.
+void MeshRounds(std::vector<int32_t>& order)
+{
+    const size_t n = order.size();
+    int last = 0;
+    while (last < kMeshRoundsMax - 1 && (n >> (last + 1)) >= kMeshFirstRound)
+        ++last;
+    if (last == 0)
+        return;
+    std::vector<uint8_t> round(n);
+    std::array<size_t, kMeshRoundsMax + 1> start{};
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t z = static_cast<uint64_t>(order[i]) + 0x9E3779B97F4A7C15u;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        z ^= z >> 31;
+        round[i] = static_cast<uint8_t>(last - std::min(std::countr_zero(z), last));
+        ++start[round[i] + 1u];
+    }
+    for (int r = 1; r <= last + 1; ++r)
+        start[static_cast<size_t>(r)] += start[static_cast<size_t>(r - 1)];
+    std::array<size_t, kMeshRoundsMax + 1> next = start;
+    std::vector<int32_t> rounds(n);
+    for (size_t i = 0; i < n; ++i)
+        rounds[next[round[i]]++] = order[i];
+    for (int r = last - 1; r >= 0; r -= 2)
+        std::reverse(rounds.begin() + static_cast<std::ptrdiff_t>(start[static_cast<size_t>(r)]),
+                     rounds.begin() + static_cast<std::ptrdiff_t>(start[static_cast<size_t>(r + 1)]));
+    order.swap(rounds);
 }
 
 // The points' numbers with their cells of the square grid over their box, as keys (cell above,
@@ -396,20 +439,23 @@ TinMesh::TinMesh(size_t count, const std::function<Xy(size_t)>& point)
         for (size_t v = 0; v < count; ++v)
             number[v] = slot[v] < 0 ? -1 : next++;
     }
-    // The points in their order of insertion, so that neighbours in the mesh lie near each other
-    // in memory.
+    // The vertices along the curve, so that neighbours in the mesh lie near each other in
+    // memory; inserted in rounds.
     pts.reserve(order.size());
     for (const int32_t v : order)
         pts.push_back(point(static_cast<size_t>(v)));
+    insertion.resize(pts.size());
+    for (size_t i = 0; i < insertion.size(); ++i)
+        insertion[i] = static_cast<int32_t>(i);
+    MeshRounds(insertion);
     // The first triangle: the first two points and the first point off their line.
     if (pts.size() >= 3) {
         size_t third = 2;
-        while (third < pts.size() && Orient(0, 1, static_cast<int32_t>(third)) == 0)
+        while (third < pts.size() && Orient(insertion[0], insertion[1], insertion[third]) == 0)
             ++third;
         if (third < pts.size()) {
             const auto from = static_cast<std::ptrdiff_t>(third);
-            std::rotate(pts.begin() + 2, pts.begin() + from, pts.begin() + from + 1);
-            std::rotate(order.begin() + 2, order.begin() + from, order.begin() + from + 1);
+            std::rotate(insertion.begin() + 2, insertion.begin() + from, insertion.begin() + from + 1);
             spread = true;
         }
     }
@@ -433,8 +479,8 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     ghosts = 0;
     if (!spread)
         return false;
-    int32_t a = 0, b = 1;
-    const int32_t c = 2;
+    int32_t a = insertion[0], b = insertion[1];
+    const int32_t c = insertion[2];
     if (Orient(a, b, c) < 0)
         std::swap(a, b);
     const size_t reserve = 2 * pts.size() + 8;
@@ -453,8 +499,8 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     Link(3 * gab + 1, 3 * gbc);
     Link(3 * gbc + 1, 3 * gca);
     last = t;
-    for (size_t i = 3; i < pts.size(); ++i) {
-        Insert(static_cast<int32_t>(i));
+    for (size_t i = 3; i < insertion.size(); ++i) {
+        Insert(insertion[i]);
         if (lost)
             return false;
         if (every > 0 && i % every == 0 && goOn && !goOn(i))
@@ -474,45 +520,59 @@ int32_t TinMesh::Locate(int32_t p, int32_t& onEdge, int32_t& zeros)
             if (Vertex(c) == inf)
                 t = tn[static_cast<size_t>(c)] / 3;
     }
+    // The walk reads the arrays through plain pointers and keeps its state in locals, which
+    // nothing it writes can change (it makes millions of steps).
+    const Xy* const at = pts.data();
+    const std::array<int32_t, 3>* const corners = tv.data();
+    const int32_t* const across = tn.data();
+    const Xy q = at[static_cast<size_t>(p)];
+    uint32_t turn = random;
+    int32_t edge = -1, on = 0;
     // A walk towards p: in a Delaunay mesh it never comes back to a triangle. The edge it came
     // across has p on its inner side and is not asked again.
     int32_t entry = -1;
     // A walk longer than the mesh has triangles has gone round: tests that do not agree (points
     // beyond the exact tests' range) end it, and the build with it.
     for (size_t steps = 0;; ++steps) {
-        if (IsGhost(t))
-            return t;
+        const std::array<int32_t, 3> v = corners[static_cast<size_t>(t)];
+        if (v[0] == inf || v[1] == inf || v[2] == inf)
+            break;
         if (steps > tv.size()) {
             lost = true;
-            return t;
+            break;
         }
-        random ^= random << 13;
-        random ^= random >> 17;
-        random ^= random << 5;
-        const auto r = static_cast<int32_t>(random % 3);
-        const std::array<int32_t, 3> v = tv[static_cast<size_t>(t)];
-        onEdge = -1;
-        zeros = 0;
+        turn ^= turn << 13;
+        turn ^= turn >> 17;
+        turn ^= turn << 5;
+        const auto r = static_cast<int32_t>(turn % 3);
+        edge = -1;
+        on = 0;
         bool moved = false;
         for (int32_t k = 0; k < 3; ++k) {
             const int32_t j = (k + r) % 3, c = 3 * t + j;
             if (c == entry)
                 continue;
-            const int o = Orient(v[static_cast<size_t>(kMeshNext[j])], v[static_cast<size_t>(kMeshPrev[j])], p);
+            const Xy& a = at[static_cast<size_t>(v[static_cast<size_t>(kMeshNext[j])])];
+            const Xy& b = at[static_cast<size_t>(v[static_cast<size_t>(kMeshPrev[j])])];
+            const int o = geOrientExact(a.x, a.y, b.x, b.y, q.x, q.y);
             if (o < 0) {
-                entry = tn[static_cast<size_t>(c)];
+                entry = across[c];
                 t = entry / 3;
                 moved = true;
                 break;
             }
             if (o == 0) {
-                onEdge = c;
-                ++zeros;
+                edge = c;
+                ++on;
             }
         }
         if (!moved)
-            return t;
+            break;
     }
+    random = turn;
+    onEdge = edge;
+    zeros = on;
+    return t;
 }
 
 void TinMesh::Insert(int32_t p)
@@ -884,8 +944,19 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
         const auto [a, b, c] = tv[t];
         if (maxEdge2 > 0.0 && (longEdge(a, b) || longEdge(b, c) || longEdge(c, a)))
             continue;
-        tv[kept++] = {Rank(a), Rank(c), Rank(b)};
+        tv[kept++] = {a, c, b};
     }
     tv.resize(kept);
-    return std::move(tv);
+    // Handed out along the curve by their first vertex (the rounds scatter the triangles in the
+    // mesh's arrays), so that whoever goes through them next meets neighbours after each other.
+    std::vector<int32_t> start(pts.size() + 1, 0);
+    const auto first = [](const std::array<int32_t, 3>& t) { return std::min({t[0], t[1], t[2]}); };
+    for (const auto& t : tv)
+        ++start[static_cast<size_t>(first(t)) + 1];
+    for (size_t v = 1; v < start.size(); ++v)
+        start[v] += start[v - 1];
+    std::vector<std::array<int32_t, 3>> sorted(tv.size());
+    for (const auto& t : tv)
+        sorted[static_cast<size_t>(start[static_cast<size_t>(first(t))]++)] = {Rank(t[0]), Rank(t[1]), Rank(t[2])};
+    return sorted;
 }

@@ -1,5 +1,5 @@
-// The constrained Delaunay mesh of the terrain's vertices: the points inserted one by one in a
-// space-filling order (each split in the triangle that holds it, then edges flipped until every
+// The constrained Delaunay mesh of the terrain's vertices: the points inserted one by one in
+// rounds of growing size, each in a space-filling order (each split in the triangle that holds it, then edges flipped until every
 // circle is empty), the ring's edges forced in by flips, and the triangles inside the ring kept.
 // Orientation and in-circle tests are exact; points on one circle are settled as if each point's
 // height above the paraboloid were lowered a little more the earlier the point (so such a polygon
@@ -76,7 +76,7 @@ private:
     bool CrossedEdges(int32_t c, int32_t a, int32_t b, int32_t& end, std::vector<Edge>& crossed) const;
     bool FlipCrossed(int32_t a, int32_t end, std::vector<Edge>& crossed, std::vector<Edge>& made);
     void Relegalize(std::vector<Edge>& made);
-    // The distinct points in their order of insertion; those merged are marked in slot.
+    // The distinct points along the curve; those merged are marked in slot.
     std::vector<int32_t> Order(size_t count, const std::function<Xy(size_t)>& point);
     // Marks a point given at the place of an earlier one as that one (slot holds -1 - its number).
     void Merge(int32_t later, int32_t earliest);
@@ -93,7 +93,8 @@ private:
     int32_t Vertex(int32_t c) const { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
     int32_t& Vertex(int32_t c) { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
 
-    std::vector<Xy> pts;     // in order of insertion once built
+    std::vector<Xy> pts;     // along the curve of the order
+    std::vector<int32_t> insertion; // the vertices in their order of insertion (rounds)
     std::vector<int32_t> rank; // for each vertex, its number among the distinct points
     std::vector<int32_t> slot; // for each point as given, the vertex
     std::vector<std::array<int32_t, 3>> tv; // three vertices a triangle, counter-clockwise
