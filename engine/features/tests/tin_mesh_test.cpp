@@ -253,6 +253,8 @@ TEST(TinMesh, HardPointSetsGiveSoundDelaunayMeshes)
         {"duplicates at the hull's corners", TinJoin(WithDuplicates(square, 4, 8), Random(200, 9, 1.0, 1.0, 8.0, 8.0)), 2},
         {"100 duplicates among 1,000 points", WithDuplicates(Random(900, 10, 0.0, 0.0, 50.0, 50.0), 100, 11), 2},
         {"two far control points", TinJoin(Random(2000, 12, 0.0, 0.0, 1000.0, 1000.0), {{1e5, 3e4, 0}, {-4e4, 1e5, 0}}), 2},
+        // Enough points to be inserted in several rounds, with copies and squares on one circle.
+        {"turned grid of 4,800 with 300 copies", WithDuplicates(Grid(80, 60, 1.0, 4.5e6, 5.5e6, kMeshPi / 6.0), 300, 14), 0},
     };
     const bool qhull = HaveQdelaunay();
     for (const Case& c : cases) {
