@@ -127,9 +127,30 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
     std::vector<int32_t> ring;
     for (const CTinPoint* c : corners)
         ring.push_back(ringPlaces.find({c->x, c->y})->second);
-    std::sort(onSides.begin(), onSides.end(), [](const OnSide& a, const OnSide& b) {
-        return a.side < b.side || (a.side == b.side && a.along < b.along);
-    });
+    // By side (counted), then along it: the points of a surveyed line come in their order
+    // already, one way or the other, and are only checked.
+    std::vector<size_t> first(ring.size() + 1, 0);
+    for (const OnSide& o : onSides)
+        ++first[o.side + 1];
+    for (size_t k = 1; k < first.size(); ++k)
+        first[k] += first[k - 1];
+    std::vector<OnSide> bySide(onSides.size());
+    std::vector<size_t> next(first.begin(), first.end() - 1);
+    for (const OnSide& o : onSides)
+        bySide[next[o.side]++] = o;
+    const auto ahead = [](const OnSide& a, const OnSide& b) { return a.along < b.along; };
+    const auto back = [](const OnSide& a, const OnSide& b) { return a.along > b.along; };
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const auto from = bySide.begin() + static_cast<std::ptrdiff_t>(first[k]);
+        const auto to = bySide.begin() + static_cast<std::ptrdiff_t>(first[k + 1]);
+        if (std::is_sorted(from, to, ahead))
+            continue;
+        if (std::is_sorted(from, to, back))
+            std::reverse(from, to);
+        else
+            std::sort(from, to, ahead);
+    }
+    onSides.swap(bySide);
     std::vector<int32_t> path;
     path.reserve(ring.size() + onSides.size());
     auto along = onSides.begin();
