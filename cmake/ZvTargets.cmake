@@ -376,8 +376,8 @@ endfunction()
 include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
 
 # The test framework and the standard headers the tests use most are parsed once per test program
-# (a precompiled header) instead of once per batch. Only with clang: there it saves about a sixth
-# of a test batch; mingw's g++ saves about a second a batch but takes seven or more to write each
+# (a precompiled header) instead of once per batch. Only with clang (natively, and the Windows
+# build's test programs that clang compiles): there it saves about a sixth of a test batch; mingw's g++ saves about a second a batch but takes seven or more to write each
 # program's 100 MB header. The headers are named, not included from a file of ours, so the generated header holds
 # no path of the checkout and another clone's batches come from the compiler cache too.
 option(ZV_TEST_PCH "Precompile the common headers of each test program (clang)" ON)
@@ -388,7 +388,7 @@ set(ZV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <c
 # library, which no program's include path or definitions change, so writing one per program
 # (about 6 processor seconds each) bought nothing.
 function(zv_test_precompiled_headers name)
-  if(NOT ZV_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(NOT ZV_TEST_PCH OR NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR ZV_CLANG_TESTS))
     return()
   endif()
   if(NOT TARGET zv_test_pch)
@@ -401,6 +401,9 @@ function(zv_test_precompiled_headers name)
     zv_project_options(zv_test_pch)
     # The compiler cache takes a precompiled header only without its time stamp.
     target_compile_options(zv_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    if(ZV_CLANG_TESTS)
+      zv_clang_code(zv_test_pch)
+    endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM zv_test_pch)
   target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
@@ -473,8 +476,13 @@ function(zv_test_compiler name)
   zv_links_gnu_ld(${name} gnu_ld)
   if(gnu_ld)
     zv_test_gnu_options(${name})
-    return()
+  else()
+    zv_clang_code(${name})
+    zv_test_precompiled_headers(${name})
   endif()
+endfunction()
+# zv_clang_code(<target>): the target's C++ sources compile with clang for mingw-w64, at -O0.
+function(zv_clang_code name)
   target_compile_options(${name} PRIVATE -O0)
   get_target_property(launcher ${name} CXX_COMPILER_LAUNCHER)
   set(launchers "${PROJECT_SOURCE_DIR}/cmake/zv-clang-launcher" "${ZV_TEST_CLANG}" "${CMAKE_CXX_COMPILER}")
@@ -517,7 +525,6 @@ function(zv_add_test_program name)
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  zv_test_precompiled_headers(${name})
   if(ZV_CLANG_TESTS)
     # A deferred call reads its arguments when it runs: the name goes in as text now.
     cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zv_test_compiler [[${name}]])")
@@ -532,6 +539,7 @@ function(zv_add_test_program name)
   zv_project_options(${name})
   zv_batch_sources(${name} ${ZV_UNITY_TEST_BATCH})
   if(NOT ZV_CLANG_TESTS)
+    zv_test_precompiled_headers(${name})
     zv_test_gnu_options(${name})
   endif()
   if(CMAKE_CROSSCOMPILING)
