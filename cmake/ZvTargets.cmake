@@ -376,8 +376,8 @@ endfunction()
 include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
 
 # The test framework and the standard headers the tests use most are parsed once per test program
-# (a precompiled header) instead of once per batch. Only with clang: there it saves about a sixth
-# of a test batch; mingw's g++ saves about a second a batch but takes seven or more to write each
+# (a precompiled header) instead of once per batch. Only with clang (natively, and the Windows
+# build's test programs that clang compiles): there it saves about a sixth of a test batch; mingw's g++ saves about a second a batch but takes seven or more to write each
 # program's 100 MB header. The headers are named, not included from a file of ours, so the generated header holds
 # no path of the checkout and another clone's batches come from the compiler cache too.
 option(ZV_TEST_PCH "Precompile the common headers of each test program (clang)" ON)
@@ -388,7 +388,7 @@ set(ZV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <c
 # library, which no program's include path or definitions change, so writing one per program
 # (about 6 processor seconds each) bought nothing.
 function(zv_test_precompiled_headers name)
-  if(NOT ZV_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(NOT ZV_TEST_PCH OR NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR ZV_CLANG_TESTS))
     return()
   endif()
   if(NOT TARGET zv_test_pch)
@@ -401,9 +401,105 @@ function(zv_test_precompiled_headers name)
     zv_project_options(zv_test_pch)
     # The compiler cache takes a precompiled header only without its time stamp.
     target_compile_options(zv_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    if(ZV_CLANG_TESTS)
+      zv_clang_code(zv_test_pch)
+    endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM zv_test_pch)
   target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+endfunction()
+# In the Windows build the test programs' own code, which is never shipped, compiles with clang for
+# the same target (mingw-w64's headers, libstdc++ and its emulated thread-local storage), at -O0:
+# a test batch takes about 0.6 of g++'s processor time at -Og. The libraries and programs under
+# test stay with g++, the compiler they ship from.
+if(CMAKE_CROSSCOMPILING)
+  find_program(ZV_TEST_CLANG clang++)
+  if(ZV_TEST_CLANG)
+    option(ZV_CLANG_TESTS "Compile the test programs' own code with clang in the Windows build" ON)
+  endif()
+endif()
+# zv_test_gnu_options(<name>): the options of a test program's own code under g++.
+function(zv_test_gnu_options name)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
+    # included, and g++ would take it for a header's type.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    # The libraries keep their preset's optimisation; the tests' own code needs little, and
+    # optimising it fully costs a third of the build. -Og compiles as fast as -O0 but leaves a
+    # third of the sections (the small inline functions of the test framework are inlined, not
+    # kept once per batch), and mingw's linker takes a quarter of the time over them. Its
+    # may-be-uninitialised guesses are off (-O0 never made them), and the other warnings that only
+    # an optimiser's flow analysis gives are shown but stop no build (clang's build of the same
+    # tests keeps its own as errors).
+    target_compile_options(${name} PRIVATE -Og $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized
+                           -Wno-error=uninitialized -Wno-error=array-bounds -Wno-error=stringop-overflow
+                           -Wno-error=stringop-overread -Wno-error=restrict -Wno-error=dangling-pointer
+                           -Wno-error=use-after-free -Wno-error=free-nonheap-object -Wno-error=nonnull>)
+  endif()
+endfunction()
+# zv_links_gnu_ld(<target> <out-var>): whether <target> or a library it links (at any depth)
+# links with GNU ld (cmake/mingw-gnu-ld.specs). That linker takes no mix of clang's and g++'s
+# objects: it warns on every type's name and table that the two pad differently, and takes an
+# inline variable for two.
+function(zv_links_gnu_ld target out)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue item)
+    # A static library's own dependencies reach its users as $<LINK_ONLY:...>.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    foreach(property INTERFACE_LINK_OPTIONS LINK_OPTIONS)
+      get_target_property(options ${item} ${property})
+      if(options MATCHES "mingw-gnu-ld")
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+    foreach(property INTERFACE_LINK_LIBRARIES LINK_LIBRARIES)
+      get_target_property(libs ${item} ${property})
+      if(libs)
+        list(APPEND queue ${libs})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+# zv_test_compiler(<name>): called once every target exists (deferred to the end of the top
+# folder), so that the libraries a test program links are known.
+function(zv_test_compiler name)
+  zv_links_gnu_ld(${name} gnu_ld)
+  if(gnu_ld)
+    zv_test_gnu_options(${name})
+  else()
+    zv_clang_code(${name})
+    zv_test_precompiled_headers(${name})
+  endif()
+endfunction()
+# zv_clang_code(<target>): the target's C++ sources compile with clang for mingw-w64, at -O0.
+function(zv_clang_code name)
+  target_compile_options(${name} PRIVATE -O0)
+  get_target_property(launcher ${name} CXX_COMPILER_LAUNCHER)
+  set(launchers "${PROJECT_SOURCE_DIR}/cmake/zv-clang-launcher" "${ZV_TEST_CLANG}" "${CMAKE_CXX_COMPILER}")
+  if(launcher)
+    list(APPEND launchers ${launcher})
+  endif()
+  set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER ${launchers})
+  # clang finds mingw-w64's C headers and its own; libstdc++ is g++'s, read as g++ reads it (type
+  # names compared by their text, out of line, as the library does; threads on).
+  set(stdlib "")
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    if(dir MATCHES "/c\\+\\+")
+      list(APPEND stdlib "-isystem${dir}")
+    endif()
+  endforeach()
+  target_compile_options(${name} PRIVATE --target=x86_64-w64-mingw32 -femulated-tls -nostdinc++ ${stdlib}
+                         -D__GXX_MERGED_TYPEINFO_NAMES=0 -D__GXX_TYPEINFO_EQUALITY_INLINE=0 -D_REENTRANT)
 endfunction()
 option(ZV_TEST_PER_SUITE "Natively, ctest entries of several test suites instead of one per test" ON)
 set(ZV_SUITES_PER_ENTRY 6 CACHE STRING "Test suites per ctest entry of a test program natively")
@@ -429,7 +525,10 @@ function(zv_add_test_program name)
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  zv_test_precompiled_headers(${name})
+  if(ZV_CLANG_TESTS)
+    # A deferred call reads its arguments when it runs: the name goes in as text now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zv_test_compiler [[${name}]])")
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     target_compile_options(${name} PRIVATE "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/test-code.ignorelist")
   endif()
@@ -439,23 +538,9 @@ function(zv_add_test_program name)
   zv_test_paths(${name} zvTestDataDir "${ARG_DIR}/data" zvBuiltinFontDir "${ZV_BUILTIN_FONT_DIR}" ${ARG_PATHS})
   zv_project_options(${name})
   zv_batch_sources(${name} ${ZV_UNITY_TEST_BATCH})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
-    # included, and g++ would take it for a header's type.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
-  if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    # The libraries keep their preset's optimisation; the tests' own code needs little, and
-    # optimising it fully costs a third of the build. -Og compiles as fast as -O0 but leaves a
-    # third of the sections (the small inline functions of the test framework are inlined, not
-    # kept once per batch), and mingw's linker takes a quarter of the time over them. Its
-    # may-be-uninitialised guesses are off (-O0 never made them), and the other warnings that only
-    # an optimiser's flow analysis gives are shown but stop no build (clang's build of the same
-    # tests keeps its own as errors).
-    target_compile_options(${name} PRIVATE -Og $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized
-                           -Wno-error=uninitialized -Wno-error=array-bounds -Wno-error=stringop-overflow
-                           -Wno-error=stringop-overread -Wno-error=restrict -Wno-error=dangling-pointer
-                           -Wno-error=use-after-free -Wno-error=free-nonheap-object -Wno-error=nonnull>)
+  if(NOT ZV_CLANG_TESTS)
+    zv_test_precompiled_headers(${name})
+    zv_test_gnu_options(${name})
   endif()
   if(CMAKE_CROSSCOMPILING)
     # A program of many test files runs as several shards that ctest starts side by side.

@@ -46,7 +46,7 @@ TEST(YqFormatPrintf, ConversionsFlagsWidthsAndPrecisions)
         {u"%e %E", {1234.5, 0.000125}, "1.234500e+03 1.250000E-04"},
         {u"%g %g %g %G", {100000.0, 1000000.0, 0.0001, 1e-5}, "100000 1e+06 0.0001 1E-05"},
         {u"%f %F %5.1f", {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                          std::nan("")},
+                          std::numeric_limits<double>::quiet_NaN()},
          "inf -INF   nan"},
         {u"%s/%.2s/%6s/%-6s|", {name, name, name, name}, "plan/pl/  plan/plan  |"},
         {u"%c%c", {char16_t{u'A'}, int32_t{66}}, "AB"},

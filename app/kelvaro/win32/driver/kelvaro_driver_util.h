@@ -369,14 +369,20 @@ inline HWND StartToMainWindow(const std::wstring& folder, Program& program, cons
 }
 
 // File > New in the main window: true once the new placeholder drawing's tab shows. The start-up
-// drawing's tab comes first: a New counted before it would be taken for it.
+// drawing's tab comes first: a New counted before it would be taken for it. A new tab is counted
+// as soon as it is added, while the program is still making its drawing and view (and answers
+// this process's questions in between): the New is over once the caption names the new drawing.
 inline bool NewPlaceholderDrawing(HWND main)
 {
     if (!WaitUntil([&] { return !TabCaptions(main).empty() && Text(main).rfind(L"Kelvaro[", 0) == 0; }))
         return false;
     const size_t tabs = TabCaptions(main).size();
+    const std::wstring before = Text(main);
     Command(main, kKsActFileNew);
-    return WaitUntil([&] { return TabCaptions(main).size() == tabs + 1 && Text(main).rfind(L"Kelvaro[Noname", 0) == 0; });
+    return WaitUntil([&] {
+        const std::wstring caption = Text(main);
+        return TabCaptions(main).size() == tabs + 1 && caption != before && caption.rfind(L"Kelvaro[Noname", 0) == 0;
+    });
 }
 
 // The file name box of a common file dialog, old-style or new-style.
