@@ -377,8 +377,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
 
 # The test framework and the standard headers the tests use most are parsed once per test program
 # (a precompiled header) instead of once per batch. Only with clang (natively, and the Windows
-# build's test programs that clang compiles): there it saves about a sixth of a test batch; mingw's g++ saves about a second a batch but takes seven or more to write each
-# program's 100 MB header. The headers are named, not included from a file of ours, so the generated header holds
+# build's test programs that clang compiles): there it saves about a sixth of a test batch;
+# mingw's g++ saves about a second a batch but takes seven or more to write each program's 100 MB
+# header. The headers are named, not included from a file of ours, so the generated header holds
 # no path of the checkout and another clone's batches come from the compiler cache too.
 option(ZV_TEST_PCH "Precompile the common headers of each test program (clang)" ON)
 set(ZV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring>
