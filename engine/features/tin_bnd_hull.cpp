@@ -3,12 +3,40 @@
 #include "engine/geometry/ge_exact.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 // Neighbours asked a place on average before the question is handed back.
 constexpr size_t kTinBndNearBudget = 64;
+// Places deeper than this many tolerances inside the hull of the extreme places are passed over
+// by the quick hull: more than the reach of a near place (the tolerance in X and in Y, at most
+// its square root of two away), with room for rounding the side's length.
+constexpr double kTinBndDeep = 4.0;
+
+void TinBndSort(std::vector<TinBndPlace>& places)
+{
+    std::sort(places.begin(), places.end(),
+              [](const TinBndPlace& a, const TinBndPlace& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+}
+
+// A side of the hull of the extreme places (clockwise: inside on its right), with how deep a
+// place must lie inside it to be passed over.
+struct TinBndDeepSide {
+    double ax, ay, bx, by, depth;
+
+    // Whether (x, y) lies more than `depth` on the inner side, also after the worst rounding of
+    // the determinant (the bound of geOrientExact's filter).
+    bool Beyond(double x, double y) const
+    {
+        constexpr double eps = 1.1102230246251565e-16;
+        constexpr double bound = (3.0 + 16.0 * eps) * eps;
+        const double left = (ax - x) * (by - y);
+        const double right = (ay - y) * (bx - x);
+        return right - left - bound * (std::fabs(left) + std::fabs(right)) > depth;
+    }
+};
 
 } // namespace
 
@@ -19,9 +47,58 @@ std::vector<TinBndPlace> tinBndSortedPlaces(const std::vector<CTinPoint*>& liste
     for (CTinPoint* p : listed)
         if (!std::isnan(p->x) && !std::isnan(p->y))
             sorted.push_back({p->x, p->y, p});
-    std::sort(sorted.begin(), sorted.end(),
-              [](const TinBndPlace& a, const TinBndPlace& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    TinBndSort(sorted);
     return sorted;
+}
+
+std::vector<CTinPoint*> tinBndQuickHull(const std::vector<CTinPoint*>& listed)
+{
+    // The places extreme in eight directions: each is a corner of the hull or lies on it, so
+    // their own hull lies within the hull of all.
+    constexpr size_t kDirections = 8;
+    std::array<CTinPoint*, kDirections> extreme{};
+    std::array<double, kDirections> most{};
+    for (CTinPoint* p : listed) {
+        if (std::isnan(p->x) || std::isnan(p->y))
+            continue;
+        const std::array<double, kDirections> reach{-p->x, -p->x - p->y, -p->y, p->x - p->y,
+                                                    p->x,  p->x + p->y,  p->y,  p->y - p->x};
+        for (size_t k = 0; k < kDirections; ++k)
+            if (!extreme[k] || reach[k] > most[k]) {
+                extreme[k] = p;
+                most[k] = reach[k];
+            }
+    }
+    if (!extreme[0])
+        return {};
+    std::vector<TinBndPlace> few;
+    for (CTinPoint* p : extreme)
+        if (std::find_if(few.begin(), few.end(), [&](const TinBndPlace& o) { return o.point == p; }) == few.end())
+            few.push_back({p->x, p->y, p});
+    TinBndSort(few);
+    const std::vector<CTinPoint*> inner = tinBndHull(few, few.front().point);
+    if (inner.size() < 3)
+        return {};
+    std::vector<TinBndDeepSide> sides;
+    for (size_t k = 0; k < inner.size(); ++k) {
+        const CTinPoint& a = *inner[k];
+        const CTinPoint& b = *inner[(k + 1) % inner.size()];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        sides.push_back({a.x, a.y, b.x, b.y, kTinBndDeep * kTinPlaceTol * length});
+    }
+    // The hull's corners, and any place within the tolerance of one, are not that deep: only
+    // the places left are sorted and asked.
+    std::vector<TinBndPlace> outer;
+    for (CTinPoint* p : listed) {
+        if (std::isnan(p->x) || std::isnan(p->y))
+            continue;
+        if (!std::all_of(sides.begin(), sides.end(), [&](const TinBndDeepSide& s) { return s.Beyond(p->x, p->y); }))
+            outer.push_back({p->x, p->y, p});
+    }
+    TinBndSort(outer);
+    if (tinBndAnyNear(outer))
+        return {};
+    return tinBndHull(outer, outer.front().point);
 }
 
 bool tinBndAnyNear(const std::vector<TinBndPlace>& sorted)

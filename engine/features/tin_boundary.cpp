@@ -144,6 +144,18 @@ bool CTinModel::BndAuto(double d)
         p->mark = kTinBndFree;
         listed.push_back(p);
     }
+    const auto takeHull = [&](std::vector<CTinPoint*> hull) {
+        for (CTinPoint* p : hull)
+            p->mark = p == hull.front() ? kTinBndStart : kTinBndTaken;
+        boundary = std::move(hull);
+        bndValid = true;
+    };
+    if (d <= 0.0) {
+        if (std::vector<CTinPoint*> hull = tinBndQuickHull(listed); !hull.empty()) {
+            takeHull(std::move(hull));
+            return true;
+        }
+    }
     // Near places are rare: only where some are found is each point asked in list order, and
     // those refused are left out of the places.
     std::vector<TinBndPlace> places = tinBndSortedPlaces(listed);
@@ -160,10 +172,7 @@ bool CTinModel::BndAuto(double d)
     first->mark = kTinBndStart;
     if (d <= 0.0) {
         if (std::vector<CTinPoint*> hull = tinBndHull(places, first); !hull.empty()) {
-            for (CTinPoint* p : hull)
-                p->mark = p == first ? kTinBndStart : kTinBndTaken;
-            boundary = std::move(hull);
-            bndValid = true;
+            takeHull(std::move(hull));
             return true;
         }
     }

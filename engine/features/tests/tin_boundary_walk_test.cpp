@@ -234,6 +234,9 @@ TEST(TinBoundaryWalk, TakesTheRingOfAScanOfEveryPoint)
     sets.push_back({"road at a bearing far out", Rotated(TinGridPoints(80, 4, 0.5), 0.4, 512345.678, 5412345.678),
                     {0.0, 3.0, 10.0}});
     sets.push_back({"near copy of a corner", TinJoin(TinGridPoints(6, 5), {{-1e-9, 0, 0}, {5.000004, 4, 0}}), {0.0, 1.5}});
+    // A place just inside a corner and listed before it: the corner is refused and the ring
+    // takes the place instead.
+    sets.push_back({"near place inside a corner listed first", TinJoin({{2e-6, 1e-6, 0}}, TinGridPoints(6, 5)), {0.0, 1.5}});
     sets.push_back({"circle", Circle(90, 100.0), {0.0, 8.0}});
     sets.push_back({"one point", {{1, 1, 0}}, {0.0}});
     sets.push_back({"one place", {{1, 1, 0}, {1, 1, 2}, {1, 1, 3}}, {0.0}});
