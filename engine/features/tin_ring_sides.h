@@ -21,6 +21,12 @@ public:
         const size_t n = corners.size();
         if (n < 3)
             return;
+        for (size_t k = 0; k < n; ++k) {
+            const CGePoint& a = corners[k];
+            const CGePoint& b = corners[(k + 1) % n];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            lines.push_back({dx, dy, std::sqrt(dx * dx + dy * dy)});
+        }
         y0 = y1 = corners[0].y;
         for (const CGePoint& p : corners) {
             y0 = std::min(y0, p.y);
@@ -61,17 +67,14 @@ public:
         if (sides.empty() || !(y >= y0 && y <= y1))
             return Place::kOff;
         const size_t b0 = Band(y - kTinPlaceTol), b1 = Band(y + kTinPlaceTol);
-        const size_t n = corners.size();
         Place found = Place::kOff;
         for (size_t band = b0; band <= b1; ++band)
             for (uint32_t i = start[band]; i < start[band + 1]; ++i) {
                 const size_t k = sides[i];
                 const CGePoint& a = corners[k];
-                const CGePoint& b = corners[(k + 1) % n];
                 if (std::fabs(x - a.x) < kTinPlaceTol && std::fabs(y - a.y) < kTinPlaceTol)
                     return Place::kCorner;
-                const double dx = b.x - a.x, dy = b.y - a.y;
-                const double length = std::sqrt(dx * dx + dy * dy);
+                const auto [dx, dy, length] = lines[k];
                 if (!(length > 2.0 * kTinPlaceTol))
                     continue;
                 const double t = ((x - a.x) * dx + (y - a.y) * dy) / length;
@@ -93,8 +96,14 @@ private:
         return b > 0.0 ? static_cast<size_t>(std::min(b, static_cast<double>(bands - 1))) : 0;
     }
 
+    // Side k from its start: the way to its end and its length.
+    struct Line {
+        double dx, dy, length;
+    };
+
     static constexpr size_t kBandsMax = 512;
     std::vector<CGePoint> corners;
+    std::vector<Line> lines;
     double y0 = 0, y1 = 0, scale = 0;
     size_t bands = 1;
     std::vector<uint32_t> start{0, 0};

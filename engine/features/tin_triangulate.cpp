@@ -98,15 +98,20 @@ bool CTinModel::PrepareTriangulator(CTinTriangulator& t, std::vector<int32_t>& c
     for (const CTinPoint* p = FirstPoint(); p && at < pointCount; p = p->NextPoint(), ++at) {
         int32_t& kind = classes[at];
         const auto vertex = static_cast<int32_t>(t.VertexCount());
-        if (const auto it = position.find(p); it != position.end()) {
+        size_t side = 0;
+        double along = 0.0;
+        // The boundary's own points lie at its corners (or are not numbers): only those are
+        // looked up.
+        const TinRingSides::Place place = sides.Find(p->x, p->y, side, along);
+        const auto it = place == TinRingSides::Place::kCorner || std::isnan(p->x) || std::isnan(p->y)
+                            ? position.find(p)
+                            : position.end();
+        if (it != position.end()) {
             it->second = at;
             if (!ringPlaces.try_emplace({p->x, p->y}, vertex).second)
                 continue;
             kind = kClassBoundary;
         } else {
-            size_t side = 0;
-            double along = 0.0;
-            const TinRingSides::Place place = sides.Find(p->x, p->y, side, along);
             if (place == TinRingSides::Place::kSide) {
                 onSides.push_back({side, along, vertex});
                 kind = kClassBoundary;
