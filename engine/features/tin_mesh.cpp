@@ -222,7 +222,7 @@ void MeshRounds(std::vector<int32_t>& order)
 
 // The points' numbers with their cells of the square grid over their box, as keys (cell above,
 // number below) sorted by cell, points of one cell in list order.
-std::vector<uint64_t> MeshCellKeys(size_t count, const std::function<TinMesh::Xy(size_t)>& point)
+std::vector<uint64_t> MeshCellKeys(size_t count, const TinMesh::Source& point)
 {
     const TinMesh::Xy p0 = point(0);
     double x0 = p0.x, x1 = x0, y0 = p0.y, y1 = y0;
@@ -339,7 +339,7 @@ void TinMesh::Merge(int32_t later, int32_t earliest)
     ++merged;
 }
 
-void TinMesh::OrderFewInCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
+void TinMesh::OrderFewInCell(std::span<const int32_t> cell, const Source& point,
                              std::vector<int32_t>& order, size_t& kept)
 {
     // In list order already: each point is compared with the ones after it.
@@ -367,7 +367,7 @@ struct TinMesh::CellScratch {
     std::vector<TinMeshKey> crowd, places;
 };
 
-void TinMesh::OrderCrowdedCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
+void TinMesh::OrderCrowdedCell(std::span<const int32_t> cell, const Source& point,
                                CellScratch& scratch, std::vector<int32_t>& order, size_t& kept)
 {
     std::vector<TinMeshKey>& crowd = scratch.crowd;
@@ -395,7 +395,7 @@ void TinMesh::OrderCrowdedCell(std::span<const int32_t> cell, const std::functio
         order[kept++] = p.index;
 }
 
-std::vector<int32_t> TinMesh::Order(size_t count, const std::function<Xy(size_t)>& point)
+std::vector<int32_t> TinMesh::Order(size_t count, const Source& point)
 {
     std::vector<int32_t> order(count);
     if (count == 0)
@@ -425,7 +425,7 @@ std::vector<int32_t> TinMesh::Order(size_t count, const std::function<Xy(size_t)
     return order;
 }
 
-TinMesh::TinMesh(size_t count, const std::function<Xy(size_t)>& point)
+TinMesh::TinMesh(size_t count, const Source& point)
 {
     slot.assign(count, 0);
     std::vector<int32_t> order = Order(count, point);

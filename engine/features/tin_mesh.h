@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <utility>
@@ -19,8 +21,25 @@ public:
     struct Xy {
         double x, y;
     };
+    // The points as given, read where they lie: point i's X, with its Y right after it, `step`
+    // bytes after point i - 1's.
+    class Source {
+    public:
+        explicit Source(std::span<const Xy> points) : Source(points.empty() ? nullptr : &points[0].x, sizeof(Xy)) {}
+        Source(const double* firstX, size_t step) : first(reinterpret_cast<const std::byte*>(firstX)), stride(step) {}
+        Xy operator()(size_t i) const
+        {
+            Xy p{};
+            std::memcpy(&p, first + i * stride, sizeof p);
+            return p;
+        }
+
+    private:
+        const std::byte* first;
+        size_t stride;
+    };
     // The points 0 to count - 1; the earliest is preferred in ties. Points at one place are one vertex, the earliest of them.
-    TinMesh(size_t count, const std::function<Xy(size_t)>& point);
+    TinMesh(size_t count, const Source& point);
 
     // The number of each point among the distinct ones in their order; one merged into an
     // earlier point has that point's number. The triangles are given in these numbers.
@@ -77,15 +96,15 @@ private:
     bool FlipCrossed(int32_t a, int32_t end, std::vector<Edge>& crossed, std::vector<Edge>& made);
     void Relegalize(std::vector<Edge>& made);
     // The distinct points along the curve; those merged are marked in slot.
-    std::vector<int32_t> Order(size_t count, const std::function<Xy(size_t)>& point);
+    std::vector<int32_t> Order(size_t count, const Source& point);
     // Marks a point given at the place of an earlier one as that one (slot holds -1 - its number).
     void Merge(int32_t later, int32_t earliest);
     // The points of one cell of the order (in list order) appended at order[kept], merged ones
     // left out: a few compared pair by pair, a crowd sorted by place and then by medians.
-    void OrderFewInCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
+    void OrderFewInCell(std::span<const int32_t> cell, const Source& point,
                         std::vector<int32_t>& order, size_t& kept);
     struct CellScratch;
-    void OrderCrowdedCell(std::span<const int32_t> cell, const std::function<Xy(size_t)>& point,
+    void OrderCrowdedCell(std::span<const int32_t> cell, const Source& point,
                           CellScratch& scratch, std::vector<int32_t>& order, size_t& kept);
 
     int32_t Rank(int32_t v) const { return rank[static_cast<size_t>(v)]; }

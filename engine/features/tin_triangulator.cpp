@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -43,7 +44,8 @@ bool CTinTriangulator::Mesh(TinProgress progress, intptr_t user, std::vector<std
     for (const TinVertex& v : vertices)
         if (!std::isfinite(v.x) || !std::isfinite(v.y))
             return false;
-    TinMesh mesh(vertices.size(), [&](size_t i) { return TinMesh::Xy{vertices[i].x, vertices[i].y}; });
+    static_assert(offsetof(TinVertex, y) == offsetof(TinVertex, x) + sizeof(double), "Y right after X");
+    TinMesh mesh(vertices.size(), TinMesh::Source(&vertices[0].x, sizeof(TinVertex)));
     // The vertices at the place of an earlier one leave, the ring goes onto those that stay; the
     // mesh forces the ring's edges as given.
     const std::vector<std::array<int32_t, 2>> given = ring;

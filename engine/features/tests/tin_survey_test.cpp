@@ -215,7 +215,7 @@ TEST(TinSurvey, TheMeshEndsOnPointsTheExactTestsCannotJudge)
             const double a = 0.7 * i;
             points.push_back({spread * std::cos(a) * (1 + i % 3), spread * std::sin(a) / (1 + i % 4)});
         }
-        TinMesh mesh(points.size(), [&](size_t i) { return points[i]; });
+        TinMesh mesh(points.size(), TinMesh::Source(points));
         (void)mesh.Build(0, nullptr);
     }
 }
