@@ -28,8 +28,8 @@
 // Storage is reused because the mesh's arrays are most of a triangulation's memory and time:
 // room for 2n triangles is reserved once, Inside writes the kept triangles over the mesh's own
 // (one copy, sorted along the curve, is handed out), its walk's list takes the storage of vtri
-// (no longer asked), the triangles' sides of the ring live in their first corner's flags, and
-// the crowded cells of the order share one scratch.
+// (no longer asked), the triangles' sides of the ring live in their first corner's flags, the
+// crowded cells of the order share one scratch, and so do the ring's edges as they are forced.
 #include "engine/features/tin_mesh.h"
 
 #include "engine/geometry/ge_exact.h"
@@ -841,8 +841,10 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
     if (vtri.empty())
         IndexVertices();
     // The pieces of the segment still to force, split at the vertices found on it.
-    std::vector<Edge> work{{slot[static_cast<size_t>(a0)], slot[static_cast<size_t>(b0)]}};
-    std::vector<Edge> crossed, made;
+    std::vector<Edge>& work = forcing.work;
+    std::vector<Edge>& crossed = forcing.crossed;
+    std::vector<Edge>& made = forcing.made;
+    work.assign(1, {slot[static_cast<size_t>(a0)], slot[static_cast<size_t>(b0)]});
     while (!work.empty()) {
         const auto [a, b] = work.back();
         work.pop_back();

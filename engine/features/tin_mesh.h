@@ -131,6 +131,10 @@ private:
     std::vector<uint8_t> flags;
     std::vector<int32_t> vtri;  // for each vertex, a corner at it
     std::vector<int32_t> stack;
+    // Constrain's lists, kept from edge to edge (a ring has an edge for each point along it).
+    struct Forcing {
+        std::vector<Edge> work, crossed, made;
+    } forcing;
     size_t merged = 0;  // points given at the place of an earlier one
     bool spread = false; // three points off one line: a mesh can be built
     bool lost = false;   // a walk went round: the tests disagree, the build fails
