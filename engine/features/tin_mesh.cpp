@@ -259,7 +259,7 @@ std::vector<uint64_t> MeshCellKeys(size_t count, const TinMesh::Source& point)
 inline bool TinMesh::IsGhost(int32_t t) const
 {
     const int32_t inf = Inf();
-    const auto& v = tri[static_cast<size_t>(t)].v;
+    const auto& v = tv[static_cast<size_t>(t)];
     return v[0] == inf || v[1] == inf || v[2] == inf;
 }
 
@@ -302,7 +302,7 @@ int TinMesh::OnCircle(int32_t a, int32_t b, int32_t c, int32_t d) const
 bool TinMesh::Conflict(int32_t t, int32_t p) const
 {
     const int32_t inf = Inf();
-    auto [a, b, c] = tri[static_cast<size_t>(t)].v;
+    auto [a, b, c] = tv[static_cast<size_t>(t)];
     if (a != inf && b != inf && c != inf)
         return InCircle(a, b, c, p) > 0;
     // Turned so that c is the vertex at infinity: the triangle is the half-plane left of a -> b.
@@ -321,16 +321,17 @@ bool TinMesh::Conflict(int32_t t, int32_t p) const
 
 int32_t TinMesh::NewTriangle(int32_t a, int32_t b, int32_t c)
 {
-    const auto t = static_cast<int32_t>(tri.size());
-    tri.push_back({{a, b, c}, {-1, -1, -1}});
+    const auto t = static_cast<int32_t>(tv.size());
+    tv.push_back({a, b, c});
+    tn.insert(tn.end(), 3, -1);
     return t;
 }
 
 void TinMesh::Link(int32_t c, int32_t d)
 {
-    Across(c) = d;
+    tn[static_cast<size_t>(c)] = d;
     if (d >= 0)
-        Across(d) = c;
+        tn[static_cast<size_t>(d)] = c;
 }
 
 void TinMesh::Merge(int32_t later, int32_t earliest)
@@ -472,7 +473,8 @@ TinMesh::TinMesh(size_t count, const Source& point)
 
 bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
 {
-    tri.clear();
+    tv.clear();
+    tn.clear();
     flags.clear();
     ghosts = 0;
     if (!spread)
@@ -482,7 +484,8 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
     if (Orient(a, b, c) < 0)
         std::swap(a, b);
     const size_t reserve = 2 * pts.size() + 8;
-    tri.reserve(reserve);
+    tv.reserve(reserve);
+    tn.reserve(3 * reserve);
     const int32_t inf = Inf();
     const int32_t t = NewTriangle(a, b, c);
     const int32_t gab = NewTriangle(b, a, inf);
@@ -509,18 +512,19 @@ bool TinMesh::Build(size_t every, const std::function<bool(size_t)>& goOn)
 int32_t TinMesh::Locate(int32_t p, int32_t& onEdge, int32_t& zeros)
 {
     int32_t t = last;
-    if (t < 0 || static_cast<size_t>(t) >= tri.size())
+    if (t < 0 || static_cast<size_t>(t) >= tv.size())
         t = 0;
     const int32_t inf = Inf();
     if (IsGhost(t)) {
         for (int32_t c = 3 * t; c < 3 * t + 3; ++c)
             if (Vertex(c) == inf)
-                t = Across(c) / 3;
+                t = tn[static_cast<size_t>(c)] / 3;
     }
     // The walk reads the arrays through plain pointers and keeps its state in locals, which
     // nothing it writes can change (it makes millions of steps).
     const Xy* const at = pts.data();
-    const Tri* const corners = tri.data();
+    const std::array<int32_t, 3>* const corners = tv.data();
+    const int32_t* const across = tn.data();
     const Xy q = at[static_cast<size_t>(p)];
     uint32_t turn = random;
     int32_t edge = -1, on = 0;
@@ -530,10 +534,10 @@ int32_t TinMesh::Locate(int32_t p, int32_t& onEdge, int32_t& zeros)
     // A walk longer than the mesh has triangles has gone round: tests that do not agree (points
     // beyond the exact tests' range) end it, and the build with it.
     for (size_t steps = 0;; ++steps) {
-        const std::array<int32_t, 3> v = corners[static_cast<size_t>(t)].v;
+        const std::array<int32_t, 3> v = corners[static_cast<size_t>(t)];
         if (v[0] == inf || v[1] == inf || v[2] == inf)
             break;
-        if (steps > tri.size()) {
+        if (steps > tv.size()) {
             lost = true;
             break;
         }
@@ -552,7 +556,7 @@ int32_t TinMesh::Locate(int32_t p, int32_t& onEdge, int32_t& zeros)
             const Xy& b = at[static_cast<size_t>(v[static_cast<size_t>(kMeshPrev[j])])];
             const int o = geOrientExact(a.x, a.y, b.x, b.y, q.x, q.y);
             if (o < 0) {
-                entry = corners[static_cast<size_t>(t)].n[static_cast<size_t>(j)];
+                entry = across[c];
                 t = entry / 3;
                 moved = true;
                 break;
@@ -591,10 +595,11 @@ void TinMesh::Insert(int32_t p)
 
 void TinMesh::Split3(int32_t t, int32_t p)
 {
-    const auto [a, b, c] = tri[static_cast<size_t>(t)].v;
-    const auto [n0, n1, n2] = tri[static_cast<size_t>(t)].n;
+    const auto k = static_cast<size_t>(3 * t);
+    const auto [a, b, c] = tv[static_cast<size_t>(t)];
+    const int32_t n0 = tn[k], n1 = tn[k + 1], n2 = tn[k + 2];
     const bool ghost = IsGhost(t);
-    tri[static_cast<size_t>(t)].v[2] = p;
+    tv[static_cast<size_t>(t)][2] = p;
     const int32_t t1 = NewTriangle(b, c, p);
     const int32_t t2 = NewTriangle(c, a, p);
     if (ghost)
@@ -613,16 +618,16 @@ void TinMesh::Split3(int32_t t, int32_t p)
 
 void TinMesh::Split4(int32_t c, int32_t p)
 {
-    const int32_t d = Across(c);
+    const int32_t d = tn[static_cast<size_t>(c)];
     const int32_t t = c / 3, u = d / 3;
     const int32_t v = Vertex(c), e1 = Vertex(MeshNext(c));
     const int32_t e2 = Vertex(MeshPrev(c)), w = Vertex(d);
-    const int32_t nA = Across(MeshNext(c)), nB = Across(MeshPrev(c));
-    const int32_t nC = Across(MeshNext(d)), nD = Across(MeshPrev(d));
+    const int32_t nA = tn[static_cast<size_t>(MeshNext(c))], nB = tn[static_cast<size_t>(MeshPrev(c))];
+    const int32_t nC = tn[static_cast<size_t>(MeshNext(d))], nD = tn[static_cast<size_t>(MeshPrev(d))];
     const bool ghostU = IsGhost(u);
     // t becomes (v, e1, p) and u (w, e2, p), written from corner 0.
-    tri[static_cast<size_t>(t)].v = {v, e1, p};
-    tri[static_cast<size_t>(u)].v = {w, e2, p};
+    tv[static_cast<size_t>(t)] = {v, e1, p};
+    tv[static_cast<size_t>(u)] = {w, e2, p};
     const int32_t t2 = NewTriangle(v, p, e2);
     const int32_t u2 = NewTriangle(w, p, e1);
     if (ghostU)
@@ -648,7 +653,7 @@ void TinMesh::Legalize(int32_t corner)
     while (!stack.empty()) {
         const int32_t c = stack.back();
         stack.pop_back();
-        const int32_t d = Across(c);
+        const int32_t d = tn[static_cast<size_t>(c)];
         if (d < 0 || !Conflict(d / 3, Vertex(c)))
             continue;
         Flip(c);
@@ -661,7 +666,7 @@ void TinMesh::Legalize(int32_t corner)
 
 void TinMesh::Flip(int32_t c)
 {
-    const int32_t d = Across(c);
+    const int32_t d = tn[static_cast<size_t>(c)];
     const int32_t c1 = MeshNext(c), c2 = MeshPrev(c), d1 = MeshNext(d), d2 = MeshPrev(d);
     const int32_t p = Vertex(c), q = Vertex(d);
     // p and q are never the vertex at infinity: a flip leaves one triangle on it fewer exactly
@@ -669,7 +674,7 @@ void TinMesh::Flip(int32_t c)
     const int32_t inf = Inf();
     if (Vertex(c1) == inf || Vertex(c2) == inf)
         --ghosts;
-    const int32_t A = Across(c1), C = Across(d1);
+    const int32_t A = tn[static_cast<size_t>(c1)], C = tn[static_cast<size_t>(d1)];
     Vertex(c2) = q;
     Vertex(d2) = p;
     Link(c, C);
@@ -687,11 +692,11 @@ void TinMesh::Flip(int32_t c)
 
 void TinMesh::IndexVertices()
 {
-    flags.assign(3 * tri.size(), 0);
+    flags.assign(3 * tv.size(), 0);
     vtri.assign(pts.size() + 1, -1);
-    for (size_t t = 0; t < tri.size(); ++t)
+    for (size_t t = 0; t < tv.size(); ++t)
         for (size_t k = 0; k < 3; ++k)
-            vtri[static_cast<size_t>(tri[t].v[k])] = static_cast<int32_t>(3 * t + k);
+            vtri[static_cast<size_t>(tv[t][k])] = static_cast<int32_t>(3 * t + k);
 }
 
 int32_t TinMesh::FindEdge(int32_t u, int32_t v) const
@@ -706,14 +711,14 @@ int32_t TinMesh::FindEdge(int32_t u, int32_t v) const
             return MeshPrev(c);
         if (Vertex(MeshPrev(c)) == v)
             return MeshNext(c);
-        c = MeshNext(Across(MeshNext(c)));
+        c = MeshNext(tn[static_cast<size_t>(MeshNext(c))]);
     } while (c != start);
     return -1;
 }
 
 void TinMesh::MarkEdge(int32_t c)
 {
-    const int32_t d = Across(c);
+    const int32_t d = tn[static_cast<size_t>(c)];
     for (const int32_t k : {c, d}) {
         if (k < 0)
             continue;
@@ -749,7 +754,7 @@ int32_t TinMesh::FirstCrossing(int32_t a, int32_t b, int32_t& split) const
             if (ox > 0 && oy < 0)
                 return c;
         }
-        c = MeshNext(Across(MeshNext(c)));
+        c = MeshNext(tn[static_cast<size_t>(MeshNext(c))]);
     } while (c != start);
     return -1;
 }
@@ -764,7 +769,7 @@ bool TinMesh::CrossedEdges(int32_t c, int32_t a, int32_t b, int32_t& end, std::v
             return false;
         const int32_t x = Vertex(MeshNext(c)), y = Vertex(MeshPrev(c));
         crossed.push_back({x, y});
-        const int32_t d = Across(c);
+        const int32_t d = tn[static_cast<size_t>(c)];
         const int32_t w = Vertex(d);
         if (w == inf)
             return false;
@@ -795,7 +800,7 @@ bool TinMesh::FlipCrossed(int32_t a, int32_t end, std::vector<Edge>& crossed, st
         if (e < 0)
             return false;
         const int32_t p = Vertex(e);
-        const int32_t q = Vertex(Across(e));
+        const int32_t q = Vertex(tn[static_cast<size_t>(e)]);
         if (p == inf || q == inf)
             return false;
         const int ou = Orient(p, q, u), ov = Orient(p, q, v);
@@ -822,7 +827,7 @@ void TinMesh::Relegalize(std::vector<Edge>& made)
         const int32_t e = FindEdge(u, v);
         if (e < 0 || (flags[static_cast<size_t>(e)] & kMeshForced))
             continue;
-        const int32_t d = Across(e);
+        const int32_t d = tn[static_cast<size_t>(e)];
         if (d < 0 || IsGhost(e / 3) || IsGhost(d / 3) || !Conflict(d / 3, Vertex(e)))
             continue;
         const int32_t p = Vertex(e), q = Vertex(d);
@@ -879,7 +884,7 @@ bool TinMesh::Constrain(int32_t a0, int32_t b0)
 
 std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
 {
-    const size_t count = tri.size();
+    const size_t count = tv.size();
     if (flags.empty())
         return {};
     // Each triangle's side is kept in the flags of its first corner; the walk's work list takes
@@ -900,7 +905,7 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
             todo.pop_back();
             const uint8_t inside = side(t) & kMeshSideInside;
             for (int32_t c = 3 * t; c < 3 * t + 3; ++c) {
-                const int32_t d = Across(c);
+                const int32_t d = tn[static_cast<size_t>(c)];
                 if (d < 0 || (side(d / 3) & kMeshSideKnown))
                     continue;
                 const bool odd = flags[static_cast<size_t>(c)] & kMeshRingOdd;
@@ -918,7 +923,7 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
     bool cut = true;
     for (size_t c = 0; c < flags.size() && cut; ++c)
         if (flags[c] & kMeshRingOdd) {
-            const int32_t d = Across(static_cast<int32_t>(c));
+            const int32_t d = tn[c];
             cut = d >= 0 && ((side(static_cast<int32_t>(c / 3)) & kMeshSideKnown) != 0) !=
                                 ((side(d / 3) & kMeshSideKnown) != 0);
         }
@@ -938,22 +943,22 @@ std::vector<std::array<int32_t, 3>> TinMesh::Inside(double maxEdge2) &&
     for (size_t t = 0; t < count; ++t) {
         if ((side(static_cast<int32_t>(t)) & (kMeshSideKnown | kMeshSideInside)) != inside)
             continue;
-        const auto [a, b, c] = tri[t].v;
+        const auto [a, b, c] = tv[t];
         if (maxEdge2 > 0.0 && (longEdge(a, b) || longEdge(b, c) || longEdge(c, a)))
             continue;
-        tri[kept++].v = {a, c, b};
+        tv[kept++] = {a, c, b};
     }
-    tri.resize(kept);
+    tv.resize(kept);
     // Handed out along the curve by their first vertex (the rounds scatter the triangles in the
     // mesh's arrays), so that whoever goes through them next meets neighbours after each other.
     std::vector<int32_t> start(pts.size() + 1, 0);
     const auto first = [](const std::array<int32_t, 3>& t) { return std::min({t[0], t[1], t[2]}); };
-    for (const Tri& t : tri)
-        ++start[static_cast<size_t>(first(t.v)) + 1];
+    for (const auto& t : tv)
+        ++start[static_cast<size_t>(first(t)) + 1];
     for (size_t v = 1; v < start.size(); ++v)
         start[v] += start[v - 1];
-    std::vector<std::array<int32_t, 3>> sorted(tri.size());
-    for (const Tri& t : tri)
-        sorted[static_cast<size_t>(start[static_cast<size_t>(first(t.v))]++)] = {Rank(t.v[0]), Rank(t.v[1]), Rank(t.v[2])};
+    std::vector<std::array<int32_t, 3>> sorted(tv.size());
+    for (const auto& t : tv)
+        sorted[static_cast<size_t>(start[static_cast<size_t>(first(t))]++)] = {Rank(t[0]), Rank(t[1]), Rank(t[2])};
     return sorted;
 }

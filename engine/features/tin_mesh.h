@@ -57,7 +57,7 @@ public:
     // when that is above 0. The mesh is used up.
     std::vector<std::array<int32_t, 3>> Inside(double maxEdge2) &&;
     // Triangles of the mesh so far (the hull's outside not counted).
-    size_t TriangleCount() const { return tri.size() - ghosts; }
+    size_t TriangleCount() const { return tv.size() - ghosts; }
 
 private:
     int32_t Inf() const { return static_cast<int32_t>(pts.size()); }
@@ -109,23 +109,15 @@ private:
 
     int32_t Rank(int32_t v) const { return rank[static_cast<size_t>(v)]; }
     // The vertex at corner c.
-    int32_t Vertex(int32_t c) const { return tri[static_cast<size_t>(c / 3)].v[static_cast<size_t>(c % 3)]; }
-    int32_t& Vertex(int32_t c) { return tri[static_cast<size_t>(c / 3)].v[static_cast<size_t>(c % 3)]; }
-    // The corner across the edge that corner c faces (-1: none).
-    int32_t Across(int32_t c) const { return tri[static_cast<size_t>(c / 3)].n[static_cast<size_t>(c % 3)]; }
-    int32_t& Across(int32_t c) { return tri[static_cast<size_t>(c / 3)].n[static_cast<size_t>(c % 3)]; }
+    int32_t Vertex(int32_t c) const { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
+    int32_t& Vertex(int32_t c) { return tv[static_cast<size_t>(c / 3)][static_cast<size_t>(c % 3)]; }
 
     std::vector<Xy> pts;     // along the curve of the order
     std::vector<int32_t> insertion; // the vertices in their order of insertion (rounds)
     std::vector<int32_t> rank; // for each vertex, its number among the distinct points
     std::vector<int32_t> slot; // for each point as given, the vertex
-    // A triangle's three vertices, counter-clockwise, and for each corner the corner across its
-    // opposite edge: side by side, as a walk or a flip asks both.
-    struct Tri {
-        std::array<int32_t, 3> v;
-        std::array<int32_t, 3> n;
-    };
-    std::vector<Tri> tri;
+    std::vector<std::array<int32_t, 3>> tv; // three vertices a triangle, counter-clockwise
+    std::vector<int32_t> tn; // for each corner, the corner across its opposite edge
     // For each corner once edges are forced: its opposite edge forced (1), in the ring an odd
     // number of times (2); at the first corner, the triangle's side of the ring (Inside).
     std::vector<uint8_t> flags;
