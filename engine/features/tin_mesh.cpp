@@ -549,7 +549,7 @@ int32_t TinMesh::Locate(int32_t p, int32_t& onEdge, int32_t& zeros)
         on = 0;
         bool moved = false;
         for (int32_t k = 0; k < 3; ++k) {
-            const int32_t j = (k + r) % 3, c = 3 * t + j;
+            const int32_t j = k + r < 3 ? k + r : k + r - 3, c = 3 * t + j;
             if (c == entry)
                 continue;
             const Xy& a = at[static_cast<size_t>(v[static_cast<size_t>(kMeshNext[j])])];
@@ -654,29 +654,38 @@ void TinMesh::Legalize(int32_t corner)
         const int32_t c = stack.back();
         stack.pop_back();
         const int32_t d = tn[static_cast<size_t>(c)];
-        if (d < 0 || !Conflict(d / 3, Vertex(c)))
+        if (d < 0)
+            continue;
+        const int32_t u = d / 3;
+        if (!Conflict(u, Vertex(c)))
             continue;
         Flip(c);
         // The new point sits at c and at the corner before d; their far edges are the old
         // outer edges.
         stack.push_back(c);
-        stack.push_back(MeshPrev(d));
+        stack.push_back(3 * u + kMeshPrev[static_cast<size_t>(d - 3 * u)]);
     }
 }
 
 void TinMesh::Flip(int32_t c)
 {
     const int32_t d = tn[static_cast<size_t>(c)];
-    const int32_t c1 = MeshNext(c), c2 = MeshPrev(c), d1 = MeshNext(d), d2 = MeshPrev(d);
-    const int32_t p = Vertex(c), q = Vertex(d);
+    // The two triangles and the corners' places in them, worked out once (millions of flips).
+    const int32_t t = c / 3, u = d / 3, jc = c - 3 * t, jd = d - 3 * u;
+    std::array<int32_t, 3>& vt = tv[static_cast<size_t>(t)];
+    std::array<int32_t, 3>& vu = tv[static_cast<size_t>(u)];
+    const int32_t jc1 = kMeshNext[static_cast<size_t>(jc)], jc2 = kMeshPrev[static_cast<size_t>(jc)];
+    const int32_t jd1 = kMeshNext[static_cast<size_t>(jd)], jd2 = kMeshPrev[static_cast<size_t>(jd)];
+    const int32_t c1 = 3 * t + jc1, c2 = 3 * t + jc2, d1 = 3 * u + jd1, d2 = 3 * u + jd2;
+    const int32_t p = vt[static_cast<size_t>(jc)], q = vu[static_cast<size_t>(jd)];
     // p and q are never the vertex at infinity: a flip leaves one triangle on it fewer exactly
     // when the flipped edge ends there.
     const int32_t inf = Inf();
-    if (Vertex(c1) == inf || Vertex(c2) == inf)
+    if (vt[static_cast<size_t>(jc1)] == inf || vt[static_cast<size_t>(jc2)] == inf)
         --ghosts;
     const int32_t A = tn[static_cast<size_t>(c1)], C = tn[static_cast<size_t>(d1)];
-    Vertex(c2) = q;
-    Vertex(d2) = p;
+    vt[static_cast<size_t>(jc2)] = q;
+    vu[static_cast<size_t>(jd2)] = p;
     Link(c, C);
     Link(c1, d1);
     Link(d, A);
