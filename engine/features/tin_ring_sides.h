@@ -75,12 +75,15 @@ public:
                 if (std::fabs(x - a.x) < kTinPlaceTol && std::fabs(y - a.y) < kTinPlaceTol)
                     return Place::kCorner;
                 const auto [dx, dy, length] = lines[k];
-                if (!(length > 2.0 * kTinPlaceTol))
+                if (found != Place::kOff || !(length > 2.0 * kTinPlaceTol))
+                    continue;
+                const double cross = (x - a.x) * dy - (y - a.y) * dx;
+                // Clearly off the side's line: the division would only confirm it.
+                if (std::fabs(cross) > 2.0 * kTinPlaceTol * length)
                     continue;
                 const double t = ((x - a.x) * dx + (y - a.y) * dy) / length;
-                const double off = ((x - a.x) * dy - (y - a.y) * dx) / length;
-                if (found == Place::kOff && std::fabs(off) <= kTinPlaceTol && t > kTinPlaceTol &&
-                    t < length - kTinPlaceTol) {
+                const double off = cross / length;
+                if (std::fabs(off) <= kTinPlaceTol && t > kTinPlaceTol && t < length - kTinPlaceTol) {
                     found = Place::kSide;
                     side = k;
                     along = t;
