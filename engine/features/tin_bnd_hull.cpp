@@ -59,8 +59,9 @@ std::vector<CTinPoint*> tinBndQuickHull(const std::vector<CTinPoint*>& listed)
     std::array<CTinPoint*, kDirections> extreme{};
     std::array<double, kDirections> most{};
     for (CTinPoint* p : listed) {
+        // A point that is not a number may be the walk's start: the full path settles that.
         if (std::isnan(p->x) || std::isnan(p->y))
-            continue;
+            return {};
         const std::array<double, kDirections> reach{-p->x, -p->x - p->y, -p->y, p->x - p->y,
                                                     p->x,  p->x + p->y,  p->y,  p->y - p->x};
         for (size_t k = 0; k < kDirections; ++k)
@@ -90,8 +91,6 @@ std::vector<CTinPoint*> tinBndQuickHull(const std::vector<CTinPoint*>& listed)
     // the places left are sorted and asked.
     std::vector<TinBndPlace> outer;
     for (CTinPoint* p : listed) {
-        if (std::isnan(p->x) || std::isnan(p->y))
-            continue;
         if (!std::all_of(sides.begin(), sides.end(), [&](const TinBndDeepSide& s) { return s.Beyond(p->x, p->y); }))
             outer.push_back({p->x, p->y, p});
     }

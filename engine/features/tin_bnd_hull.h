@@ -23,8 +23,9 @@ bool tinBndAnyNear(const std::vector<TinBndPlace>& sorted);
 // then the least Y), the places on its sides left out, with exact orientation tests; empty when
 // the places lie on one line or `first` is not the first of them.
 std::vector<CTinPoint*> tinBndHull(const std::vector<TinBndPlace>& sorted, CTinPoint* first);
-// The same hull from the listed points with numbers for coordinates, when no corner has a place
+// The same hull from the listed points, when no corner has a place
 // within kTinPlaceTol (none is then refused, and the refused places inside do not change the
 // hull): the places deep inside the hull of the extreme places are neither sorted nor asked.
-// Empty when that cannot be told from the places near the hull, or they lie on one line.
+// Empty when that cannot be told from the places near the hull, when they lie on one line or
+// when a point's coordinates are not numbers.
 std::vector<CTinPoint*> tinBndQuickHull(const std::vector<CTinPoint*>& listed);

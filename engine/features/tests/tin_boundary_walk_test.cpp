@@ -237,6 +237,7 @@ TEST(TinBoundaryWalk, TakesTheRingOfAScanOfEveryPoint)
     // A place just inside a corner and listed before it: the corner is refused and the ring
     // takes the place instead.
     sets.push_back({"near place inside a corner listed first", TinJoin({{2e-6, 1e-6, 0}}, TinGridPoints(6, 5)), {0.0, 1.5}});
+    sets.push_back({"not a number listed first", TinJoin({{std::nan(""), 1, 0}}, TinGridPoints(6, 5)), {0.0}});
     sets.push_back({"circle", Circle(90, 100.0), {0.0, 8.0}});
     sets.push_back({"one point", {{1, 1, 0}}, {0.0}});
     sets.push_back({"one place", {{1, 1, 0}, {1, 1, 2}, {1, 1, 3}}, {0.0}});
