@@ -96,8 +96,8 @@ function(zv_batch_sources target size)
   zv_batch_group(${target} ${size} "w" "${win32}")
 endfunction()
 
-# zv_batch_group(<target> <size> <prefix> <sources>): one group of sources in batches of <size>,
-# written to batches/<target>_<prefix><n>.cpp.
+# zv_batch_group(<target> <size> <prefix> <sources>): one group of sources in batches of <size>
+# (0: all in one), written to batches/<target>_<prefix><n>.cpp.
 function(zv_batch_group target size prefix srcs)
   set(batched "")
   foreach(src IN LISTS srcs)
@@ -111,6 +111,10 @@ function(zv_batch_group target size prefix srcs)
   endforeach()
   list(SORT batched)
   list(LENGTH batched count)
+  if(size EQUAL 0)
+    # One batch of the whole group.
+    set(size ${count})
+  endif()
   set(index 0)
   set(batch 0)
   set(text "")
