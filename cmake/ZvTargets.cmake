@@ -381,8 +381,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
 # (a precompiled header) instead of once per batch. Only with clang (natively, and the Windows
 # build's test programs that clang compiles): there it saves about a sixth of a test batch;
 # mingw's g++ saves about a second a batch but takes seven or more to write each program's 100 MB
-# header. The headers are named, not included from a file of ours, so the generated header holds
-# no path of the checkout and another clone's batches come from the compiler cache too.
+# header.
 option(ZV_TEST_PCH "Precompile the common headers of each test program (clang)" ON)
 set(ZV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring>
     <filesystem> <fstream> <functional> <limits> <memory> <numbers> <optional> <random> <set>
@@ -406,6 +405,14 @@ function(zv_test_precompiled_headers name)
     target_compile_options(zv_test_pch PRIVATE -Xclang -fno-pch-timestamp)
     if(ZV_CLANG_TESTS)
       zv_clang_code(zv_test_pch)
+    endif()
+    # The header is written without the compiler cache: it records the paths of the build folder
+    # it was made in, and a copy from the cache would send another clone's compiler to that
+    # folder's files (missing, or since changed) and fail as a corrupt file.
+    get_target_property(launchers zv_test_pch CXX_COMPILER_LAUNCHER)
+    if(launchers)
+      list(FILTER launchers EXCLUDE REGEX "(^|/)ccache$")
+      set_property(TARGET zv_test_pch PROPERTY CXX_COMPILER_LAUNCHER "${launchers}")
     endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM zv_test_pch)
