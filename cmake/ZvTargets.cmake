@@ -14,22 +14,20 @@ endif()
 # the target's include path, so a second clone compiles batches of the same text and the compiler
 # cache serves them.
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
-# Most of a library batch's time is its headers (three quarters under mingw). A test batch's time
-# is mostly code generation, much of it for the same inline functions and templates (the test
-# framework's assertions, the fixtures' helpers) emitted again in every batch: under clang with
-# the sanitizers, one batch of sixteen test files takes a third less processor time than two of
-# eight, even with the precompiled header, and one of thirty-two less again than two of sixteen.
-set(ZV_UNITY_BATCH 32 CACHE STRING "Sources per batch of a library")
-set(ZV_UNITY_TEST_BATCH 32 CACHE STRING "Sources per batch of a test program")
+# Each library and each test program compiles as one batch by default (size 0). Most of a library
+# batch's time is its headers, which every further batch of the same library reads again (three
+# quarters under mingw); most of a test batch's time is the code of the same inline functions and
+# templates (the framework's assertions, the fixtures' helpers), emitted again in every batch.
+# Paired against batches of 32, one batch took 0.77 of the processor time of a library's four
+# (clang, sanitizers), 0.68 under mingw's g++, and 0.73 of a test program's three. A developer who
+# edits one source and rebuilds often may configure a build folder with smaller batches.
+set(ZV_UNITY_BATCH 0 CACHE STRING "Sources per batch of a library (0: one batch)")
+set(ZV_UNITY_TEST_BATCH 0 CACHE STRING "Sources per batch of a test program (0: one batch)")
 
-# Windows build (mingw-w64): a library batch of 16 spends about 4 of its 6 to 8 processor seconds on
-# headers that the next batch of the same library reads again, so its libraries take batches of 32
-# (a quarter less for the libraries, about 160 processor seconds cold); its test programs too
-# (0.78 of their processor time in batches of 16). These shadow the cache entries above for the
-# Windows build only.
+# Windows build (mingw-w64): sizes of its own, shadowing the cache entries above there only.
 if(WIN32)
-  set(ZV_UNITY_BATCH_MINGW 32 CACHE STRING "Sources per batch of a library in the Windows build")
-  set(ZV_UNITY_TEST_BATCH_MINGW 32 CACHE STRING "Sources per batch of a test program in the Windows build")
+  set(ZV_UNITY_BATCH_MINGW 0 CACHE STRING "Sources per batch of a library in the Windows build (0: one batch)")
+  set(ZV_UNITY_TEST_BATCH_MINGW 0 CACHE STRING "Sources per batch of a test program in the Windows build (0: one batch)")
   set(ZV_UNITY_BATCH ${ZV_UNITY_BATCH_MINGW})
   set(ZV_UNITY_TEST_BATCH ${ZV_UNITY_TEST_BATCH_MINGW})
   # The win64 preset links with lld (cmake/mingw-lld.specs), whose mingw driver knows no
@@ -96,8 +94,8 @@ function(zv_batch_sources target size)
   zv_batch_group(${target} ${size} "w" "${win32}")
 endfunction()
 
-# zv_batch_group(<target> <size> <prefix> <sources>): one group of sources in batches of <size>,
-# written to batches/<target>_<prefix><n>.cpp.
+# zv_batch_group(<target> <size> <prefix> <sources>): one group of sources in batches of <size>
+# (0: all in one), written to batches/<target>_<prefix><n>.cpp.
 function(zv_batch_group target size prefix srcs)
   set(batched "")
   foreach(src IN LISTS srcs)
@@ -111,6 +109,10 @@ function(zv_batch_group target size prefix srcs)
   endforeach()
   list(SORT batched)
   list(LENGTH batched count)
+  if(size EQUAL 0)
+    # One batch of the whole group.
+    set(size ${count})
+  endif()
   set(index 0)
   set(batch 0)
   set(text "")
@@ -379,8 +381,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
 # (a precompiled header) instead of once per batch. Only with clang (natively, and the Windows
 # build's test programs that clang compiles): there it saves about a sixth of a test batch;
 # mingw's g++ saves about a second a batch but takes seven or more to write each program's 100 MB
-# header. The headers are named, not included from a file of ours, so the generated header holds
-# no path of the checkout and another clone's batches come from the compiler cache too.
+# header.
 option(ZV_TEST_PCH "Precompile the common headers of each test program (clang)" ON)
 set(ZV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring>
     <filesystem> <fstream> <functional> <limits> <memory> <numbers> <optional> <random> <set>
@@ -404,6 +405,14 @@ function(zv_test_precompiled_headers name)
     target_compile_options(zv_test_pch PRIVATE -Xclang -fno-pch-timestamp)
     if(ZV_CLANG_TESTS)
       zv_clang_code(zv_test_pch)
+    endif()
+    # The header is written without the compiler cache: it records the paths of the build folder
+    # it was made in, and a copy from the cache would send another clone's compiler to that
+    # folder's files (missing, or since changed) and fail as a corrupt file.
+    get_target_property(launchers zv_test_pch CXX_COMPILER_LAUNCHER)
+    if(launchers)
+      list(FILTER launchers EXCLUDE REGEX "(^|/)ccache$")
+      set_property(TARGET zv_test_pch PROPERTY CXX_COMPILER_LAUNCHER "${launchers}")
     endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM zv_test_pch)

@@ -111,7 +111,7 @@ void SetGripTarget(ZvDbEntity& entity, int32_t grip)
     targets.grip = grip;
 }
 
-int32_t SelectedClipRects(const ZvDbBlock& block)
+int32_t SelectedClipRectCount(const ZvDbBlock& block)
 {
     int32_t count = 0;
     for (const ZvEntPtr* node = block.Selection().FirstNode(); node; node = node->NextNode())
@@ -357,7 +357,7 @@ void ZvWindow::MenuSelection(WndMenu& menu)
 
 void ZvWindow::MenuClipRects(WndMenu& menu)
 {
-    const int32_t selected = block ? SelectedClipRects(*block) : 0;
+    const int32_t selected = block ? SelectedClipRectCount(*block) : 0;
     if (selected > 0) {
         if (selected == 1) {
             menu.Add(kMiClipCopy, u"LMI_CLRECT_CBCOPY");

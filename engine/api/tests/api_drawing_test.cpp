@@ -29,6 +29,7 @@
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
+#include "engine/api/tests/api_text_support.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +48,6 @@ int drawingTestParentTag = 0;
 std::u16string U16(const std::filesystem::path& path)
 {
     return path.u16string();
-}
-
-const ZVCHAR* Z(const std::u16string& text)
-{
-    return reinterpret_cast<const ZVCHAR*>(text.c_str());
-}
-
-const ZVCHAR* Z(const char16_t* text)
-{
-    return reinterpret_cast<const ZVCHAR*>(text);
 }
 
 std::u16string ErrorText()

@@ -12,6 +12,7 @@
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/tests/db_entity_test_support.h"
 #include "engine/runtime/api_state.h"
+#include "engine/api/tests/api_text_support.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,6 @@
 #include <vector>
 
 namespace {
-
-const ZVCHAR* Z(const char16_t* s)
-{
-    return reinterpret_cast<const ZVCHAR*>(s);
-}
 
 std::u16string Str(const ZVCHAR* s)
 {

@@ -11,6 +11,7 @@
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "include/zorvik.h"
+#include "engine/api/tests/api_text_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,6 @@
 namespace {
 
 constexpr int32_t kErrorMark = 4713;
-
-const ZVCHAR* Z(const std::u16string& s)
-{
-    return reinterpret_cast<const ZVCHAR*>(s.c_str());
-}
 
 class ApiTin : public WindowFixture {
 protected:

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<std::u16string> Names(const ZvDbSymbolTable& table)
+std::vector<std::u16string> RecordNames(const ZvDbSymbolTable& table)
 {
     std::vector<std::u16string> names;
     for (const ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord())
@@ -33,18 +33,18 @@ TEST(DbRecordEdit, RecordsMadeAgainByUndoStandWhereTheyStood)
         ZvDbLayerTable& layers = drw.Layers();
         for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E"})
             ASSERT_NE(layers.AddLayer(name), nullptr);
-        const std::vector<std::u16string> before = Names(layers);
+        const std::vector<std::u16string> before = RecordNames(layers);
         CUndoManager& undo = drw.UndoManager();
         undo.Clear();
         DbRecordEdit edits(drw, {kDbKindLayer});
         for (const std::u16string& name : gone)
             ASSERT_TRUE(layers.DeleteRecord(layers.FindByName(name)));
         ASSERT_TRUE(edits.Commit());
-        const std::vector<std::u16string> after = Names(layers);
+        const std::vector<std::u16string> after = RecordNames(layers);
         ASSERT_TRUE(undo.Undo(*drw.Blocks().FirstBlock()));
-        EXPECT_EQ(Names(layers), before) << std::string(gone[0].begin(), gone[0].end());
+        EXPECT_EQ(RecordNames(layers), before) << std::string(gone[0].begin(), gone[0].end());
         ASSERT_TRUE(undo.Redo(*drw.Blocks().FirstBlock()));
-        EXPECT_EQ(Names(layers), after);
+        EXPECT_EQ(RecordNames(layers), after);
     }
 }
 

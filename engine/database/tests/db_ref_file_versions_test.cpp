@@ -189,18 +189,18 @@ struct RefDrawingForVersions {
     ZvDbBlock* model = nullptr;
 };
 
-struct VersionCase {
+struct BlockRefVersionCase {
     int32_t version;
     bool hasArray;
     bool hasZ;
 };
 
-class DbBlockRefVersions : public ::testing::TestWithParam<VersionCase> {};
+class DbBlockRefVersions : public ::testing::TestWithParam<BlockRefVersionCase> {};
 } // namespace
 
 TEST_P(DbBlockRefVersions, OlderRecordReadsByItsVersion)
 {
-    const VersionCase c = GetParam();
+    const BlockRefVersionCase c = GetParam();
     RefDrawingForVersions d;
     const OldRef r;
     const std::vector<uint8_t> bytes = OldBlockRefRecord(c.version, r);
@@ -228,13 +228,13 @@ TEST_P(DbBlockRefVersions, OlderRecordReadsByItsVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DbBlockRefVersions,
-                         ::testing::Values(VersionCase{36, false, true}, VersionCase{39, false, true},
-                                           VersionCase{40, false, true}, VersionCase{41, false, true},
-                                           VersionCase{49, false, true}, VersionCase{53, false, true},
-                                           VersionCase{54, false, false}, VersionCase{72, false, false},
-                                           VersionCase{73, true, false}, VersionCase{99, true, false},
-                                           VersionCase{100, true, false}, VersionCase{147, true, false}),
-                         [](const ::testing::TestParamInfo<VersionCase>& param) {
+                         ::testing::Values(BlockRefVersionCase{36, false, true}, BlockRefVersionCase{39, false, true},
+                                           BlockRefVersionCase{40, false, true}, BlockRefVersionCase{41, false, true},
+                                           BlockRefVersionCase{49, false, true}, BlockRefVersionCase{53, false, true},
+                                           BlockRefVersionCase{54, false, false}, BlockRefVersionCase{72, false, false},
+                                           BlockRefVersionCase{73, true, false}, BlockRefVersionCase{99, true, false},
+                                           BlockRefVersionCase{100, true, false}, BlockRefVersionCase{147, true, false}),
+                         [](const ::testing::TestParamInfo<BlockRefVersionCase>& param) {
                              return "v" + std::to_string(param.param.version);
                          });
 

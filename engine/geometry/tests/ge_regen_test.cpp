@@ -227,10 +227,10 @@ TEST_F(RegenBufferTest, RectangleCrossingCountsTheClosingSegmentOnlyWhenClosed)
 {
     // An L of two sides; its closing segment runs through the rectangle.
     ASSERT_TRUE(buffer.AppendPolygon(std::vector<CGePoint>{{0, 10}, {0, 0}, {10, 0}}, 0));
-    const CGeRect box{4, 4, 6, 6};
-    EXPECT_FALSE(CRegenBuffer::CrossesRect(buffer, box));
+    const CGeRect inner{4, 4, 6, 6};
+    EXPECT_FALSE(CRegenBuffer::CrossesRect(buffer, inner));
     buffer.polygonFlags[0] = kRegenClosed;
-    EXPECT_TRUE(CRegenBuffer::CrossesRect(buffer, box));
+    EXPECT_TRUE(CRegenBuffer::CrossesRect(buffer, inner));
     EXPECT_TRUE(CRegenBuffer::CrossesRect(buffer, {-1, 3, 1, 4}));
 }
 

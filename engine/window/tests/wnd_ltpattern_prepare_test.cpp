@@ -69,16 +69,16 @@ protected:
         return points;
     }
 
+    static constexpr int32_t D = kLtPatDot;
+    static constexpr int32_t G = kLtPatGap;
+    static constexpr int32_t L = kLtPatDash;
+    static constexpr int32_t S = kLtPatShape;
+
     FontManagerScope fonts;
     ZvDbDrawing drw;
     ZvDbTextStyle* closed = nullptr;
     std::unique_ptr<ZvWindow> window = MakeWindow();
 };
-
-constexpr int32_t D = kLtPatDot;
-constexpr int32_t G = kLtPatGap;
-constexpr int32_t L = kLtPatDash;
-constexpr int32_t S = kLtPatShape;
 
 } // namespace
 

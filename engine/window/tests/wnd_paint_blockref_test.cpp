@@ -65,12 +65,6 @@ protected:
     ZvDbLine* innerLine = nullptr;
 };
 
-void ExpectNear(const CGePoint& got, const CGePoint& want)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-9);
-    EXPECT_NEAR(got.y, want.y, 1e-9);
-}
-
 } // namespace
 
 TEST_F(PaintBlockRefFixture, EveryCellOfTheArrayPaintsTheBlockRowByRowAlongTheArrayAngle)

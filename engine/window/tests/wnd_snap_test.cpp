@@ -84,12 +84,6 @@ protected:
     double px = 0.0;
 };
 
-void ExpectNear(const CGePoint& got, const CGePoint& want)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-9);
-    EXPECT_NEAR(got.y, want.y, 1e-9);
-}
-
 TEST_F(WindowSnap, TheFirstSourceThatYieldsAPointWinsInTheirFixedOrder)
 {
     const CGePoint at{50, 50};

@@ -54,3 +54,9 @@ protected:
     WndStandInPlatform* platform = &platformScope.Get();
     WndScriptPump* pump = &pumpScope.Get();
 };
+
+inline void ExpectNear(const CGePoint& got, const CGePoint& want)
+{
+    EXPECT_NEAR(got.x, want.x, 1e-9);
+    EXPECT_NEAR(got.y, want.y, 1e-9);
+}

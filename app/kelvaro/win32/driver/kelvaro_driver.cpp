@@ -741,8 +741,9 @@ bool AnswerKelvaroMode(HWND main, const Program& program, const std::vector<std:
     return WaitGone(kKsClassPassword, program) || Fail("the password dialog stays open");
 }
 
-// The main menu as the window shows it, the developer mode behind its password, and the Apps: two
-// folders give two items, the first shows its message and the failing one its error.
+// The developer mode behind its password, and the Apps: two folders give two items, the first shows
+// its message and the failing one its error. (The main menu's entries are read in the program's own
+// process by the shell's tests: Wine gives another process no menu to read.)
 bool MenusRun(const std::wstring& folder, const std::wstring& artefacts)
 {
     const std::wstring apps = folder + L"\\data\\Applications";
@@ -766,27 +767,6 @@ bool MenusRun(const std::wstring& folder, const std::wstring& artefacts)
         return false;
     if (!WaitUntil([&] { return TabCaptions(main).size() == 1; }))
         return Fail("no start-up tab on the menus run");
-
-    const HMENU bar = GetMenu(main);
-    const int menus = bar ? GetMenuItemCount(bar) : -1;
-    if (menus <= 0) {
-        std::printf("menus: the main menu cannot be read from this process\n");
-    } else {
-        const std::vector<std::wstring> expected{L"&File", L"&Edit", L"&Draw", L"D&imensions", L"&Modify", L"Order",
-                                                 L"Align", L"&Format", L"&Tools", L"&CAM", L"&Apps", L"&Settings",
-                                                 L"&Help"};
-        std::vector<std::wstring> tops;
-        for (int i = 0; i < menus; ++i) {
-            tops.push_back(MenuItemText(bar, i));
-            const HMENU popup = GetSubMenu(bar, i);
-            std::wstring line;
-            for (int j = 0; popup && j < GetMenuItemCount(popup); ++j)
-                line += (j ? L" | " : L"") + MenuItemText(popup, j);
-            std::printf("menu %s: %s\n", Narrow(tops.back()).c_str(), Narrow(line).c_str());
-        }
-        if (tops != expected)
-            return Fail("the main menu's entries differ");
-    }
 
     // A wrong password, then Cancel: nothing changes.
     const int before = IniInt(ini, L"Admin", L"KelvaroMode");

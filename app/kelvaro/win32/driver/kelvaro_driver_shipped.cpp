@@ -21,7 +21,7 @@ struct Entities {
 };
 
 // The drawing's live entities by kind; zvDeleteDrawing(drawing) afterwards.
-Entities ReadBack(const std::wstring& file, ZVHANDLE& drawing)
+Entities ReadEntitiesBack(const std::wstring& file, ZVHANDLE& drawing)
 {
     Entities found;
     drawing = zvCreateDrawing();
@@ -78,7 +78,7 @@ bool OpenSvg(HWND main, const Program& program, const std::wstring& drawings, co
     if (!AnswerFileDialog(main, program, saved, "Save As of the SVG drawing"))
         return false;
     ZVHANDLE drawing = 0;
-    const Entities read = ReadBack(saved, drawing);
+    const Entities read = ReadEntitiesBack(saved, drawing);
     std::printf("svg: %zu lines, %zu circles, %d other entities\n", read.lines.size(), read.circles.size(),
                 read.others);
     bool holes = read.circles.size() == 2;
@@ -214,7 +214,7 @@ bool ShippedRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!AnswerFileDialog(main, program, saved, "File Save of the new drawing"))
         return false;
     ZVHANDLE drawing = 0;
-    const Entities read = ReadBack(saved, drawing);
+    const Entities read = ReadEntitiesBack(saved, drawing);
     std::printf("shipped: %zu lines, %zu circles, %d other entities\n", read.lines.size(), read.circles.size(),
                 read.others);
     bool ok = read.lines.size() == 2 && read.circles.size() == 9;

@@ -480,20 +480,6 @@ inline std::vector<Point> PolylineVertices(ZVHANDLE polyline)
     return points;
 }
 
-// The text of a menu item, read with GetMenuItemInfoW; "-" for a separator.
-inline std::wstring MenuItemText(HMENU menu, int index)
-{
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STRING;
-    wchar_t text[260] = {};
-    info.dwTypeData = text;
-    info.cch = 259;
-    if (!GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info))
-        return L"?";
-    return (info.fType & MFT_SEPARATOR) ? L"-" : std::wstring(text);
-}
-
 // The text of a message box (its static text).
 inline std::wstring BoxText(HWND box)
 {
