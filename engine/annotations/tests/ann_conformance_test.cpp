@@ -414,15 +414,18 @@ TEST_P(EntConformance, TheClassRecordSaysWhatTheEntityCan)
     }
 }
 
+// A line across the entity's extents meets a curve; an entity with no curve to intersect meets
+// nothing.
 TEST_P(EntConformance, ACurveMeetsALineAcrossIt)
 {
     ZvDbEntity* e = Sample();
     ASSERT_NE(e, nullptr);
-    if (!dbFindEntityClass(GetParam())->interShape)
-        GTEST_SKIP() << "no curve";
     const CGeRect box = e->Extents();
     ZvDbLine* across = entAddLine(*model, {box.left - 1.0, box.bottom - 1.3}, {box.right + 1.0, box.top + 1.1});
-    EXPECT_GT(geEntIntersect(e, kDbExtendFirst, across), 0);
+    if (dbFindEntityClass(GetParam())->interShape)
+        EXPECT_GT(geEntIntersect(e, kDbExtendFirst, across), 0);
+    else
+        EXPECT_EQ(geEntIntersect(e, kDbExtendFirst, across), 0);
 }
 
 std::string CodeName(const ::testing::TestParamInfo<uint16_t>& info)
