@@ -734,8 +734,10 @@ bool AnswerKelvaroMode(HWND main, const Program& program, const std::vector<std:
             if (!box || BoxText(box) != L"Incorrect Password!")
                 return Fail("a wrong password shows no error");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
-            if (!WaitUntil([&] { return !IsWindow(box); }))
-                return Fail("the error box stays");
+            // The dialog then shows afresh: the next password goes to the new window, not to the
+            // old one about to go (a button pressed there would be lost with it).
+            if (!WaitUntil([&] { return !IsWindow(box) && !IsWindow(dialog); }))
+                return Fail("the error box or the password dialog under it stays");
         }
     }
     return WaitGone(kKsClassPassword, program) || Fail("the password dialog stays open");
