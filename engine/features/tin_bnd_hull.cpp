@@ -30,11 +30,9 @@ struct TinBndDeepSide {
     // the determinant (the bound of geOrientExact's filter).
     bool Beyond(double x, double y) const
     {
-        constexpr double eps = 1.1102230246251565e-16;
-        constexpr double bound = (3.0 + 16.0 * eps) * eps;
         const double left = (ax - x) * (by - y);
         const double right = (ay - y) * (bx - x);
-        return right - left - bound * (std::fabs(left) + std::fabs(right)) > depth;
+        return right - left - kGeOrientFilterBound * (std::fabs(left) + std::fabs(right)) > depth;
     }
 };
 

@@ -19,16 +19,19 @@ inline bool geExactInRange(double x, double y)
 int geOrientSettle(double ax, double ay, double bx, double by, double cx, double cy);
 int geInCircleSettle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy);
 
+// The unit roundoff of a double (2^-53), and the orientation filter's worst rounding relative to
+// |left| + |right| of its determinant.
+inline constexpr double kGeUnitRoundoff = 1.1102230246251565e-16;
+inline constexpr double kGeOrientFilterBound = (3.0 + 16.0 * kGeUnitRoundoff) * kGeUnitRoundoff;
+
 // +1 when c lies to the left of a -> b (a, b, c counter-clockwise), -1 to the right, 0 on the line.
 // The filter is inline, as mesh building asks it millions of times.
 inline int geOrientExact(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    constexpr double eps = 1.1102230246251565e-16; // 2^-53
-    constexpr double bound = (3.0 + 16.0 * eps) * eps;
     const double left = (ax - cx) * (by - cy);
     const double right = (ay - cy) * (bx - cx);
     const double det = left - right;
-    const double limit = bound * (std::fabs(left) + std::fabs(right));
+    const double limit = kGeOrientFilterBound * (std::fabs(left) + std::fabs(right));
     if (det > limit)
         return 1;
     if (-det > limit)
@@ -39,8 +42,7 @@ inline int geOrientExact(double ax, double ay, double bx, double by, double cx, 
 // +1 when d lies inside the circle through a, b, c (given counter-clockwise), -1 outside, 0 on it.
 inline int geInCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
-    constexpr double eps = 1.1102230246251565e-16;
-    constexpr double bound = (10.0 + 96.0 * eps) * eps;
+    constexpr double bound = (10.0 + 96.0 * kGeUnitRoundoff) * kGeUnitRoundoff;
     const double adx = ax - dx, ady = ay - dy;
     const double bdx = bx - dx, bdy = by - dy;
     const double cdx = cx - dx, cdy = cy - dy;
